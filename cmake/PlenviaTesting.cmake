@@ -1,0 +1,32 @@
+# Test helpers. Every suite is a GoogleTest program registered with CTest.
+
+if(PLENVIA_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# Folder where the test command installs npm packages used by tests.
+set(PLENVIA_NODE_MODULES "${CMAKE_SOURCE_DIR}/.deps/node/node_modules"
+    CACHE PATH "node_modules folder with test-only npm packages")
+
+# plenvia_add_gtest(name SOURCES ... LIBS ... [ENV VAR=value ...])
+# Builds a GoogleTest program and registers each of its tests with CTest.
+# PLENVIA_SOURCE_DIR and PLENVIA_BINARY_DIR are defined for the sources so
+# tests can find fixtures and the programs under test.
+function(plenvia_add_gtest name)
+  if(NOT PLENVIA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    PLENVIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PLENVIA_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    PLENVIA_NODE_MODULES="${PLENVIA_NODE_MODULES}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
