@@ -1,6 +1,6 @@
 // Delimiter, metafile descriptor and picture descriptor elements.
 #include <cmath>
-#include <string>
+#include <cstdio>
 #include <type_traits>
 
 #include "Shapes.h"
@@ -171,10 +171,11 @@ int RTG_MFElementList(const RtgElementList& list) {
             // One quoted string whose words may be split across lines.
             if (list.count == 1) return out.string(elementInfo(list.rows[0])->keyword);
             for (int32_t i = 0; i < list.count; ++i) {
-                std::string word = elementInfo(list.rows[i])->keyword;
-                if (i == 0) word.insert(0, "\"");
-                if (i == list.count - 1) word += '"';
-                out.token(word.c_str());
+                char word[40];
+                std::snprintf(word, sizeof word, "%s%s%s", i == 0 ? "\"" : "",
+                              elementInfo(list.rows[i])->keyword,
+                              i == list.count - 1 ? "\"" : "");
+                out.token(word);
             }
         } else {
             out.integer(binaryCount);

@@ -1,4 +1,6 @@
 // Graphical primitive and attribute elements.
+#include <type_traits>
+
 #include "Shapes.h"
 
 using namespace rtg;
