@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    std::vector<std::uint8_t> copy(data, data + size);
-    std::FILE* file = fmemopen(copy.data(), copy.size(), "rb");
-    if (!file)
-        return 0;
+    ElementStream file(data, size);
     auto element = std::make_unique<RawElement>();
     auto decoded = std::make_unique<DecodedElement>();
     for (int count = 0; count < 10000; ++count) {
@@ -50,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (IsComplexHeaderType(element->Type()) && (element->bytes[0] & 1))
             SkipComponents(file);
     }
-    std::fclose(file);
     return 0;
 }

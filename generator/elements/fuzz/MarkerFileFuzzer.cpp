@@ -22,13 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto element = std::make_unique<RawElement>();
     auto decoded = std::make_unique<DecodedElement>();
     while (ReadMarkerRecord(file, record)) {
-        std::FILE* markerElement = OpenMarkerElement(record);
-        if (!markerElement)
-            continue;
+        ElementStream markerElement = MarkerElementStream(record);
         if (ReadElement(markerElement, *element) == ReadStatus::Element)
             DecodeElement(*element, record.Is3D(), *decoded);
         SkipComponents(markerElement);
-        std::fclose(markerElement);
     }
     std::fclose(file);
     return 0;

@@ -181,7 +181,8 @@ DecodeStatus DecodeElement(const RawElement& e, bool is3D, DecodedElement& d)
     if (KeepsLinkages(d)) {
         const LinkageArea area = LinkageAreaOf(e.bytes, e.size);
         const std::size_t keep = std::min(area.size, kMaxLinkageBytes);
-        std::memcpy(d.linkages, area.bytes, keep);
+        if (keep > 0)
+            std::memcpy(d.linkages, area.bytes, keep);
         d.linkageSize = static_cast<std::uint16_t>(keep);
     }
 

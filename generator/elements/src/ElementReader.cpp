@@ -17,11 +17,11 @@ bool IsDeletedWord(std::uint16_t firstWord)
 
 }  // namespace
 
-ReadStatus ReadElement(std::FILE* file, RawElement& element)
+ReadStatus ReadElement(ElementStream& file, RawElement& element)
 {
     element.size = 0;
-    element.offset = std::ftell(file);
-    const std::size_t got = std::fread(element.bytes, 1, 4, file);
+    element.offset = file.Tell();
+    const std::size_t got = file.Read(element.bytes, 4);
     if (got == 0)
         return ReadStatus::End;
     if (got < 2 || HeaderWord(element.bytes, 0) == kEndOfDesign)
@@ -32,16 +32,16 @@ ReadStatus ReadElement(std::FILE* file, RawElement& element)
     element.size = 4;
     const std::size_t bodyBytes = 2 * std::size_t(HeaderWord(element.bytes, 1));
     if (IsDeletedWord(HeaderWord(element.bytes, 0))) {
-        if (std::fseek(file, static_cast<long>(bodyBytes), SEEK_CUR) != 0)
+        if (!file.Skip(bodyBytes))
             return ReadStatus::Truncated;
         return ReadStatus::Element;
     }
     if (4 + bodyBytes > kMaxElementBytes) {
-        if (std::fseek(file, static_cast<long>(bodyBytes), SEEK_CUR) != 0)
+        if (!file.Skip(bodyBytes))
             return ReadStatus::Truncated;
         return ReadStatus::TooLong;
     }
-    if (std::fread(element.bytes + 4, 1, bodyBytes, file) != bodyBytes) {
+    if (file.Read(element.bytes + 4, bodyBytes) != bodyBytes) {
         element.size = 0;
         return ReadStatus::Truncated;
     }
@@ -74,22 +74,22 @@ bool IsComplexHeaderType(int type)
     }
 }
 
-void SkipComponents(std::FILE* file)
+void SkipComponents(ElementStream& file)
 {
     for (;;) {
-        const long start = std::ftell(file);
+        const long start = file.Tell();
         std::uint8_t header[4];
-        if (std::fread(header, 1, 4, file) != 4) {
-            std::fseek(file, start, SEEK_SET);
+        if (file.Read(header, 4) != 4) {
+            file.Seek(start);
             return;
         }
         const std::uint16_t first = HeaderWord(header, 0);
         const bool isComponent = (header[0] & 0x80) != 0;
         if (first == kEndOfDesign || IsDeletedWord(first) || !isComponent) {
-            std::fseek(file, start, SEEK_SET);
+            file.Seek(start);
             return;
         }
-        if (std::fseek(file, 2 * long(HeaderWord(header, 1)), SEEK_CUR) != 0)
+        if (!file.Skip(2 * std::size_t(HeaderWord(header, 1))))
             return;
     }
 }

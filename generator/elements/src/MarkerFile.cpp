@@ -77,11 +77,4 @@ bool ReadMarkerRecord(std::FILE* file, MarkerRecord& record)
     return true;
 }
 
-std::FILE* OpenMarkerElement(MarkerRecord& record)
-{
-    if (record.element.empty())
-        return nullptr;
-    return fmemopen(record.element.data(), record.element.size(), "rb");
-}
-
 }  // namespace elements

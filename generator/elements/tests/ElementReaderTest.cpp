@@ -12,10 +12,6 @@ using namespace elements::testing;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::vector<std::uint8_t> Line2D(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
@@ -34,26 +30,26 @@ TEST(ReadElement, ReadsElementsDeletedOnesAndTheEndMarker)
     file.push_back(0xFF);
     Append(file, Line2D(0, 0, 0, 0));   // after the end marker: never read
 
-    File f(OpenBytes(file));
+    ElementStream f(file.data(), file.size());
     RawElement e;
-    ASSERT_EQ(ReadElement(f.get(), e), ReadStatus::Element);
+    ASSERT_EQ(ReadElement(f, e), ReadStatus::Element);
     EXPECT_EQ(e.offset, 0);
     EXPECT_EQ(e.size, 52u);
     EXPECT_TRUE(IsDrawableType(e));
 
-    ASSERT_EQ(ReadElement(f.get(), e), ReadStatus::Element);
+    ASSERT_EQ(ReadElement(f, e), ReadStatus::Element);
     EXPECT_EQ(e.offset, 52);
     EXPECT_EQ(e.size, 4u);      // header only
     EXPECT_TRUE(e.IsDeleted());
     EXPECT_FALSE(IsDrawableType(e));
 
-    ASSERT_EQ(ReadElement(f.get(), e), ReadStatus::Element);
+    ASSERT_EQ(ReadElement(f, e), ReadStatus::Element);
     EXPECT_EQ(e.offset, 104);
     DecodedElement d;
     ASSERT_EQ(DecodeElement(e, false, d), DecodeStatus::Ok);
     EXPECT_EQ(d.points[0].x, 5);
     EXPECT_EQ(d.points[1].y, 8);
-    EXPECT_EQ(ReadElement(f.get(), e), ReadStatus::End);
+    EXPECT_EQ(ReadElement(f, e), ReadStatus::End);
 }
 
 TEST(ReadElement, RefusesOverlongAndTruncatedElements)
@@ -63,14 +59,14 @@ TEST(ReadElement, RefusesOverlongAndTruncatedElements)
     file.resize(4 + 2000, 0x11);
     Append(file, Line2D(1, 1, 2, 2));
     Append(file, {0x01, 0x03, 0x20, 0x00, 0x00});   // cut short
-    File f(OpenBytes(file));
+    ElementStream f(file.data(), file.size());
     RawElement e;
-    EXPECT_EQ(ReadElement(f.get(), e), ReadStatus::TooLong);
+    EXPECT_EQ(ReadElement(f, e), ReadStatus::TooLong);
     EXPECT_EQ(e.offset, 0);
-    EXPECT_EQ(ReadElement(f.get(), e), ReadStatus::Element);
+    EXPECT_EQ(ReadElement(f, e), ReadStatus::Element);
     EXPECT_EQ(e.offset, 2004);
-    EXPECT_EQ(ReadElement(f.get(), e), ReadStatus::Truncated);
-    EXPECT_EQ(ReadElement(f.get(), e), ReadStatus::End);
+    EXPECT_EQ(ReadElement(f, e), ReadStatus::Truncated);
+    EXPECT_EQ(ReadElement(f, e), ReadStatus::End);
 }
 
 TEST(IsDrawableType, TypeTable)
@@ -96,20 +92,20 @@ TEST(SkipComponents, StopsAtTheFirstNonComponent)
         Append(file, ElementBytes(3, 1, true).Int32(i).Int32(i).Int32(i).Int32(i).Build());
     const long next = long(file.size());
     Append(file, Line2D(1, 1, 2, 2));
-    File f(OpenBytes(file));
-    SkipComponents(f.get());
-    EXPECT_EQ(std::ftell(f.get()), next);
-    SkipComponents(f.get());   // not a component: stays
-    EXPECT_EQ(std::ftell(f.get()), next);
+    ElementStream f(file.data(), file.size());
+    SkipComponents(f);
+    EXPECT_EQ(f.Tell(), next);
+    SkipComponents(f);   // not a component: stays
+    EXPECT_EQ(f.Tell(), next);
 
     // A deleted component and the end marker also stop the skip.
     std::vector<std::uint8_t> other;
     Append(other, ElementBytes(3, 1, true).Int32(0).Int32(0).Int32(0).Int32(0).Build());
     const long deletedAt = long(other.size());
     Append(other, ElementBytes(3, 1, true).Deleted().Int32(0).Int32(0).Int32(0).Int32(0).Build());
-    File g(OpenBytes(other));
-    SkipComponents(g.get());
-    EXPECT_EQ(std::ftell(g.get()), deletedAt);
+    ElementStream g(other.data(), other.size());
+    SkipComponents(g);
+    EXPECT_EQ(g.Tell(), deletedAt);
 }
 
 TEST(DecodeElement, LineStringsShapesAnd3DPoints)
@@ -262,4 +258,36 @@ TEST(FindFillColor, FindsTheFillLinkageBehindOthers)
 
     std::vector<std::uint8_t> none = ElementBytes(6).Word(0).BeginLinkages().DatabaseLinkage(7, 42).Build();
     EXPECT_FALSE(FindFillColor(LinkageAreaOf(none.data(), none.size())));
+}
+
+TEST(ElementStream, FileBackedReadingAcrossBufferRefills)
+{
+    // Enough elements to refill the stream's buffer several times, with
+    // component skips peeking across the refills.
+    std::vector<std::uint8_t> bytes;
+    std::vector<long> offsets;
+    for (int i = 0; i < 20000; ++i) {
+        offsets.push_back(long(bytes.size()));
+        Append(bytes, ElementBytes(i % 3 == 0 ? 12 : 3, 1, i % 3 != 0).Int32(i).Int32(i).Int32(i).Int32(i).Build());
+    }
+    std::FILE* tmp = std::tmpfile();
+    ASSERT_NE(tmp, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), tmp);
+    std::rewind(tmp);
+    ElementStream f(tmp);
+    RawElement e;
+    for (int i = 0; i < 20000; i += 3) {
+        ASSERT_EQ(ReadElement(f, e), ReadStatus::Element);
+        ASSERT_EQ(e.offset, offsets[i]);
+        if (i % 2 == 0) {
+            SkipComponents(f);
+        } else {
+            for (int c = 1; c <= 2 && i + c < 20000; ++c) {
+                ASSERT_EQ(ReadElement(f, e), ReadStatus::Element);
+                ASSERT_EQ(e.offset, offsets[i + c]);
+            }
+        }
+    }
+    EXPECT_EQ(ReadElement(f, e), ReadStatus::End);
+    std::fclose(tmp);
 }

@@ -57,13 +57,11 @@ TEST(MarkerFile, ReadsRecordsAndKeepsElementsApart)
     EXPECT_EQ(r.range[3], 300);
     EXPECT_EQ(r.element, line);
 
-    std::FILE* element = OpenMarkerElement(r);
-    ASSERT_NE(element, nullptr);
+    ElementStream element = MarkerElementStream(r);
     RawElement raw;
     ASSERT_EQ(ReadElement(element, raw), ReadStatus::Element);
     EXPECT_EQ(raw.Type(), 3);
     EXPECT_EQ(ReadElement(element, raw), ReadStatus::End);   // the next record is out of reach
-    std::fclose(element);
 
     ASSERT_TRUE(ReadMarkerRecord(f, r));
     EXPECT_EQ(r.name, "road");

@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "elements/ElementStream.h"
 
 namespace elements {
 
@@ -46,7 +47,7 @@ enum class ReadStatus {
 // Reads the element at the file's position. Deleted elements (first word
 // 0 or negative as a signed value) keep only their header; their body is
 // skipped. Leaves the file after the element.
-ReadStatus ReadElement(std::FILE* file, RawElement& element);
+ReadStatus ReadElement(ElementStream& file, RawElement& element);
 
 // True for the element types the generator draws, when not deleted.
 bool IsDrawableType(const RawElement& element);
@@ -58,6 +59,6 @@ bool IsComplexHeaderType(int type);
 // Skips every following element with the complex-component bit set, up to
 // the first that has it clear, is deleted, or is the end marker (the file
 // is left before that one).
-void SkipComponents(std::FILE* file);
+void SkipComponents(ElementStream& file);
 
 }  // namespace elements

@@ -3,6 +3,8 @@
 // and one design-file element with its components.
 #pragma once
 
+#include "elements/ElementStream.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,9 +29,11 @@ struct MarkerRecord {
 // with the bytes actually present in the file, whatever the length says.
 bool ReadMarkerRecord(std::FILE* file, MarkerRecord& record);
 
-// Opens a read-only stream over the record's element bytes, so that reading
-// the element and its components cannot run into the next record. The
-// caller closes it; null when the record holds no element bytes.
-std::FILE* OpenMarkerElement(MarkerRecord& record);
+// A stream over the record's element bytes, so that reading the element and
+// its components cannot run into the next record. `record` must outlive it.
+inline ElementStream MarkerElementStream(const MarkerRecord& record)
+{
+    return ElementStream(record.element.data(), record.element.size());
+}
 
 }  // namespace elements
