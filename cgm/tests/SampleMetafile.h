@@ -29,7 +29,7 @@ struct SampleLayout {
     // Filled polygon inside the nested application structures (cyan).
     static constexpr int hotX1 = 6000, hotY1 = -22000, hotX2 = 14000, hotY2 = -14000;
     // Text (black) and restricted text, bottom right.
-    static constexpr int textX = 18000, textY = -28000, textHeight = 3000;
+    static constexpr int textX = 18000, textY = -26000, textHeight = 3000;
 };
 
 // A complete metafile: descriptor, one picture with lines, polygons, an
