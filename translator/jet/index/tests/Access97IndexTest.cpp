@@ -87,12 +87,12 @@ std::string guidBytes(const std::string& text)
 // The value of one column of one row, as the key encoder takes it. Date/time
 // values come from the stored row: mdb-export prints them with two-digit
 // years and whole seconds, which is not the value.
-std::optional<KeyValue> columnValue(const ReferenceDatabase& db, const TableInfo& table,
-                                    const ColumnInfo& column, RowId rowId,
+std::optional<KeyValue> columnValue(const ReferenceDatabase& db, const ColumnInfo& column,
+                                    RowId rowId,
                                     const std::optional<std::string>& printed)
 {
     if (column.type == kDateTime) {
-        const std::optional<std::string> raw = db.fixedColumn(table, column, rowId);
+        const std::optional<std::string> raw = db.fixedColumn(column, rowId);
         if (!raw)
             return std::nullopt;
         std::uint64_t bits = 0;
@@ -158,7 +158,7 @@ class Access97Index : public ::testing::TestWithParam<const char*> {};
 TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
 {
     const ReferenceDatabase db(dataPath(GetParam()));
-    const std::vector<TableInfo> tables = db.userTables();
+    const std::vector<TableInfo> tables = db.tables();
     ASSERT_FALSE(tables.empty());
     Totals totals;
 
@@ -192,14 +192,20 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
                 columns.push_back(&*c);
                 keyColumns.push_back({keyTypeOf(c->type), !ascending});
             }
+            // mdb-export does not print binary columns (MSysQueries has
+            // one in its index); those keys are left to the page check.
+            const bool printable = std::none_of(columns.begin(), columns.end(),
+                                                [](const ColumnInfo* c) { return c->type == kBinary; });
             for (const Entry& e : *stored) {
+                if (!printable)
+                    break;
                 const RowId rowId{e.page, e.row};
-                ASSERT_TRUE(csvRowOf.count(rowId));
-                const CsvRow& row = csv[csvRowOf[rowId]];
+                ASSERT_TRUE(csvRowOf.count(db.dataOf(rowId)));
+                const CsvRow& row = csv[csvRowOf[db.dataOf(rowId)]];
                 std::vector<std::optional<KeyValue>> values;
                 for (const ColumnInfo* c : columns) {
                     const std::size_t i = static_cast<std::size_t>(c - table.columns.data());
-                    values.push_back(columnValue(db, table, *c, rowId, row.at(i)));
+                    values.push_back(columnValue(db, *c, rowId, row.at(i)));
                 }
                 ++totals.keys;
                 const std::string key = encodeKey(keyColumns, values);
@@ -228,7 +234,13 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
                 },
                 table.tdefPage);
             EXPECT_EQ(built.rootPage, index.rootPage);
-            EXPECT_EQ(built.uniqueKeyCount, index.uniqueKeyCount);
+            // Jet counts distinct keys as rows come and never counts down;
+            // the system tables have had rows deleted since.
+            if (table.name.rfind("MSys", 0) == 0) {
+                EXPECT_LE(built.uniqueKeyCount, index.uniqueKeyCount);
+            } else {
+                EXPECT_EQ(built.uniqueKeyCount, index.uniqueKeyCount);
+            }
 
             std::map<std::uint32_t, Page> ours(built.pages.begin(), built.pages.end());
             const std::optional<std::vector<Entry>> reread = readIndexEntries(

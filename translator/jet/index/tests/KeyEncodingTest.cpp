@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "7f6060666060022400"},
         KeyCase{"TextLigature", asc(KeyType::Text), std::string("\xC6"), "7f606600"},
         KeyCase{"TextIgnoredNul", asc(KeyType::Text), std::string("a\0b", 3), "7f606100"},
-        KeyCase{"BinaryShort", asc(KeyType::Binary), std::string("\x01\x02", 2),
-                "7f010200000000000002"},
+        KeyCase{"BinaryShort", asc(KeyType::Binary), std::string("\0\0\0\x01", 4),
+                "7f000000010000000004"},   // as in MSysQueries' index
         KeyCase{"BinaryTwoSegments", asc(KeyType::Binary), std::string(9, '\x11'),
                 "7f1111111111111111091100000000000000" "01"},
         KeyCase{"BinaryDesc", desc(KeyType::Binary), std::string(9, '\x11'),

@@ -32,7 +32,10 @@ std::string pageText(const Page& p)
 constexpr std::uint8_t kDataPage = 0x01;
 constexpr std::uint8_t kTdefPage = 0x02;
 constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
-constexpr std::uint16_t kRowDeleted = 0x4000;
+// A row flagged 0x4000 holds no data: it is deleted, or (when an index still
+// names it) it gives the place its data moved to, a row flagged 0x8000.
+// mdb-export prints the moved data where it now is.
+constexpr std::uint16_t kRowNoData = 0x4000;
 
 // Parses mdb-export's CSV: commas, double quotes doubled inside quoted
 // fields, line breaks allowed inside quotes.
@@ -153,7 +156,7 @@ bool ReferenceDatabase::readPage(std::uint32_t number, Page& out) const
     return true;
 }
 
-std::vector<TableInfo> ReferenceDatabase::userTables() const
+std::vector<TableInfo> ReferenceDatabase::tables() const
 {
     const std::vector<CsvRow> rows = exportTable(path_, "MSysObjects");
     const CsvRow& header = rows.at(0);
@@ -169,8 +172,6 @@ std::vector<TableInfo> ReferenceDatabase::userTables() const
         if (row.size() <= std::max({idCol, nameCol, typeCol}) || row[typeCol] != "1")
             continue;
         const std::string& name = row[nameCol].value();
-        if (name.rfind("MSys", 0) == 0)
-            continue;
         const auto tdef = static_cast<std::uint32_t>(std::stoll(row[idCol].value()) & 0xFFFFFF);
         tables.push_back(readTable(name, tdef));
     }
@@ -240,19 +241,19 @@ std::vector<RowId> ReferenceDatabase::rowIds(const TableInfo& table) const
             continue;
         const std::uint16_t count = u16(b, 8);
         for (std::uint16_t r = 0; r < count; ++r) {
-            if (!(u16(b, 10 + 2 * r) & kRowDeleted))
+            if (!(u16(b, 10 + 2 * r) & kRowNoData))
                 ids.emplace_back(p, static_cast<std::uint8_t>(r));
         }
     }
     return ids;
 }
 
-std::optional<std::string> ReferenceDatabase::fixedColumn(const TableInfo&, const ColumnInfo& column,
-                                                          RowId row) const
+std::optional<std::string> ReferenceDatabase::fixedColumn(const ColumnInfo& column, RowId row) const
 {
     // A row: column count byte, fixed columns, ..., null mask at its end
     // (bit set: value present). Rows are stored from the end of the page
     // down, so a row ends where the previous one begins.
+    row = dataOf(row);
     const std::string b = pageText(pages_.at(row.first));
     const std::size_t start = u16(b, 10 + 2 * row.second) & kRowOffsetMask;
     const std::size_t end =
@@ -264,6 +265,17 @@ std::optional<std::string> ReferenceDatabase::fixedColumn(const TableInfo&, cons
     if (!present)
         return std::nullopt;
     return b.substr(start + 1 + column.fixedOffset, column.length);
+}
+
+RowId ReferenceDatabase::dataOf(RowId row) const
+{
+    const std::string b = pageText(pages_.at(row.first));
+    const std::uint16_t offset = u16(b, 10 + 2 * row.second);
+    if (!(offset & kRowNoData))
+        return row;
+    // One byte row number, three bytes page number.
+    const std::size_t start = offset & kRowOffsetMask;
+    return {u32(b, start) >> 8, static_cast<std::uint8_t>(b.at(start))};
 }
 
 std::vector<CsvRow> exportTable(const std::string& path, const std::string& table)

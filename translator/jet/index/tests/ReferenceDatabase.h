@@ -47,15 +47,20 @@ public:
     std::size_t pageCount() const { return pages_.size(); }
     bool readPage(std::uint32_t number, Page& out) const;
 
-    // The user tables (names from mdb-export of MSysObjects).
-    std::vector<TableInfo> userTables() const;
+    // The tables, system tables included (names from mdb-export of
+    // MSysObjects).
+    std::vector<TableInfo> tables() const;
 
-    // Rows of a table in storage order (the order mdb-export prints them).
+    // Rows holding data of a table, in storage order (the order mdb-export
+    // prints them).
     std::vector<RowId> rowIds(const TableInfo& table) const;
 
+    // Where the data of a row is: the row itself, or the row its data was
+    // moved to when it outgrew its page.
+    RowId dataOf(RowId row) const;
+
     // The stored bytes of a fixed-length column, or nullopt when null.
-    std::optional<std::string> fixedColumn(const TableInfo& table, const ColumnInfo& column,
-                                           RowId row) const;
+    std::optional<std::string> fixedColumn(const ColumnInfo& column, RowId row) const;
 
 private:
     TableInfo readTable(const std::string& name, std::uint32_t tdefPage) const;
