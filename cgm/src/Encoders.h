@@ -1,0 +1,223 @@
+// The parameter writers of the two encodings. An element's parameters are
+// emitted by one generic routine over a "sink": SizeCounter computes the
+// binary declared length from the current precisions, BinaryWriter streams
+// the binary form (command header, partitions, padding), TextWriter the
+// clear-text form (tokens, line breaking at 80 columns). All three offer the
+// same parameter calls, so one routine per element gives both encodings and
+// a declared length that always matches what is written.
+//
+// Errors are sticky: after the first failure a writer writes nothing more and
+// end() returns the code.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "Handle.h"
+#include "cgm/ElementTable.h"
+
+namespace rtg {
+
+// A list of enumerated values: position n maps to keywords[n], an index into
+// the enumeration keyword table.
+struct EnumList {
+    const int* keywords;
+    int count;
+};
+
+// Bytes of a precision code, or 0 when the code is outside 0..3.
+inline int precisionBytes(int code) { return (code >= 0 && code <= 3) ? code + 1 : 0; }
+// Bytes of a real format, or 0 when the format is outside 0..3.
+inline int realBytes(int format) {
+    switch (format) {
+    case kFixed32: case kFloat32: return 4;
+    case kFixed64: case kFloat64: return 8;
+    default: return 0;
+    }
+}
+
+constexpr size_t kMaxStringBytes = 32704;
+constexpr size_t kMaxRecordBytes = 32767;
+
+// ---------------------------------------------------------------------------
+class SizeCounter {
+public:
+    static constexpr bool kText = false;
+    explicit SizeCounter(const CgmHandle& h) : h_(h) {}
+    const CgmHandle& handle() const { return h_; }
+
+    void integer(int64_t) { addPrecision(h_.integerPrecision); }
+    void index(int64_t) { addPrecision(h_.indexPrecision); }
+    void enumerated(const EnumList&, int) { length += 2; }
+    void colorIndex(int64_t) { addPrecision(h_.colorIndexPrecision); }
+    void colorComponent(int64_t) { addPrecision(h_.colorPrecision); }
+    void directColor(const int32_t*) { for (int i = 0; i < 3; ++i) addPrecision(h_.colorPrecision); }
+    void color(const RtgColor& c) {
+        if (c.direct) directColor(c.value); else colorIndex(c.value[0]);
+    }
+    void real(double) { addReal(h_.realKind); }
+    void scaleFactor(double) { addReal(h_.realKind); }
+    void vdc(const RtgValue&) {
+        if (h_.vdcType == RTG_VDC_REAL) addReal(h_.vdcRealKind);
+        else addPrecision(h_.vdcIntegerPrecision);
+    }
+    void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
+    // A string's count is one 15-bit partition length at most, and a string
+    // holds at most 32704 bytes; a longer one is refused rather than cut.
+    void string(const char* s) {
+        size_t n = std::strlen(s);
+        if (n > kMaxStringBytes && !error) error = RTG_ERR_LENGTH;
+        length += n + (n < 255 ? 1 : 3);
+    }
+    void sized(int64_t, int bytes, bool) { length += bytes; }
+    void recordCount(size_t n) {
+        if (n > kMaxRecordBytes && !error) error = RTG_ERR_LENGTH;
+        length += n < 255 ? 1 : 3;
+    }
+    void raw(const uint8_t*, size_t n) { length += n; }
+    void token(const char*) {}
+
+    uint64_t length = 0;
+    int error = 0;
+
+private:
+    void addPrecision(int code) {
+        int b = precisionBytes(code);
+        if (b == 0 && !error) error = RTG_ERR_PRECISION;
+        length += b;
+    }
+    void addReal(int format) {
+        int b = realBytes(format);
+        if (b == 0 && !error) error = RTG_ERR_REAL_FORMAT;
+        length += b;
+    }
+    const CgmHandle& h_;
+};
+
+// ---------------------------------------------------------------------------
+class BinaryWriter {
+public:
+    static constexpr bool kText = false;
+    explicit BinaryWriter(CgmHandle& h) : h_(h) {}
+    CgmHandle& handle() { return h_; }
+
+    void begin(int elementClass, int id, uint32_t declared);
+    int end();
+
+    void integer(int64_t v) { signedValue(v, precisionBytes(h_.integerPrecision)); }
+    void index(int64_t v) { signedValue(v, precisionBytes(h_.indexPrecision)); }
+    void enumerated(const EnumList&, int v) { signedValue(v, 2); }
+    void colorIndex(int64_t v) { signedValue(v, precisionBytes(h_.colorIndexPrecision)); }
+    void colorComponent(int64_t v) { signedValue(v, precisionBytes(h_.colorPrecision)); }
+    void directColor(const int32_t* rgb) { for (int i = 0; i < 3; ++i) colorComponent(rgb[i]); }
+    void color(const RtgColor& c) {
+        if (c.direct) directColor(c.value); else colorIndex(c.value[0]);
+    }
+    void real(double v) { realValue(v, h_.realKind); }
+    // SCALE MODE's factor is floating point of the real format's width.
+    void scaleFactor(double v) {
+        realValue(v, realBytes(h_.realKind) == 8 ? kFloat64 : kFloat32);
+    }
+    void vdc(const RtgValue& v) {
+        if (h_.vdcType == RTG_VDC_REAL) realValue(v.r, h_.vdcRealKind);
+        else signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
+    }
+    void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
+    void string(const char* s);
+    void sized(int64_t v, int bytes, bool) { signedValue(v, bytes); }
+    void recordCount(size_t n);
+    void raw(const uint8_t* data, size_t n);
+    void token(const char*) {}
+
+    int error = 0;
+
+private:
+    void signedValue(int64_t v, int bytes) {
+        if (bytes == 0) return setError(RTG_ERR_PRECISION);
+        uint8_t b[8];
+        for (int i = bytes - 1; i >= 0; --i) {
+            b[i] = static_cast<uint8_t>(v & 0xFF);
+            v >>= 8;
+        }
+        value(b, bytes);
+    }
+    void realValue(double v, int format);
+    // Writes one value that must fit in the current partition.
+    void value(const uint8_t* b, size_t k) {
+        if (!room(k)) return;
+        put(b, k);
+        remain_ -= static_cast<uint32_t>(k);
+    }
+    bool room(size_t k);
+    void openPartition();
+    void put(const void* b, size_t k) {
+        if (error) return;
+        if (int s = writeBytes(h_, b, k)) setError(s);
+    }
+    void setError(int code) { if (!error) error = code; }
+
+    CgmHandle& h_;
+    uint32_t declared_ = 0;
+    uint32_t covered_ = 0;  // parameter bytes covered by written headers
+    uint32_t remain_ = 0;   // bytes still to come in the current partition
+    bool more_ = false;     // the current partition is not the last one
+    bool odd_ = false;      // the current partition has an odd length
+};
+
+// ---------------------------------------------------------------------------
+class TextWriter {
+public:
+    static constexpr bool kText = true;
+    explicit TextWriter(CgmHandle& h) : h_(h) {}
+    CgmHandle& handle() { return h_; }
+
+    void begin(const ElementInfo& element);
+    int end();
+
+    void integer(int64_t v) { number(v); }
+    void index(int64_t v) { number(v); }
+    void enumerated(const EnumList& list, int v) { token(enumKeyword(list.keywords[v])); }
+    void colorIndex(int64_t v) { number(v); }
+    void colorComponent(int64_t v) { number(v); }
+    void directColor(const int32_t* rgb) { for (int i = 0; i < 3; ++i) number(rgb[i]); }
+    void color(const RtgColor& c) {
+        if (c.direct) directColor(c.value); else number(c.value[0]);
+    }
+    void real(double v) { realNumber(v, h_.realDigits); }
+    void scaleFactor(double v) { realNumber(v, h_.realDigits); }
+    void vdc(const RtgValue& v) {
+        if (h_.vdcType == RTG_VDC_REAL) realNumber(v.r, h_.vdcRealDigits);
+        else number(v.i);
+    }
+    void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
+    void string(const char* s);
+    void sized(int64_t v, int bytes, bool isUnsigned) {
+        number(isUnsigned && bytes == 4 ? static_cast<int64_t>(static_cast<uint32_t>(v)) : v);
+    }
+    void recordCount(size_t) {}
+    void raw(const uint8_t*, size_t) {}
+    // A bare token (a keyword or a piece of the element list).
+    void token(const char* text) { token(text, std::strlen(text), std::strlen(text) + 1); }
+
+    int error = 0;
+
+private:
+    void number(int64_t v);
+    void realNumber(double v, int digits);
+    // Writes " text"; `width` (blank included) decides the line break.
+    void token(const char* text, size_t length, size_t width);
+    void put(const void* b, size_t k) {
+        if (error) return;
+        if (int s = writeBytes(h_, b, k)) setError(s);
+    }
+    void setError(int code) { if (!error) error = code; }
+
+    CgmHandle& h_;
+    size_t column_ = 0;
+};
+
+// Formats a real as the clear-text encoding writes it ("%.*lf", then trailing
+// zeros shrunk to one). Returns the length, or -1 when it cannot be formatted.
+int formatReal(double v, int digits, char* out, size_t size);
+
+}  // namespace rtg

@@ -1,0 +1,105 @@
+// Internal state of the CGM writer library: the handles and the process-wide
+// library record, plus the one output routine every byte goes through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cgm/Rtg.h"
+
+namespace rtg {
+
+constexpr size_t kOutputBufferSize = 8192;  // of which kOutputBufferUsed are used
+constexpr size_t kOutputBufferUsed = 8191;
+constexpr size_t kOutputMinimumFree = 16;   // flush first when less is free
+constexpr size_t kDefaultsBufferSize = 513;
+constexpr size_t kDefaultsBufferUsed = 512;
+
+// Precision codes 0..3 stand for 1..4 bytes; real formats are below.
+enum RealFormat : int {
+    kFixed32 = 0,
+    kFixed64 = 1,
+    kFloat32 = 2,
+    kFloat64 = 3,
+};
+
+struct CgmHandle {
+    int encoding = RTG_ENCODING_BINARY;
+    FILE* stream = nullptr;
+    uint8_t* buffer = nullptr;
+    size_t position = 0;
+    uint8_t* defaults = nullptr;
+    size_t defaultsPosition = 0;
+    bool capturingDefaults = false;
+
+    int vdcType = RTG_VDC_INTEGER;
+    int colorMode = RTG_COLOR_INDEXED;
+    int lineWidthMode = RTG_MODE_SCALED;
+    int markerSizeMode = RTG_MODE_SCALED;
+    int edgeWidthMode = RTG_MODE_SCALED;
+    int colorPrecision = 0;
+    int colorIndexPrecision = 0;
+    int indexPrecision = 1;
+    int integerPrecision = 1;
+    int vdcIntegerPrecision = 1;
+    int realKind = kFixed32;
+    int realDigits = 4;
+    int vdcRealKind = kFixed32;
+    int vdcRealDigits = 4;
+};
+
+struct Library {
+    CgmHandle* handles[RTG_MAX_HANDLES] = {};
+    int openCount = 0;
+    int activeHandle = -1;
+    int lastError = RTG_ERR_NONE;
+    int debugLevel = 0;
+    RtgAllocate allocate = nullptr;
+    RtgRelease release = nullptr;
+};
+
+Library& library();
+
+// Records `code` as the last error and returns it (non-zero).
+inline int fail(int code) {
+    library().lastError = code;
+    return code;
+}
+
+// Writes the buffered bytes with one fwrite and empties the buffer; returns 0
+// or RTG_ERR_WRITE.
+int flushOutput(CgmHandle& handle);
+
+// The one write routine: appends to the defaults buffer while capturing
+// (RTG_ERR_DEFAULTS_FULL and nothing stored when it would pass 512 bytes),
+// else to the output buffer with its flush rules. Returns 0 or an error code.
+inline int writeBytes(CgmHandle& h, const void* data, size_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (h.capturingDefaults) {
+        if (h.defaultsPosition + count > kDefaultsBufferUsed)
+            return RTG_ERR_DEFAULTS_FULL;
+        std::memcpy(h.defaults + h.defaultsPosition, bytes, count);
+        h.defaultsPosition += count;
+        return 0;
+    }
+    int status = 0;
+    if (kOutputBufferUsed - h.position < kOutputMinimumFree)
+        status = flushOutput(h);
+    while (count > kOutputBufferUsed - h.position) {
+        size_t piece = kOutputBufferUsed - h.position;
+        std::memcpy(h.buffer + h.position, bytes, piece);
+        h.position += piece;
+        bytes += piece;
+        count -= piece;
+        if (int s = flushOutput(h))
+            status = s;
+    }
+    std::memcpy(h.buffer + h.position, bytes, count);
+    h.position += count;
+    return status;
+}
+
+}  // namespace rtg

@@ -1,0 +1,46 @@
+// A read-only byte stream over a design file or over bytes in memory, with
+// its own buffering and position.
+//
+// The element reader asks for the position of every element and peeks at the
+// header of the next one; a C stream's ftell() costs a system call each time,
+// which made reading a large file system-call bound. This stream keeps the
+// position itself and seeks in its buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace elements {
+
+class ElementStream {
+public:
+    // Reads from an open file, from its current position. Does not own it.
+    explicit ElementStream(std::FILE* file);
+    // Reads from `size` bytes at `data`, which must outlive the stream.
+    ElementStream(const std::uint8_t* data, std::size_t size);
+
+    ElementStream(const ElementStream&) = delete;
+    ElementStream& operator=(const ElementStream&) = delete;
+
+    // Copies up to `count` bytes; returns how many there were.
+    std::size_t Read(void* destination, std::size_t count);
+    // Moves to an absolute byte offset; false when the offset cannot be
+    // reached (a later Read then returns 0).
+    bool Seek(long offset);
+    bool Skip(std::size_t count) { return Seek(Tell() + static_cast<long>(count)); }
+    long Tell() const { return base_ + static_cast<long>(position_); }
+
+private:
+    bool Refill();
+
+    std::FILE* file_ = nullptr;
+    std::vector<std::uint8_t> buffer_;
+    const std::uint8_t* data_ = nullptr;   // the buffer's or the caller's bytes
+    std::size_t size_ = 0;                 // bytes valid at data_
+    std::size_t position_ = 0;             // within data_
+    long base_ = 0;                        // file offset of data_[0]
+};
+
+}  // namespace elements

@@ -1,0 +1,222 @@
+// Decoding of the element header and of the drawn element types' data.
+#include "elements/DecodedElement.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace elements {
+
+namespace {
+
+std::uint16_t Word(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+std::int32_t Int32(const std::uint8_t* p)
+{
+    return ReadMiddleEndianInt32(p);
+}
+
+double Real(const std::uint8_t* p)
+{
+    double value = 0.0;
+    VaxToIeee(1, p, &value);
+    return value;
+}
+
+// Angles stored as sign and magnitude: bit 31 set means negative.
+std::int32_t SignMagnitudeAngle(const std::uint8_t* p)
+{
+    const std::uint32_t raw = static_cast<std::uint32_t>(Int32(p));
+    const std::int32_t magnitude = static_cast<std::int32_t>(raw & 0x7FFFFFFFu);
+    return (raw & 0x80000000u) ? -magnitude : magnitude;
+}
+
+void ClearScalars(DecodedElement& d)
+{
+    d.levelByte = d.type = 0;
+    d.deleted = false;
+    d.wordsToFollow = d.graphicGroup = d.attributeIndex = d.properties = d.symbology = 0;
+    std::fill(std::begin(d.range), std::end(d.range), 0);
+    d.linkageSize = 0;
+    d.vertexCount = d.complexWords = d.componentCount = 0;
+    d.primaryAxis = d.secondaryAxis = 0.0;
+    d.startAngle = d.sweepAngle = d.rotation = 0;
+    std::fill(std::begin(d.quaternion), std::end(d.quaternion), 0);
+    d.origin = {};
+    d.font = d.justification = 0;
+    d.lengthMultiplier = d.heightMultiplier = 0;
+    d.textOrigin = {};
+    d.characterCount = d.enterDataCount = 0;
+    d.characters[0] = '\0';
+}
+
+bool KeepsLinkages(const DecodedElement& d)
+{
+    switch (d.type) {
+    case 1: case 8: case 9: case 10:
+        return false;
+    case 5:
+        return d.levelByte != 9 && d.levelByte != 10;
+    default:
+        return true;
+    }
+}
+
+DecodeStatus DecodeVertices(const RawElement& e, bool is3D, DecodedElement& d)
+{
+    if (e.size < 38)
+        return DecodeStatus::TooShort;
+    const std::size_t count = Word(e.bytes + 36);
+    const std::size_t pointBytes = is3D ? 12 : 8;
+    if (count > kMaxVertices || 38 + count * pointBytes > e.size)
+        return DecodeStatus::BadVertexCount;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = e.bytes + 38 + i * pointBytes;
+        d.points[i] = {Int32(p), Int32(p + 4), is3D ? Int32(p + 8) : 0};
+    }
+    d.vertexCount = static_cast<std::uint16_t>(count);
+    return DecodeStatus::Ok;
+}
+
+DecodeStatus DecodeLine(const RawElement& e, bool is3D, DecodedElement& d)
+{
+    const std::size_t pointBytes = is3D ? 12 : 8;
+    if (e.size < 36 + 2 * pointBytes)
+        return DecodeStatus::TooShort;
+    for (int i = 0; i < 2; ++i) {
+        const std::uint8_t* p = e.bytes + 36 + i * pointBytes;
+        d.points[i] = {Int32(p), Int32(p + 4), is3D ? Int32(p + 8) : 0};
+    }
+    d.vertexCount = 2;
+    return DecodeStatus::Ok;
+}
+
+DecodeStatus DecodeEllipse(const RawElement& e, bool is3D, DecodedElement& d)
+{
+    if (e.size < (is3D ? 92u : 72u))
+        return DecodeStatus::TooShort;
+    d.primaryAxis = Real(e.bytes + 36);
+    d.secondaryAxis = Real(e.bytes + 44);
+    if (is3D) {
+        for (int i = 0; i < 4; ++i)
+            d.quaternion[i] = Int32(e.bytes + 52 + 4 * i);
+        d.origin = {Real(e.bytes + 68), Real(e.bytes + 76), Real(e.bytes + 84)};
+    } else {
+        d.rotation = Int32(e.bytes + 52);
+        d.origin = {Real(e.bytes + 56), Real(e.bytes + 64), 0.0};
+    }
+    return DecodeStatus::Ok;
+}
+
+DecodeStatus DecodeArc(const RawElement& e, bool is3D, DecodedElement& d)
+{
+    if (e.size < (is3D ? 100u : 80u))
+        return DecodeStatus::TooShort;
+    d.startAngle = Int32(e.bytes + 36);
+    d.sweepAngle = SignMagnitudeAngle(e.bytes + 40);
+    d.primaryAxis = Real(e.bytes + 44);
+    d.secondaryAxis = Real(e.bytes + 52);
+    if (is3D) {
+        for (int i = 0; i < 4; ++i)
+            d.quaternion[i] = Int32(e.bytes + 60 + 4 * i);
+        d.origin = {Real(e.bytes + 76), Real(e.bytes + 84), Real(e.bytes + 92)};
+    } else {
+        d.rotation = Int32(e.bytes + 60);
+        d.origin = {Real(e.bytes + 64), Real(e.bytes + 72), 0.0};
+    }
+    return DecodeStatus::Ok;
+}
+
+DecodeStatus DecodeText(const RawElement& e, bool is3D, DecodedElement& d)
+{
+    const std::size_t charactersAt = is3D ? 76 : 60;
+    if (e.size < charactersAt)
+        return DecodeStatus::TooShort;
+    d.font = e.bytes[36];
+    d.justification = e.bytes[37];
+    d.lengthMultiplier = Int32(e.bytes + 38);
+    d.heightMultiplier = Int32(e.bytes + 42);
+    if (is3D) {
+        for (int i = 0; i < 4; ++i)
+            d.quaternion[i] = Int32(e.bytes + 46 + 4 * i);
+        d.textOrigin = {Int32(e.bytes + 62), Int32(e.bytes + 66), Int32(e.bytes + 70)};
+    } else {
+        d.rotation = Int32(e.bytes + 46);
+        d.textOrigin = {Int32(e.bytes + 50), Int32(e.bytes + 54), 0};
+    }
+    const std::size_t count = e.bytes[charactersAt - 2];
+    d.enterDataCount = e.bytes[charactersAt - 1];
+    if (charactersAt + count > e.size)
+        return DecodeStatus::BadTextLength;
+    std::memcpy(d.characters, e.bytes + charactersAt, count);
+    d.characters[count] = '\0';
+    d.characterCount = static_cast<std::uint8_t>(count);
+    return DecodeStatus::Ok;
+}
+
+}  // namespace
+
+DecodeStatus DecodeElement(const RawElement& e, bool is3D, DecodedElement& d)
+{
+    ClearScalars(d);
+    if (e.size < 4)
+        return DecodeStatus::TooShort;
+    d.levelByte = e.bytes[0];
+    d.type = e.bytes[1] & 0x7F;
+    d.deleted = (e.bytes[1] & 0x80) != 0;
+    d.wordsToFollow = Word(e.bytes + 2);
+    if (e.size < 36)
+        return DecodeStatus::TooShort;
+
+    for (int i = 0; i < 6; ++i)
+        d.range[i] = Int32(e.bytes + 4 + 4 * i);
+    FlipRangeSign(d.range, 6);
+    d.graphicGroup = Word(e.bytes + 28);
+    d.attributeIndex = Word(e.bytes + 30);
+    d.properties = Word(e.bytes + 32);
+    d.symbology = Word(e.bytes + 34);
+
+    if (KeepsLinkages(d)) {
+        const LinkageArea area = LinkageAreaOf(e.bytes, e.size);
+        const std::size_t keep = std::min(area.size, kMaxLinkageBytes);
+        if (keep > 0)
+            std::memcpy(d.linkages, area.bytes, keep);
+        d.linkageSize = static_cast<std::uint16_t>(keep);
+    }
+
+    switch (d.type) {
+    case 3:
+        return DecodeLine(e, is3D, d);
+    case 4: case 6: case 11: case 13:
+        return DecodeVertices(e, is3D, d);
+    case 12: case 14:
+        if (e.size < 40)
+            return DecodeStatus::TooShort;
+        d.complexWords = Word(e.bytes + 36);
+        d.componentCount = Word(e.bytes + 38);
+        return DecodeStatus::Ok;
+    case 15:
+        return DecodeEllipse(e, is3D, d);
+    case 16:
+        return DecodeArc(e, is3D, d);
+    case 17:
+        return DecodeText(e, is3D, d);
+    default:
+        return DecodeStatus::Ok;
+    }
+}
+
+const char* DecodeStatusText(DecodeStatus status)
+{
+    switch (status) {
+    case DecodeStatus::Ok: return "element decoded";
+    case DecodeStatus::TooShort: return "element too short for its type";
+    case DecodeStatus::BadVertexCount: return "vertex count does not fit the element";
+    case DecodeStatus::BadTextLength: return "character count does not fit the element";
+    }
+    return "unknown decode status";
+}
+
+}  // namespace elements

@@ -1,0 +1,68 @@
+// Buffered, position-keeping input for the element reader.
+#include "elements/ElementStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace elements {
+
+namespace {
+constexpr std::size_t kBufferSize = 256 * 1024;
+}
+
+ElementStream::ElementStream(std::FILE* file) : file_(file), buffer_(kBufferSize)
+{
+    const long at = file ? std::ftell(file) : -1;
+    base_ = at < 0 ? 0 : at;
+    data_ = buffer_.data();
+}
+
+ElementStream::ElementStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+bool ElementStream::Refill()
+{
+    if (!file_)
+        return false;
+    base_ += static_cast<long>(size_);
+    position_ = 0;
+    size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    return size_ > 0;
+}
+
+std::size_t ElementStream::Read(void* destination, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(destination);
+    std::size_t done = 0;
+    while (done < count) {
+        if (position_ >= size_ && !Refill())
+            break;
+        const std::size_t piece = std::min(count - done, size_ - position_);
+        std::memcpy(out + done, data_ + position_, piece);
+        position_ += piece;
+        done += piece;
+    }
+    return done;
+}
+
+bool ElementStream::Seek(long offset)
+{
+    if (offset < 0)
+        return false;
+    if (offset >= base_ && offset <= base_ + static_cast<long>(size_)) {
+        position_ = static_cast<std::size_t>(offset - base_);
+        return true;
+    }
+    if (!file_) {
+        // Past the end of the bytes: nothing more can be read.
+        position_ = size_;
+        return false;
+    }
+    if (std::fseek(file_, offset, SEEK_SET) != 0)
+        return false;
+    base_ = offset;
+    size_ = 0;
+    position_ = 0;
+    return true;
+}
+
+}  // namespace elements

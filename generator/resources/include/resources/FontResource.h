@@ -1,0 +1,65 @@
+// FontResource.h: reading fonts and glyphs from font resource (.rsc) files.
+//
+// A font resource file is a container of typed, numbered resources. Its
+// 'ftNM' resource 1 lists the fonts; each font has an 'ftHD' header, an
+// 'ftCH' character table, 'ftVO' vector offsets and 'ftVC' glyph vectors, all
+// with the font's id. Fonts are opened once per (file, font name) and glyphs
+// decoded once per code; both stay cached for the life of the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace resources {
+
+struct GlyphPoint {
+  std::int16_t x;
+  std::int16_t y;
+};
+
+enum GlyphStrokeKind : std::uint8_t {
+  kStrokeOpenLine = 1,
+  kStrokeFilledPolygon = 2,
+};
+
+struct GlyphStroke {
+  std::uint8_t kind = 0;    // GlyphStrokeKind; other values are skipped when drawn
+  std::uint8_t colour = 0;  // 0 = the symbol's colour, else a colour-table entry + 1
+  std::vector<GlyphPoint> points;
+};
+
+struct Glyph {
+  std::vector<GlyphStroke> strokes;  // in file order
+  // Box of every stroke point; (32767, 32767, -32768, -32768) when no strokes.
+  int xmin = 32767;
+  int ymin = 32767;
+  int xmax = -32768;
+  int ymax = -32768;
+  int height = 0;  // font height H from the header
+};
+
+class Font;  // opaque; owned by the process-wide font cache
+
+// The font `fontName` of resource file `path`, opened on first use and then
+// taken from the cache. Null on failure (see FontLastError).
+Font* OpenFont(const char* path, const char* fontName);
+
+// The glyph for `code` (a byte value; 128..255 as the signed char gives it),
+// decoded on first use. A code the font lacks takes the default character,
+// except the space (32), which fails. Null on failure.
+const Glyph* GetGlyph(Font* font, int code);
+
+// The font layer's last error text (empty when none).
+const char* FontLastError();
+
+// Diagnostics: how many times a resource file was actually opened, and how
+// many are open now (the open-file table holds at most 20).
+struct FontResourceStats {
+  long filesOpened = 0;
+  int filesOpenNow = 0;
+  long poolReloads = 0;  // times a pool was emptied to make room
+};
+FontResourceStats GetFontResourceStats();
+
+}  // namespace resources

@@ -1,0 +1,139 @@
+// FontMap.cpp: font map files (symbol font lists and cross-references) and
+// font lookup.
+#include "resources/FontMap.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "resources/FontResource.h"
+
+namespace resources {
+
+namespace {
+
+constexpr int kLinePiece = 250;  // pieces of at most 249 characters
+constexpr std::size_t kKeyMax = 49, kFileMax = 254, kFontNameMax = 50;
+constexpr const char* kCheckFailed = "Error checking font in fontmap file";
+
+bool IsComment(const char* line) {
+  return line[0] == ';' || line[0] == '#' || line[0] == '\n' || line[0] == '\r' || line[0] == 0;
+}
+
+struct CrossReference {
+  std::string key, file, fontName;
+};
+
+// Reads the three fields of a cross-reference line. A field longer than its
+// limit refuses the line: a cut path or name would point somewhere else.
+bool ReadCrossReference(const char* line, CrossReference* entry) {
+  char key[kLinePiece], file[kLinePiece], font[kLinePiece];
+  if (std::sscanf(line, "%249s %249s %249s", key, file, font) != 3) return false;
+  if (std::strlen(key) > kKeyMax || std::strlen(file) > kFileMax || std::strlen(font) > kFontNameMax)
+    return false;
+  *entry = {key, file, font};
+  return true;
+}
+
+}  // namespace
+
+bool IsResourceFileName(const char* name) {
+  if (!name) return false;
+  const std::size_t n = std::strlen(name);
+  if (n <= 4) return false;
+  const char* s = name + n - 4;
+  return s[0] == '.' && (s[1] == 'r' || s[1] == 'R') && (s[2] == 's' || s[2] == 'S') &&
+         (s[3] == 'c' || s[3] == 'C');
+}
+
+// ---- Symbol font lists -------------------------------------------------------
+
+struct SymbolFontLists::Impl {
+  std::unordered_map<std::string, std::vector<int>> lists;
+};
+
+SymbolFontLists::SymbolFontLists() : impl_(std::make_unique<Impl>()) {}
+SymbolFontLists::~SymbolFontLists() = default;
+
+int SymbolFontLists::IsSymbolFont(int fontNumber, const char* fontMapName, std::string& errorText,
+                                  const FontReportFn& report) {
+  if (!fontMapName || !*fontMapName || IsResourceFileName(fontMapName)) return 0;
+  auto it = impl_->lists.find(fontMapName);
+  if (it == impl_->lists.end()) {
+    std::FILE* file = std::fopen(fontMapName, "r");
+    if (!file) {
+      errorText = std::string("Unable to open fontmap Xref file: ") + fontMapName;
+      if (report) report(kCheckFailed, errorText.c_str());
+      return 0;
+    }
+    std::vector<int> numbers;
+    char line[kLinePiece];
+    while (std::fgets(line, sizeof line, file)) {
+      if (IsComment(line)) continue;
+      int number = 0;
+      if (std::sscanf(line, "%d", &number) == 1) numbers.push_back(number);
+    }
+    std::fclose(file);
+    it = impl_->lists.emplace(fontMapName, std::move(numbers)).first;
+  }
+  for (int n : it->second)
+    if (n == fontNumber) return 1;
+  if (report) report(kCheckFailed, errorText.c_str());
+  return 0;
+}
+
+// ---- Cross-references ----------------------------------------------------------
+
+struct FontMapCache::Impl {
+  std::unordered_map<std::string, std::vector<CrossReference>> maps;
+};
+
+FontMapCache::FontMapCache() : impl_(std::make_unique<Impl>()) {}
+FontMapCache::~FontMapCache() = default;
+
+int FontMapCache::LookupFont(Font** font, const char* fontKey, const char* fontMapName,
+                             char* message, std::size_t messageSize) {
+  *font = nullptr;
+  if (!fontKey || !*fontKey || !fontMapName || !*fontMapName) return 0;
+  auto openFont = [&](const char* file, const char* name) {
+    *font = OpenFont(file, name);
+    if (*font) return 0;
+    // The font layer's own text says why; it goes to the caller's message so
+    // that the report log shows it with the failed insertion.
+    if (message && messageSize) {
+      if (*FontLastError())
+        std::snprintf(message, messageSize, "%s", FontLastError());
+      else
+        std::snprintf(message, messageSize, "Font <%s> not found in resource file <%s>", name, file);
+    }
+    return 1;
+  };
+  if (IsResourceFileName(fontMapName)) return openFont(fontMapName, fontKey);
+
+  auto it = impl_->maps.find(fontMapName);
+  if (it == impl_->maps.end()) {
+    std::FILE* file = std::fopen(fontMapName, "r");
+    if (!file) {
+      if (message && messageSize)
+        std::snprintf(message, messageSize, "Unable to open fontmap Xref file: %s", fontMapName);
+      return 1;
+    }
+    std::vector<CrossReference> entries;
+    char line[kLinePiece];
+    while (std::fgets(line, sizeof line, file)) {
+      if (IsComment(line)) continue;
+      CrossReference entry;
+      if (ReadCrossReference(line, &entry)) entries.push_back(std::move(entry));
+    }
+    std::fclose(file);
+    it = impl_->maps.emplace(fontMapName, std::move(entries)).first;
+  }
+  for (const CrossReference& entry : it->second)
+    if (entry.key == fontKey || entry.key == "*")
+      return openFont(entry.file.c_str(), entry.fontName.c_str());
+  return 0;
+}
+
+}  // namespace resources

@@ -1,0 +1,46 @@
+// FontResourceFile.h: the open-file table and the resource directory of font
+// resource files (private to gen_resources).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace resources {
+
+constexpr std::uint32_t kTypeFontNames = 0x66744E4D;    // 'ftNM'
+constexpr std::uint32_t kTypeFontHeader = 0x66744844;   // 'ftHD'
+constexpr std::uint32_t kTypeCharTable = 0x66744348;    // 'ftCH'
+constexpr std::uint32_t kTypeVectorOffsets = 0x6674564F;  // 'ftVO'
+constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;   // 'ftVC'
+
+constexpr int kMaxOpenResourceFiles = 20;
+
+// Slot number in the open-file table, or -1. Files are shared by exact path
+// and closed when their last user releases them.
+int AcquireResourceFile(const char* path);
+void ReleaseResourceFile(int slot);
+std::FILE* ResourceFileStream(int slot);
+int ResourceFilesOpenNow();
+long ResourceFilesOpenedEver();
+
+struct ResourceLocation {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+// True when the file's type table has `type`.
+bool HasResourceType(std::FILE* file, std::uint32_t type);
+// Finds resource `id` of `type`; false when absent or unreadable.
+bool FindResource(std::FILE* file, std::uint32_t type, std::uint32_t id, ResourceLocation* where);
+// Reads `size` bytes at `offset`; false on a short read.
+bool ReadAt(std::FILE* file, std::uint32_t offset, void* buffer, std::size_t size);
+
+inline std::uint16_t GetU16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+inline std::int16_t GetS16(const unsigned char* p) { return std::int16_t(GetU16(p)); }
+inline std::uint32_t GetU32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+
+}  // namespace resources
