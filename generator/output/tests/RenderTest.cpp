@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ComposeHelpers.h"
+#include "CgmDecoder.h"
 #include "RenderCgm.h"
 #include "resources/RscWriter.h"
 
@@ -155,4 +156,41 @@ TEST(Render, ClearTextTwinHasTheSameStructure) {
   const auto hot = Picture(lines, "Hotspot.cgm:type:hotspot");
   EXPECT_NE(std::find(hot.begin(), hot.end(), "APSATTR \"Actions\" 14 1 'openurl \"http://map/?id=1\"';"),
             hot.end());
+}
+
+TEST(Render, BinaryFileDecodesToItsClearTextTwin) {
+  const std::string rsc = MarkerFont();
+  Context binary = NewContext();
+  BuildMap(binary.get(), rsc);
+  const PLXPoint extent[2] = {{0, 0, 0}, {1000, 1000, 0}};
+  const std::string cgm = TempPath("twin-binary.cgm");
+  ASSERT_EQ(PLXWriteCGM(binary.get(), cgm.c_str(), extent, "1", "!"), 0);
+  std::string decoded, error;
+  ASSERT_TRUE(rtgdecode::decodeToClearText(ReadAll(cgm), decoded, error)) << error;
+
+  Context text = NewContext();
+  BuildMap(text.get(), rsc);
+  const auto twin = ComposeText(text.get(), "twin-text.cgm", {0, 0, 0}, {1000, 1000, 0}, nullptr, "1");
+
+  // From the first picture on, the two encodings carry the same elements
+  // (the descriptor's precisions are written differently by design).
+  std::vector<std::string> decodedLines;
+  std::istringstream in(decoded);
+  // Binary expands the pseudo flag ALL into the 18 flags it stands for.
+  const std::string allIndividual =
+      "ASF LINETYPE INDIV LINEWIDTH INDIV LINECOLR INDIV MARKERTYPE INDIV MARKERSIZE INDIV "
+      "MARKERCOLR INDIV TEXTFONTINDEX INDIV TEXTPREC INDIV CHAREXPAN INDIV CHARSPACE INDIV "
+      "TEXTCOLR INDIV INTSTYLE INDIV FILLCOLR INDIV HATCHINDEX INDIV PATINDEX INDIV EDGETYPE "
+      "INDIV EDGEWIDTH INDIV EDGECOLR INDIV;";
+  for (std::string l; std::getline(in, l);)
+    decodedLines.push_back(l == allIndividual ? "ASF ALL INDIV;" : l);
+  auto fromFirstPicture = [](const std::vector<std::string>& lines) {
+    auto it = std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("BEGPIC", 0) == 0; });
+    return std::vector<std::string>(it, lines.end());
+  };
+  const auto a = fromFirstPicture(decodedLines), b = fromFirstPicture(twin);
+  ASSERT_FALSE(b.empty());
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i;
 }
