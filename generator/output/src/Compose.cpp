@@ -95,23 +95,35 @@ int WriteBackground(MapContext* context) {
 
 int WriteOverlays(MapContext* context) {
   if (!context->displayHead) return 0;
-  std::vector<DisplayEntry*> entries;
+  // The sort runs over compact copies of the keys: comparing through the
+  // entry pointers would touch a million scattered records many times over.
+  struct Key {
+    int notFilled;
+    int overlay;
+    double negGroupSize;
+    long group;
+    long sequence;
+    DisplayEntry* entry;
+  };
+  std::vector<Key> keys;
   try {
-    entries.reserve(static_cast<std::size_t>(context->displayCount));
+    keys.reserve(static_cast<std::size_t>(context->displayCount));
   } catch (const std::bad_alloc&) {
     SetMessage(context, "Unable to allocate memory for output display\n");
     return 1;
   }
-  for (DisplayEntry* e = context->displayHead; e; e = e->next) entries.push_back(e);
-  std::sort(entries.begin(), entries.end(), [](const DisplayEntry* a, const DisplayEntry* b) {
-    if (a->filled != b->filled) return a->filled > b->filled;
-    if (a->overlay != b->overlay) return a->overlay < b->overlay;
-    if (a->groupSize != b->groupSize) return a->groupSize > b->groupSize;
-    if (a->group != b->group) return a->group < b->group;
-    return a->sequence < b->sequence;
+  for (DisplayEntry* e = context->displayHead; e; e = e->next)
+    keys.push_back({e->filled ? 0 : 1, e->overlay, -e->groupSize, e->group, e->sequence, e});
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.notFilled != b.notFilled) return a.notFilled < b.notFilled;
+    if (a.overlay != b.overlay) return a.overlay < b.overlay;
+    if (a.negGroupSize != b.negGroupSize) return a.negGroupSize < b.negGroupSize;
+    if (a.group != b.group) return a.group < b.group;
+    return a.sequence < b.sequence;
   });
   const DisplayEntry* previous = nullptr;
-  for (const DisplayEntry* e : entries) {
+  for (const Key& key : keys) {
+    const DisplayEntry* e = key.entry;
     if (!previous || previous->overlay != e->overlay || previous->filled != e->filled) {
       CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
       char name[40];
