@@ -92,9 +92,14 @@ int BuildIdentity(const FileEntry& entry, const SourceInfo& source, const RawEle
     return -1;
 }
 
-MarkerLists::MarkerLists(std::string entityListPath, std::string featureListPath)
+MarkerLists::MarkerLists(std::string entityListPath, std::string featureListPath, std::FILE** entitySlot,
+                         std::FILE** featureSlot)
     : entityPath_(std::move(entityListPath)), featurePath_(std::move(featureListPath))
 {
+    if (entitySlot)
+        entity_ = entitySlot;
+    if (featureSlot)
+        feature_ = featureSlot;
 }
 
 MarkerLists::~MarkerLists()
@@ -104,27 +109,27 @@ MarkerLists::~MarkerLists()
 
 void MarkerLists::Close()
 {
-    if (entity_)
-        std::fclose(entity_);
-    if (feature_)
-        std::fclose(feature_);
-    entity_ = feature_ = nullptr;
+    for (std::FILE** own : {&ownEntity_, &ownFeature_}) {
+        if (*own)
+            std::fclose(*own);
+        *own = nullptr;
+    }
 }
 
 void MarkerLists::Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset)
 {
     if (identity.kind == mdf::kIdentityOxa && !entityPath_.empty()) {
-        if (!entity_)
-            entity_ = std::fopen(entityPath_.c_str(), "w");
-        if (entity_)
-            std::fprintf(entity_, "%s|%ld|%hd|%ld|%ld|%s|%ld\n", identity.sourceName.c_str(),
+        if (!*entity_)
+            *entity_ = std::fopen(entityPath_.c_str(), "w");
+        if (*entity_)
+            std::fprintf(*entity_, "%s|%ld|%hd|%ld|%ld|%s|%ld\n", identity.sourceName.c_str(),
                          long(identity.column3), identity.attributeEntity, long(identity.featureMslink),
                          long(identity.attributeMslink), designFile.c_str(), offset);
     } else if (identity.kind == mdf::kIdentityTalven && !featurePath_.empty()) {
-        if (!feature_)
-            feature_ = std::fopen(featurePath_.c_str(), "w");
-        if (feature_)
-            std::fprintf(feature_, "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n", identity.sourceName.c_str(),
+        if (!*feature_)
+            *feature_ = std::fopen(featurePath_.c_str(), "w");
+        if (*feature_)
+            std::fprintf(*feature_, "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n", identity.sourceName.c_str(),
                          long(identity.column3), long(identity.column4), long(identity.column5),
                          long(identity.linkageNumber), identity.firstShort, identity.secondShort,
                          short(identity.linkageFlag), designFile.c_str(), offset);
