@@ -1,0 +1,267 @@
+// Builds the pages of one index from all its entries at once, bottom up.
+//
+// Each level is filled page by page in index order, as full as the entry
+// area allows once the prefix shared by the page's entries is stored only
+// once. This is how the pages of a compacted Access 97 database look: every
+// page but the last of a level is packed and prefix-compressed, the last one
+// is left uncompressed.
+//
+// An intermediate page has one entry per child page: the child's last leaf
+// entry followed by the child's page number; but when it has more than one
+// child, its last child is not written as an entry, only named as the
+// page's tail. Leaves are chained from first to last; intermediate pages
+// only to the pages that share their parent.
+#include "jet/index/Index.h"
+
+#include "PageFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace jet::index {
+
+using namespace detail;
+
+namespace {
+
+void putLittle16(Page& page, std::size_t at, std::uint16_t v)
+{
+    page[at] = static_cast<std::uint8_t>(v & 0xFF);
+    page[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void putLittle32(Page& page, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        page[at + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+}
+
+void appendBig(std::string& out, std::uint32_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::string leafEntryBytes(const Entry& e)
+{
+    std::string bytes = e.key;
+    appendBig(bytes, e.page & 0xFFFFFF, 3);
+    bytes.push_back(static_cast<char>(e.row));
+    return bytes;
+}
+
+std::size_t commonPrefix(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Size of entries [first, last) stored with a shared prefix of length p.
+std::size_t storedSize(const std::vector<std::string>& entries, std::size_t first,
+                       std::size_t last, std::size_t p)
+{
+    std::size_t size = 0;
+    for (std::size_t i = first; i < last; ++i)
+        size += entries[i].size() - (i == first ? 0 : p);
+    return size;
+}
+
+// How many entries from `first` on fit on one page, greedily, and the
+// prefix they then share (0 for a single entry).
+std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& entries,
+                                             std::size_t first)
+{
+    if (entries[first].size() > kEntryAreaSize)
+        throw std::length_error("index entry too large for an index page");
+    // The prefix shared with the first entry can only shrink as entries
+    // are added; the running size is kept for the current prefix.
+    std::size_t prefix = std::min(entries[first].size(), kMaxPrefixLength);
+    std::size_t size = entries[first].size();
+    std::size_t last = first + 1;
+    while (last < entries.size()) {
+        const std::size_t p = std::min(prefix, commonPrefix(entries[first], entries[last]));
+        const std::size_t withNext =
+            (p == prefix ? size : storedSize(entries, first, last, p)) + entries[last].size() - p;
+        if (withNext > kEntryAreaSize)
+            break;
+        prefix = p;
+        size = withNext;
+        ++last;
+    }
+    return {last - first, last - first > 1 ? prefix : 0};
+}
+
+// One page being planned: which entries of its level it holds.
+struct PlannedPage {
+    std::uint32_t number = 0;
+    std::size_t first = 0;        // written entries [first, last) of the level
+    std::size_t last = 0;
+    std::size_t prefix = 0;
+    bool hasTail = false;         // entry `last` is the page's tail child
+    std::size_t parent = 0;       // index of the parent page in the level above
+    std::uint32_t prevPage = 0;
+    std::uint32_t nextPage = 0;
+};
+
+struct Level {
+    std::uint8_t type = kLeafPage;
+    std::vector<std::string> entries;         // entry bytes as stored
+    std::vector<std::string> lastLeafEntry;   // per entry: last leaf entry below it
+    std::vector<std::uint32_t> child;         // intermediate levels: child per entry
+    std::vector<PlannedPage> pages;
+};
+
+// Splits a level into pages. On an intermediate level the child after the
+// written entries of a page becomes its tail; a page with one child writes
+// it as an entry.
+void planPages(Level& level, const std::function<std::uint32_t()>& allocatePage)
+{
+    const bool intermediate = level.type == kIntermediatePage;
+    const std::size_t n = level.entries.size();
+    std::size_t first = 0;
+    while (first < n) {
+        auto [count, prefix] = fillPage(level.entries, first);
+        PlannedPage page;
+        page.first = first;
+        page.last = first + count;
+        page.prefix = prefix;
+        if (intermediate && page.last - page.first + (page.last < n ? 1 : 0) > 1) {
+            // The prefix stays valid for fewer entries; one entry has none.
+            if (page.last == n && --page.last - page.first == 1)
+                page.prefix = 0;
+            page.hasTail = true;
+        }
+        first = page.last + (page.hasTail ? 1 : 0);
+        level.pages.push_back(page);
+    }
+    // The last page of a level is stored without a prefix when it fits so.
+    PlannedPage& end = level.pages.back();
+    if (storedSize(level.entries, end.first, end.last, 0) <= kEntryAreaSize)
+        end.prefix = 0;
+
+    for (PlannedPage& page : level.pages)
+        page.number = allocatePage();
+}
+
+// Next and previous links: leaves are chained from the first to the last;
+// intermediate pages only among pages with the same parent.
+void linkPages(Level& level, bool acrossParents)
+{
+    for (std::size_t i = 0; i + 1 < level.pages.size(); ++i) {
+        PlannedPage& a = level.pages[i];
+        PlannedPage& b = level.pages[i + 1];
+        if (acrossParents || a.parent == b.parent) {
+            a.nextPage = b.number;
+            b.prevPage = a.number;
+        }
+    }
+}
+
+Page layOutPage(const Level& level, const PlannedPage& planned, std::uint32_t tdefPage)
+{
+    Page page{};
+    page[0] = level.type;
+    page[1] = 0x01;
+    putLittle32(page, kOffsetTdefPage, tdefPage);
+    putLittle32(page, kOffsetPrevPage, planned.prevPage);
+    putLittle32(page, kOffsetNextPage, planned.nextPage);
+    putLittle32(page, kOffsetTailPage, planned.hasTail ? level.child[planned.last] : 0);
+    page[kOffsetPrefixLength] = static_cast<std::uint8_t>(planned.prefix);
+    page[kOffsetLevelMark] = level.type == kIntermediatePage ? 0x01 : 0x00;
+
+    std::size_t end = 0;   // within the entry area
+    for (std::size_t i = planned.first; i < planned.last; ++i) {
+        const std::size_t skip = i == planned.first ? 0 : planned.prefix;
+        const std::string& e = level.entries[i];
+        std::memcpy(page.data() + kOffsetEntries + end, e.data() + skip, e.size() - skip);
+        end += e.size() - skip;
+        page[kOffsetEntryMap + end / 8] |= static_cast<std::uint8_t>(1u << (end % 8));
+    }
+    putLittle16(page, kOffsetFreeSpace, static_cast<std::uint16_t>(kEntryAreaSize - end));
+    return page;
+}
+
+} // namespace
+
+bool entryLess(const Entry& a, const Entry& b)
+{
+    // Jet orders whole entries as bytes: the key, then the big-endian page
+    // and the row. Keys never are a proper prefix of one another, so this
+    // is the key order with ties broken by row position.
+    const int c = std::memcmp(a.key.data(), b.key.data(), std::min(a.key.size(), b.key.size()));
+    if (c != 0)
+        return c < 0;
+    if (a.key.size() != b.key.size())
+        return a.key.size() < b.key.size();
+    if ((a.page & 0xFFFFFF) != (b.page & 0xFFFFFF))
+        return (a.page & 0xFFFFFF) < (b.page & 0xFFFFFF);
+    return a.row < b.row;
+}
+
+void sortEntries(std::vector<Entry>& entries)
+{
+    std::sort(entries.begin(), entries.end(), entryLess);
+}
+
+BuiltIndex buildIndexPages(std::vector<Entry> entries,
+                           const std::function<std::uint32_t()>& allocatePage,
+                           std::uint32_t tdefPage)
+{
+    sortEntries(entries);
+
+    BuiltIndex built;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || entries[i].key != entries[i - 1].key)
+            ++built.uniqueKeyCount;
+    }
+
+    // ---- leaves
+    std::vector<Level> levels(1);
+    Level& leaves = levels.front();
+    for (const Entry& e : entries)
+        leaves.entries.push_back(leafEntryBytes(e));
+    leaves.lastLeafEntry = leaves.entries;
+    if (leaves.entries.empty())
+        leaves.pages.push_back({allocatePage(), 0, 0, 0, false, 0, 0, 0});
+    else
+        planPages(leaves, allocatePage);
+
+    // ---- intermediate levels until one page holds a level
+    while (levels.back().pages.size() > 1) {
+        Level& below = levels.back();
+        Level above;
+        above.type = kIntermediatePage;
+        for (const PlannedPage& page : below.pages) {
+            const std::size_t lastBelow = page.hasTail ? page.last : page.last - 1;
+            std::string e = below.lastLeafEntry[lastBelow];
+            appendBig(e, page.number, 4);
+            above.entries.push_back(std::move(e));
+            above.lastLeafEntry.push_back(below.lastLeafEntry[lastBelow]);
+            above.child.push_back(page.number);
+        }
+        planPages(above, allocatePage);
+        for (std::size_t p = 0; p < above.pages.size(); ++p) {
+            const PlannedPage& parent = above.pages[p];
+            const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
+            for (std::size_t c = parent.first; c < childEnd; ++c)
+                below.pages[c].parent = p;
+        }
+        levels.push_back(std::move(above));
+    }
+
+    for (std::size_t l = 0; l + 1 < levels.size(); ++l)
+        linkPages(levels[l], l == 0);
+
+    for (const Level& level : levels) {
+        for (const PlannedPage& page : level.pages)
+            built.pages.emplace_back(page.number, layOutPage(level, page, tdefPage));
+    }
+    built.rootPage = levels.back().pages.front().number;
+    return built;
+}
+
+} // namespace jet::index

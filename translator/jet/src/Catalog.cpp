@@ -1,0 +1,180 @@
+// System tables and catalogue rows of a new Jet 3 database.
+#include "Catalog.h"
+
+#include "Format.h"
+#include "Properties.h"
+
+namespace jet {
+
+using namespace format;
+
+namespace {
+
+Column col(const char* name, FieldType type, int size)
+{
+    Column c;
+    c.name = name;
+    c.type = type;
+    c.size = size;
+    return c;
+}
+
+IndexDef idx(const char* name, std::vector<int> columns, bool unique, bool primary, bool required, bool ignoreNulls)
+{
+    IndexDef d;
+    d.name = name;
+    for (int c : columns) d.columns.push_back(IndexColumn{c, false});
+    d.unique = unique;
+    d.primary = primary;
+    d.required = required;
+    d.ignoreNulls = ignoreNulls;
+    return d;
+}
+
+Cell longCell(std::int64_t v) { Cell c; c.null = false; c.integer = v; return c; }
+Cell realCell(double v) { Cell c; c.null = false; c.real = v; return c; }
+Cell bytesCell(const std::string& v) { Cell c; c.null = false; c.bytes = v; return c; }
+
+} // namespace
+
+const std::string& engineSid() { static const std::string s("\x02\x03", 2); return s; }
+const std::string& adminSid() { static const std::string s("\x03\x01", 2); return s; }
+static const std::string& usersSid() { static const std::string s("\x02\x01", 2); return s; }
+
+TableSchema msysObjectsSchema()
+{
+    TableSchema t;
+    t.name = "MSysObjects";
+    t.system = true;
+    t.columns = {col("Id", FieldType::Long, 4), col("ParentId", FieldType::Long, 4), col("Name", FieldType::Text, 255),
+                 col("Type", FieldType::Integer, 2), col("DateCreate", FieldType::DateTime, 8),
+                 col("DateUpdate", FieldType::DateTime, 8), col("Owner", FieldType::Binary, 255),
+                 col("Flags", FieldType::Long, 4), col("Database", FieldType::Memo, 0), col("Connect", FieldType::Memo, 0),
+                 col("ForeignName", FieldType::Text, 255), col("RmtInfoShort", FieldType::Binary, 255),
+                 col("RmtInfoLong", FieldType::LongBinary, 0), col("Lv", FieldType::LongBinary, 0),
+                 col("LvProp", FieldType::LongBinary, 0), col("LvModule", FieldType::LongBinary, 0),
+                 col("LvExtra", FieldType::LongBinary, 0)};
+    t.indexes = {idx("ParentIdName", {1, 2}, true, false, false, false), idx("Id", {0}, true, true, false, false)};
+    return t;
+}
+
+TableSchema msysAcesSchema()
+{
+    TableSchema t;
+    t.name = "MSysACEs";
+    t.system = true;
+    t.columns = {col("ObjectId", FieldType::Long, 4), col("SID", FieldType::Binary, 255), col("ACM", FieldType::Long, 4),
+                 col("FInheritable", FieldType::Boolean, 1)};
+    t.indexes = {idx("ObjectId", {0}, false, false, true, false)};
+    return t;
+}
+
+TableSchema msysQueriesSchema()
+{
+    TableSchema t;
+    t.name = "MSysQueries";
+    t.system = true;
+    t.columns = {col("ObjectId", FieldType::Long, 4), col("Attribute", FieldType::Byte, 1), col("Order", FieldType::Binary, 255),
+                 col("Name1", FieldType::Text, 255), col("Name2", FieldType::Text, 255), col("Expression", FieldType::Memo, 0),
+                 col("Flag", FieldType::Integer, 2)};
+    t.indexes = {idx("ObjectIdAttribute", {0, 1, 2}, true, false, false, false)};
+    return t;
+}
+
+TableSchema msysRelationshipsSchema()
+{
+    TableSchema t;
+    t.name = "MSysRelationships";
+    t.system = true;
+    t.columns = {col("szRelationship", FieldType::Text, 255), col("grbit", FieldType::Long, 4), col("ccolumn", FieldType::Long, 4),
+                 col("icolumn", FieldType::Long, 4), col("szObject", FieldType::Text, 255), col("szColumn", FieldType::Text, 255),
+                 col("szReferencedObject", FieldType::Text, 255), col("szReferencedColumn", FieldType::Text, 255)};
+    t.indexes = {idx("szRelationship", {0}, false, false, false, true), idx("szObject", {4}, false, false, false, true),
+                 idx("szReferencedObject", {6}, false, false, false, true)};
+    return t;
+}
+
+std::vector<Cell> objectRow(const CatalogObject& o, double now)
+{
+    std::vector<Cell> cells(17);
+    cells[0] = longCell(o.id);
+    cells[1] = longCell(o.parentId);
+    cells[2] = bytesCell(o.name);
+    cells[3] = longCell(o.type);
+    cells[4] = realCell(now);
+    cells[5] = realCell(now);
+    cells[6] = bytesCell(o.owner);
+    cells[7] = longCell(o.flags);
+    if (!o.lvProp.empty()) cells[14] = bytesCell(o.lvProp);
+    return cells;
+}
+
+std::vector<Cell> aceRow(std::int32_t objectId, const std::string& sid, std::int32_t acm, bool inheritable)
+{
+    std::vector<Cell> cells(4);
+    cells[0] = longCell(objectId);
+    cells[1] = bytesCell(sid);
+    cells[2] = longCell(acm);
+    cells[3] = longCell(inheritable ? 1 : 0);
+    return cells;
+}
+
+std::vector<Cell> queryRow(std::int32_t objectId, int attribute, const std::string& expression, int flag, bool hasFlag)
+{
+    std::vector<Cell> cells(7);
+    cells[0] = longCell(objectId);
+    cells[1] = longCell(attribute);
+    if (!expression.empty()) cells[5] = bytesCell(expression);
+    if (hasFlag) cells[6] = longCell(flag);
+    return cells;
+}
+
+std::vector<CatalogObject> baseObjects()
+{
+    const auto system = std::int32_t(0x80000000u);
+    PropertyBlock db;
+    db.properties.push_back(textProperty("AccessVersion", "07.53"));
+    std::vector<CatalogObject> objects = {
+        {kIdTablesContainer, kIdRoot, "Tables", 3, system, engineSid(), {}},
+        {kIdDatabasesContainer, kIdRoot, "Databases", 3, system, engineSid(), {}},
+        {kIdRelationshipsContainer, kIdRoot, "Relationships", 3, system, engineSid(), {}},
+        {kIdMSysDb, kIdDatabasesContainer, "MSysDb", 2, system, engineSid(), encodeProperties({db})},
+        {2, kIdTablesContainer, "MSysObjects", 1, system, engineSid(), {}},
+        {3, kIdTablesContainer, "MSysACEs", 1, system, engineSid(), {}},
+        {4, kIdTablesContainer, "MSysQueries", 1, system, engineSid(), {}},
+        {5, kIdTablesContainer, "MSysRelationships", 1, system, engineSid(), {}},
+        // Containers Access 97 keeps its own objects in.
+        {std::int32_t(0x80000002u), kIdRoot, "Forms", 3, 0, adminSid(), {}},
+        {std::int32_t(0x80000003u), kIdRoot, "Reports", 3, 0, adminSid(), {}},
+        {std::int32_t(0x80000004u), kIdRoot, "Scripts", 3, 0, adminSid(), {}},
+        {std::int32_t(0x80000005u), kIdRoot, "Modules", 3, 0, adminSid(), {}},
+        {std::int32_t(0x80000006u), kIdRoot, "SysRel", 3, 0, adminSid(), {}},
+    };
+    return objects;
+}
+
+std::vector<AceEntry> baseAces()
+{
+    std::vector<AceEntry> aces = {
+        {2, adminSid(), 0x60000, false}, {2, usersSid(), 0x14, false},
+        {3, adminSid(), 0x60000, false},
+        {4, adminSid(), 0x60000, false}, {4, usersSid(), 0x14, false},
+        {5, adminSid(), 0xe0000, false}, {5, usersSid(), 0x14, false},
+        {kIdTablesContainer, adminSid(), 0xffeff, true}, {kIdTablesContainer, usersSid(), 0xffeff, true},
+        {kIdDatabasesContainer, adminSid(), 0x60000, false},
+        {kIdRelationshipsContainer, adminSid(), 0xfffff, true}, {kIdRelationshipsContainer, usersSid(), 0xfffff, true},
+        {kIdMSysDb, adminSid(), 0x6000e, false}, {kIdMSysDb, usersSid(), 0xe, false},
+    };
+    for (std::uint32_t id = 0x80000002u; id <= 0x80000006u; ++id) {
+        aces.push_back({std::int32_t(id), adminSid(), 0xfffff, true});
+        aces.push_back({std::int32_t(id), usersSid(), 0xfffff, true});
+    }
+    return aces;
+}
+
+std::vector<AceEntry> tableAces(std::int32_t tableId)
+{
+    return {{tableId, adminSid(), 0xffeff, false}, {tableId, usersSid(), 0xffeff, false}};
+}
+
+} // namespace jet

@@ -1,0 +1,272 @@
+// Creating a database, running DDL, and writing everything out on close.
+#include "Engine.h"
+
+#include "Catalog.h"
+#include "Cp1252.h"
+#include "DataPage.h"
+#include "Errors.h"
+#include "HeaderPage.h"
+#include "Properties.h"
+#include "SqlDdl.h"
+#include "TdefWriter.h"
+#include "UsageMap.h"
+
+#include <cctype>
+#include <ctime>
+
+namespace jet {
+
+using namespace format;
+
+namespace {
+
+constexpr std::int32_t kQueryTypeDdl = 96;
+constexpr std::int32_t kQueryTypeSelect = 0;
+
+bool isDdl(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    auto starts = [&](std::string_view w) {
+        return sql.size() - i >= w.size() && sameName(sql.substr(i, w.size()), w);
+    };
+    return starts("create") || starts("alter") || starts("drop");
+}
+
+bool validName(std::string_view n)
+{
+    if (n.empty() || n.size() > 64 || n.front() == ' ') return false;
+    for (unsigned char c : n)
+        if (c < 0x20 || c == '.' || c == '!' || c == '`' || c == '[' || c == ']') return false;
+    return true;
+}
+
+} // namespace
+
+double currentDateValue()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    // Days from 1899-12-30 to 1970-01-01 are 25569.
+    const double seconds = double(t) + double(local.tm_gmtoff);
+    return 25569.0 + seconds / 86400.0;
+}
+
+Status Engine::create(const std::string& path, std::string_view locale)
+{
+    const std::string wanted = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+    if (!locale.empty() && !sameName(locale, wanted)) return makeError(kErrInvalidArgument);
+    if (Status s = file_.create(path); !s) return s;
+    path_ = path;
+    for (int page = 0; page <= 5; ++page) file_.allocate();   // header, global map, system TDEFs
+    tables_.push_back(std::make_unique<TableStore>(msysObjectsSchema(), 2));
+    tables_.push_back(std::make_unique<TableStore>(msysAcesSchema(), 3));
+    tables_.push_back(std::make_unique<TableStore>(msysQueriesSchema(), 4));
+    tables_.push_back(std::make_unique<TableStore>(msysRelationshipsSchema(), 5));
+    // Page 0 goes out at once so that the file is a Jet file from the start.
+    if (Status s = file_.write(0, buildHeaderPage()); !s) return s;
+    created_ = currentDateValue();
+    open_ = true;
+    return success();
+}
+
+TableStore* Engine::findTable(std::string_view n)
+{
+    for (auto& t : tables_)
+        if (sameName(t->schema().name, n)) return t.get();
+    return nullptr;
+}
+
+StoredQuery* Engine::findQuery(std::string_view n)
+{
+    for (auto& q : queries_)
+        if (sameName(q.name, n)) return &q;
+    return nullptr;
+}
+
+bool Engine::nameTaken(std::string_view n) { return findTable(n) || findQuery(n); }
+
+Status Engine::execute(std::string_view sql)
+{
+    if (!open_) return makeError(kErrObjectInvalid);
+    DdlStatement st;
+    if (Status s = parseDdl(sql, st); !s) return s;
+    if (auto* t = std::get_if<CreateTableStatement>(&st)) return createTable(*t);
+    return createIndex(std::get<CreateIndexStatement>(st));
+}
+
+Status Engine::createTable(const CreateTableStatement& st)
+{
+    if (!validName(st.table)) return makeError(kErrInvalidName, cp1252ToUtf8(st.table));
+    if (findTable(st.table)) return makeError(kErrTableExists, cp1252ToUtf8(st.table));
+    if (findQuery(st.table)) return makeError(kErrObjectExists, cp1252ToUtf8(st.table));
+    for (const Column& c : st.columns)
+        if (!validName(c.name)) return makeError(kErrInvalidName, cp1252ToUtf8(c.name));
+    TableSchema schema;
+    schema.name = st.table;
+    schema.columns = st.columns;
+    tables_.push_back(std::make_unique<TableStore>(std::move(schema), file_.allocate()));
+    return success();
+}
+
+Status Engine::createIndex(const CreateIndexStatement& st)
+{
+    TableStore* table = findTable(st.table);
+    if (!table || table->schema().system) return makeError(kErrTableOrConstraintNotFound);
+    const TableSchema& schema = table->schema();
+    if (!validName(st.index)) return makeError(kErrInvalidName, cp1252ToUtf8(st.index));
+    if (schema.findIndex(st.index) >= 0)
+        return makeError(kErrIndexNameExists, cp1252ToUtf8(schema.name), cp1252ToUtf8(st.index));
+    if (st.primary)
+        for (const IndexDef& d : schema.indexes)
+            if (d.primary) return makeError(kErrPrimaryKeyExists);
+    IndexDef def;
+    def.name = st.index;
+    def.unique = st.unique;
+    def.primary = st.primary;
+    def.required = st.disallowNull || st.primary;
+    def.ignoreNulls = st.ignoreNull;
+    for (const auto& [name, descending] : st.columns) {
+        const int c = schema.findColumn(name);
+        if (c < 0) return makeError(kErrItemNotFound);
+        for (const IndexColumn& ic : def.columns)
+            if (ic.column == c) return makeError(kErrFieldTwice);
+        def.columns.push_back(IndexColumn{c, descending});
+    }
+    return table->addIndex(std::move(def), file_);
+}
+
+Status Engine::createQuery(std::string_view name, std::string_view sql)
+{
+    if (!open_) return makeError(kErrObjectInvalid);
+    const std::string n = utf8ToCp1252(name);
+    if (!validName(n)) return makeError(kErrInvalidName, name);
+    if (nameTaken(n)) return makeError(kErrObjectExists, name);
+    queries_.push_back(StoredQuery{n, std::string(sql), nextObjectId_++});
+    return success();
+}
+
+Status Engine::deleteQuery(std::string_view name)
+{
+    if (!open_) return makeError(kErrObjectInvalid);
+    const std::string n = utf8ToCp1252(name);
+    for (auto it = queries_.begin(); it != queries_.end(); ++it)
+        if (sameName(it->name, n)) { queries_.erase(it); return success(); }
+    return makeError(kErrItemNotFound);
+}
+
+Status Engine::writeCatalog(double now)
+{
+    TableStore& objects = *tables_[0];
+    TableStore& aces = *tables_[1];
+    TableStore& queries = *tables_[2];
+    std::vector<CatalogObject> all = baseObjects();
+    std::vector<AceEntry> rights = baseAces();
+    for (std::size_t i = 4; i < tables_.size(); ++i) {
+        const TableStore& t = *tables_[i];
+        CatalogObject o{std::int32_t(t.tdefPage()), kIdTablesContainer, t.schema().name, 1, 0, adminSid(), {}};
+        // Properties of the fields: only Required is kept, for the fields that have it.
+        std::vector<PropertyBlock> blocks;
+        for (const Column& c : t.schema().columns)
+            if (c.required) blocks.push_back(PropertyBlock{c.name, {yesNoProperty("Required", true)}});
+        if (!blocks.empty()) {
+            blocks.insert(blocks.begin(), PropertyBlock{});
+            o.lvProp = encodeProperties(blocks);
+        }
+        all.push_back(std::move(o));
+        for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()))) rights.push_back(std::move(a));
+    }
+    for (const StoredQuery& q : queries_) {
+        const bool ddl = isDdl(q.sql);
+        all.push_back(CatalogObject{q.id, kIdTablesContainer, q.name, 5, ddl ? kQueryTypeDdl : kQueryTypeSelect, adminSid(), {}});
+        for (AceEntry& a : tableAces(q.id)) rights.push_back(std::move(a));
+        if (Status s = queries.appendRow(queryRow(q.id, 0, {}, 0, true), file_); !s) return s;
+        if (!q.sql.empty())
+            if (Status s = queries.appendRow(queryRow(q.id, 1, utf8ToCp1252(q.sql), 7, true), file_); !s) return s;
+        if (Status s = queries.appendRow(queryRow(q.id, 255, {}, 0, false), file_); !s) return s;
+    }
+    for (const CatalogObject& o : all)
+        if (Status s = objects.appendRow(objectRow(o, now), file_); !s) return s;
+    for (const AceEntry& a : rights)
+        if (Status s = aces.appendRow(aceRow(a.objectId, a.sid, a.acm, a.inheritable), file_); !s) return s;
+    return success();
+}
+
+// Map rows go onto data pages of their own (owner 0), 15 rows a page.
+Status Engine::writeMaps(std::vector<TableMaps>& maps)
+{
+    DataPage page;
+    std::uint32_t pageNumber = 0;
+    bool pageOpen = false;
+    auto place = [&](const std::vector<std::uint32_t>& pages, std::uint32_t& pointer) -> Status {
+        std::string row;
+        if (Status s = buildUsageMap(pages, file_, row); !s) return s;
+        if (!pageOpen || !page.fits(row.size())) {
+            if (pageOpen)
+                if (Status s = file_.write(pageNumber, page.buffer()); !s) return s;
+            pageNumber = file_.allocate();
+            page.reset(0);
+            pageOpen = true;
+        }
+        pointer = rowPointer(pageNumber, page.add(row));
+        return success();
+    };
+    maps.resize(tables_.size());
+    for (std::size_t i = 0; i < tables_.size(); ++i) {
+        const TableStore& t = *tables_[i];
+        TableMaps& m = maps[i];
+        std::vector<std::uint32_t> freePages;
+        if (t.lastDataPage()) freePages.push_back(t.lastDataPage());
+        if (Status s = place(t.dataPages(), m.used); !s) return s;
+        if (Status s = place(freePages, m.free); !s) return s;
+        for (const StoredIndex& idx : t.indexes()) {
+            m.indexUsed.emplace_back();
+            if (Status s = place(idx.pages, m.indexUsed.back()); !s) return s;
+        }
+        for (const LongValueColumn& lv : t.longValueColumns()) {
+            m.longValue.emplace_back();
+            std::vector<std::uint32_t> lvFree;
+            if (!lv.pages.empty()) lvFree.push_back(lv.pages.back());
+            if (Status s = place(lv.pages, m.longValue.back().first); !s) return s;
+            if (Status s = place(lvFree, m.longValue.back().second); !s) return s;
+        }
+    }
+    if (pageOpen)
+        if (Status s = file_.write(pageNumber, page.buffer()); !s) return s;
+    return success();
+}
+
+Status Engine::close()
+{
+    if (!open_) return makeError(kErrObjectInvalid);
+    open_ = false;
+    Status result = writeCatalog(currentDateValue());
+    for (auto& t : tables_) {
+        if (result) result = t->flush(file_);
+        if (result) result = t->buildIndexes(file_);
+    }
+    std::vector<TableMaps> maps;
+    if (result) result = writeMaps(maps);
+    for (std::size_t i = 0; result && i < tables_.size(); ++i) result = writeTdef(*tables_[i], maps[i], file_);
+
+    // ---- the global map on page 1 lists free pages: here only those past
+    // the end of the file that its inline map covers.
+    if (result) {
+        DataPage global;
+        global.reset(1);
+        std::string freeMap(kUsageMapRowSize, '\0'), spare(kUsageMapRowSize, '\0');
+        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p)
+            freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8)));
+        global.add(freeMap);
+        global.add(spare);
+        result = file_.write(kGlobalMapPage, global.buffer());
+    }
+    if (result) result = file_.write(0, buildHeaderPage());
+    const Status closed = file_.close();
+    tables_.clear();
+    queries_.clear();
+    return result ? closed : result;
+}
+
+} // namespace jet

@@ -1,0 +1,37 @@
+// The database file as numbered 2 KB pages: hands out page numbers and
+// writes finished pages in place.
+#pragma once
+
+#include "Format.h"
+#include "jet/Database.h"
+
+#include <cstdint>
+#include <string>
+
+namespace jet {
+
+class PageFile {
+public:
+    PageFile() = default;
+    ~PageFile();
+    PageFile(const PageFile&) = delete;
+    PageFile& operator=(const PageFile&) = delete;
+
+    // Creates the file; fails (3204) when it exists, 3044 when its folder does not.
+    Status create(const std::string& path);
+
+    std::uint32_t allocate() { return pageCount_++; }
+    std::uint32_t pageCount() const { return pageCount_; }
+
+    Status write(std::uint32_t page, const format::PageBuffer& data);
+    Status read(std::uint32_t page, format::PageBuffer& data) const;
+    Status close();
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::uint32_t pageCount_ = 0;
+    std::string path_;
+};
+
+} // namespace jet

@@ -1,0 +1,346 @@
+// Row storage of one table: data pages, long values and index entries.
+#include "TableStore.h"
+
+#include "Errors.h"
+#include "RowDecoder.h"
+#include "RowEncoder.h"
+
+#if JET_HAVE_INDEX_BUILDER
+#include "jet/index/Index.h"
+#endif
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace jet {
+
+using namespace format;
+
+namespace {
+
+constexpr std::size_t kLongValueRowMax = kPageSize - kDataHeaderSize - 2;   // one value row per page
+constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                   // less the next-part pointer
+
+std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+#if JET_HAVE_INDEX_BUILDER
+index::KeyType keyTypeFor(FieldType t)
+{
+    switch (t) {
+    case FieldType::Boolean: return index::KeyType::Boolean;
+    case FieldType::Byte: return index::KeyType::Byte;
+    case FieldType::Integer: return index::KeyType::Integer;
+    case FieldType::Long: return index::KeyType::Long;
+    case FieldType::Currency: return index::KeyType::Currency;
+    case FieldType::Single: return index::KeyType::Single;
+    case FieldType::Double: return index::KeyType::Double;
+    case FieldType::DateTime: return index::KeyType::DateTime;
+    case FieldType::Binary: return index::KeyType::Binary;
+    default: return index::KeyType::Text;
+    }
+}
+#endif
+
+} // namespace
+
+TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage)
+    : schema_(std::move(schema)), tdefPage_(tdefPage)
+{
+    layOutColumns(schema_);
+    for (const Column& c : schema_.columns)
+        if (isLongValueType(c.type)) {
+            LongValueColumn lv;
+            lv.column = c.number;
+            longValues_.push_back(std::move(lv));
+        }
+    indexes_.resize(schema_.indexes.size());
+}
+
+std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const
+{
+    anyNull = false;
+    allNull = true;
+    for (const IndexColumn& ic : def.columns) {
+        const Cell& c = cells[std::size_t(ic.column)];
+        const bool isNull = c.null && schema_.columns[std::size_t(ic.column)].type != FieldType::Boolean;
+        anyNull |= isNull;
+        allNull &= isNull;
+    }
+#if JET_HAVE_INDEX_BUILDER
+    std::vector<index::KeyColumn> columns;
+    std::vector<std::optional<index::KeyValue>> values;
+    for (const IndexColumn& ic : def.columns) {
+        const Column& col = schema_.columns[std::size_t(ic.column)];
+        const Cell& c = cells[std::size_t(ic.column)];
+        columns.push_back(index::KeyColumn{keyTypeFor(col.type), ic.descending});
+        if (col.type == FieldType::Boolean) { values.emplace_back(index::KeyValue{!c.null && c.integer != 0}); continue; }
+        if (c.null) { values.emplace_back(std::nullopt); continue; }
+        switch (col.type) {
+        case FieldType::Byte: case FieldType::Integer: case FieldType::Long: case FieldType::Currency:
+            values.emplace_back(index::KeyValue{std::int64_t(c.integer)}); break;
+        case FieldType::Single: case FieldType::Double: case FieldType::DateTime:
+            values.emplace_back(index::KeyValue{c.real}); break;
+        default:
+            values.emplace_back(index::KeyValue{c.bytes}); break;
+        }
+    }
+    return index::encodeKey(columns, values);
+#else
+    // Without the index library a key only has to tell equal values apart.
+    std::string key;
+    for (const IndexColumn& ic : def.columns) {
+        const Cell& c = cells[std::size_t(ic.column)];
+        key.push_back(c.null ? '\0' : '\1');
+        if (c.null) continue;
+        char buf[16];
+        std::memcpy(buf, &c.integer, 8);
+        std::memcpy(buf + 8, &c.real, 8);
+        key.append(buf, 16);
+        key.append(c.bytes);
+        key.push_back('\0');
+    }
+    return key;
+#endif
+}
+
+bool TableStore::isDuplicate(const StoredIndex& index, const std::string& key) const
+{
+    if (index.hashSlots.empty()) return false;
+    const std::size_t mask = index.hashSlots.size() - 1;
+    for (std::size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t e = index.hashSlots[slot];
+        if (e == 0) return false;
+        if (index.entries[e - 1].key == key) return true;
+    }
+}
+
+void TableStore::insertHash(StoredIndex& index, std::uint32_t entryNumber)
+{
+    if ((index.entries.size() + 1) * 2 > index.hashSlots.size()) {
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(64, index.hashSlots.size() * 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::uint32_t e : index.hashSlots) {
+            if (e == 0) continue;
+            std::size_t slot = hashKey(index.entries[e - 1].key) & mask;
+            while (slots[slot] != 0) slot = (slot + 1) & mask;
+            slots[slot] = e;
+        }
+        index.hashSlots.swap(slots);
+    }
+    const std::size_t mask = index.hashSlots.size() - 1;
+    std::size_t slot = hashKey(index.entries[entryNumber].key) & mask;
+    while (index.hashSlots[slot] != 0) slot = (slot + 1) & mask;
+    index.hashSlots[slot] = entryNumber + 1;
+}
+
+Status TableStore::storeLongValue(LongValueColumn& lv, const std::string& value, bool allowInline,
+                                  PageFile& file, std::string& header)
+{
+    header.assign(kLongValueHeaderSize, '\0');
+    auto* h = reinterpret_cast<std::uint8_t*>(header.data());
+    const std::size_t n = value.size();
+    if (allowInline && n <= kMaxInlineLongValue) {
+        put32(h, std::uint32_t(n) | (std::uint32_t(kLongValueInline) << 24));
+        header += value;
+        return success();
+    }
+    if (n <= kLongValueRowMax) {
+        if (!lv.open || !lv.page.fits(n)) {
+            if (lv.open) {
+                if (Status s = file.write(lv.pageNumber, lv.page.buffer()); !s) return s;
+            }
+            lv.pageNumber = file.allocate();
+            lv.page.reset(kLvalTag);
+            lv.pages.push_back(lv.pageNumber);
+            lv.open = true;
+        }
+        const std::uint8_t row = lv.page.add(value);
+        put32(h, std::uint32_t(n) | (std::uint32_t(kLongValueSinglePage) << 24));
+        put32(h + 4, rowPointer(lv.pageNumber, row));
+        return success();
+    }
+    // Chained: one page per part, each part led by the pointer to the next.
+    const std::size_t parts = (n + kChainChunk - 1) / kChainChunk;
+    std::vector<std::uint32_t> pages(parts);
+    for (auto& p : pages) p = file.allocate();
+    DataPage page;
+    std::string part;
+    for (std::size_t k = 0; k < parts; ++k) {
+        page.reset(kLvalTag);
+        part.assign(4, '\0');
+        if (k + 1 < parts) put32(reinterpret_cast<std::uint8_t*>(part.data()), rowPointer(pages[k + 1], 0));
+        part.append(value, k * kChainChunk, kChainChunk);
+        page.add(part);
+        if (Status s = file.write(pages[k], page.buffer()); !s) return s;
+        lv.pages.push_back(pages[k]);
+    }
+    put32(h, std::uint32_t(n) | (std::uint32_t(kLongValueChained) << 24));
+    put32(h + 4, rowPointer(pages[0], 0));
+    return success();
+}
+
+Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
+{
+    // ---- the engine's checks: required fields, then unique indexes
+    for (const Column& c : schema_.columns)
+        if (c.required && cells[std::size_t(c.number)].null && c.type != FieldType::Boolean)
+            return makeError(kErrRequiredNull, c.name);
+    keys_.resize(schema_.indexes.size());
+    std::vector<char> skip(schema_.indexes.size(), 0);
+    for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
+        const IndexDef& def = schema_.indexes[i];
+        bool anyNull, allNull;
+        keys_[i] = keyFor(def, cells, anyNull, allNull);
+        if (anyNull && (def.required || def.primary)) return makeError(kErrIndexNull);
+        if (def.ignoreNulls && allNull) { skip[i] = 1; continue; }
+        if (def.unique && !anyNull && isDuplicate(indexes_[i], keys_[i])) return makeError(kErrDuplicateKey);
+    }
+
+    // ---- long values first (their references go into the row)
+    lvHeaders_.resize(longValues_.size());
+    varData_.assign(std::size_t(schema_.varCount), std::string_view{});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::size_t lvNumber = 0;
+        for (const Column& c : schema_.columns) {
+            if (c.fixed) continue;
+            const Cell& cell = cells[std::size_t(c.number)];
+            if (isLongValueType(c.type)) {
+                LongValueColumn& lv = longValues_[lvNumber];
+                std::string& header = lvHeaders_[lvNumber++];
+                if (cell.null) continue;
+                // A value stored out of line on the first attempt stays there.
+                if (attempt == 0 || header.size() > kLongValueHeaderSize)
+                    if (Status s = storeLongValue(lv, cell.bytes, attempt == 0, file, header); !s) return s;
+                varData_[c.varIndex] = header;
+            } else if (!cell.null) {
+                varData_[c.varIndex] = cell.bytes;
+            }
+        }
+        if (encodeRow(schema_, cells, varData_, row_)) break;
+        if (attempt == 1) return makeError(kErrRecordTooLarge);
+    }
+
+    // ---- the row onto the current data page
+    if (!currentOpen_ || !current_.fits(row_.size())) {
+        if (currentOpen_) {
+            if (Status s = file.write(currentPage_, current_.buffer()); !s) return s;
+        }
+        currentPage_ = file.allocate();
+        current_.reset(tdefPage_);
+        dataPages_.push_back(currentPage_);
+        currentOpen_ = true;
+    }
+    const std::uint8_t rowNumber = current_.add(row_);
+    ++rowCount_;
+
+    for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
+        if (skip[i]) continue;
+        StoredIndex& index = indexes_[i];
+        index.entries.push_back(StoredEntry{std::move(keys_[i]), currentPage_, rowNumber});
+        if (schema_.indexes[i].unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+    }
+    return success();
+}
+
+Status TableStore::readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file)
+{
+    PageBuffer buf;
+    if (currentOpen_ && page == currentPage_) buf = current_.buffer();
+    else if (Status s = file.read(page, buf); !s) return s;
+    const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
+    if (row >= rows) return makeError(kErrDiskIoRead);
+    const std::size_t start = get16(buf.data() + kDataHeaderSize + 2 * row) & 0x1FFF;
+    const std::size_t end = row == 0 ? kPageSize : (get16(buf.data() + kDataHeaderSize + 2 * (row - 1)) & 0x1FFF);
+    if (start >= end || end > kPageSize) return makeError(kErrDiskIoRead);
+    if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start), cells))
+        return makeError(kErrDiskIoRead);
+    return success();
+}
+
+Status TableStore::addIndex(IndexDef def, PageFile& file)
+{
+    for (const IndexColumn& ic : def.columns)
+        if (isLongValueType(schema_.columns[std::size_t(ic.column)].type)) return makeError(kErrInvalidFieldType);
+    StoredIndex index;
+    std::vector<Cell> cells;
+    // Index the rows stored so far, reading them back from their pages.
+    for (std::uint32_t page : dataPages_) {
+        PageBuffer buf;
+        if (currentOpen_ && page == currentPage_) buf = current_.buffer();
+        else if (Status s = file.read(page, buf); !s) return s;
+        const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
+        for (std::uint16_t r = 0; r < rows; ++r) {
+            if (Status s = readRow(page, std::uint8_t(r), cells, file); !s) return s;
+            bool anyNull, allNull;
+            std::string key = keyFor(def, cells, anyNull, allNull);
+            if (anyNull && (def.required || def.primary)) return makeError(kErrIndexNull);
+            if (def.ignoreNulls && allNull) continue;
+            if (def.unique && !anyNull && isDuplicate(index, key)) return makeError(kErrDuplicateKey);
+            index.entries.push_back(StoredEntry{std::move(key), page, std::uint8_t(r)});
+            if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+        }
+    }
+    schema_.indexes.push_back(std::move(def));
+    indexes_.push_back(std::move(index));
+    return success();
+}
+
+Status TableStore::flush(PageFile& file)
+{
+    if (currentOpen_) {
+        if (Status s = file.write(currentPage_, current_.buffer()); !s) return s;
+        currentOpen_ = false;
+    }
+    for (LongValueColumn& lv : longValues_)
+        if (lv.open) {
+            if (Status s = file.write(lv.pageNumber, lv.page.buffer()); !s) return s;
+            lv.open = false;
+        }
+    return success();
+}
+
+Status TableStore::buildIndexes(PageFile& file)
+{
+    for (StoredIndex& index : indexes_) {
+        index.hashSlots.clear();
+        index.hashSlots.shrink_to_fit();
+#if JET_HAVE_INDEX_BUILDER
+        std::vector<index::Entry> entries;
+        entries.reserve(index.entries.size());
+        for (StoredEntry& e : index.entries) entries.push_back(index::Entry{std::move(e.key), e.page, e.row});
+        index.entries.clear();
+        index.entries.shrink_to_fit();
+        index::BuiltIndex built;
+        try {
+            built = index::buildIndexPages(std::move(entries), [&file] { return file.allocate(); }, tdefPage_);
+        } catch (const std::exception&) {
+            return makeError(kErrRecordTooLarge);
+        }
+        for (auto& [number, page] : built.pages) {
+            PageBuffer buf;
+            std::copy(page.begin(), page.end(), buf.begin());
+            if (Status s = file.write(number, buf); !s) return s;
+            index.pages.push_back(number);
+        }
+        index.rootPage = built.rootPage;
+        index.uniqueKeys = built.uniqueKeyCount;
+#else
+        // No index library: an empty leaf as the root, so that readers that
+        // follow the pointer find a well-formed page.
+        PageBuffer leaf{};
+        leaf[0] = kPageIndexLeaf;
+        leaf[1] = 0x01;
+        put16(leaf.data() + 2, std::uint16_t(kPageSize - 0xF8));
+        put32(leaf.data() + 4, tdefPage_);
+        index.rootPage = file.allocate();
+        if (Status s = file.write(index.rootPage, leaf); !s) return s;
+        index.pages.push_back(index.rootPage);
+        index.uniqueKeys = std::uint32_t(index.entries.size());
+        index.entries.clear();
+#endif
+    }
+    return success();
+}
+
+} // namespace jet

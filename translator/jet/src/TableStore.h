@@ -1,0 +1,90 @@
+// The stored contents of one table while the database is open: its data
+// pages, long values, index entries and the counts its definition records.
+// Data and long-value pages are written out as they fill; index pages and
+// the table definition are written when the database is closed.
+#pragma once
+
+#include "DataPage.h"
+#include "PageFile.h"
+#include "Schema.h"
+#include "ValueConvert.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jet {
+
+// One index entry: key bytes and the row it points to.
+struct StoredEntry {
+    std::string key;
+    std::uint32_t page = 0;
+    std::uint8_t row = 0;
+};
+
+struct StoredIndex {
+    std::vector<StoredEntry> entries;
+    std::vector<std::uint32_t> hashSlots;   // unique indexes: entry number + 1, 0 = empty
+    std::uint32_t rootPage = 0;
+    std::uint32_t uniqueKeys = 0;
+    std::vector<std::uint32_t> pages;       // its index pages, once built
+};
+
+struct LongValueColumn {
+    int column = 0;
+    DataPage page;                 // shared page for values of one page or less
+    std::uint32_t pageNumber = 0;
+    bool open = false;
+    std::vector<std::uint32_t> pages;
+};
+
+class TableStore {
+public:
+    TableStore(TableSchema schema, std::uint32_t tdefPage);
+
+    const TableSchema& schema() const { return schema_; }
+    TableSchema& schema() { return schema_; }
+    std::uint32_t tdefPage() const { return tdefPage_; }
+    std::uint32_t rowCount() const { return rowCount_; }
+
+    // Checks required fields and unique indexes, then stores the row.
+    Status appendRow(const std::vector<Cell>& cells, PageFile& file);
+
+    // Adds an index to the definition and indexes the rows stored so far.
+    Status addIndex(IndexDef def, PageFile& file);
+
+    // Writes the pages still being filled. Index pages are built by
+    // buildIndexes(); afterwards the table takes no more rows.
+    Status flush(PageFile& file);
+    Status buildIndexes(PageFile& file);
+
+    const std::vector<std::uint32_t>& dataPages() const { return dataPages_; }
+    std::uint32_t lastDataPage() const { return dataPages_.empty() ? 0 : dataPages_.back(); }
+    const std::vector<StoredIndex>& indexes() const { return indexes_; }
+    const std::vector<LongValueColumn>& longValueColumns() const { return longValues_; }
+
+private:
+    Status storeLongValue(LongValueColumn& lv, const std::string& value, bool allowInline,
+                          PageFile& file, std::string& header);
+    std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const;
+    bool isDuplicate(const StoredIndex& index, const std::string& key) const;
+    void insertHash(StoredIndex& index, std::uint32_t entryNumber);
+    Status readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file);
+
+    TableSchema schema_;
+    std::uint32_t tdefPage_;
+    std::uint32_t rowCount_ = 0;
+    DataPage current_;
+    std::uint32_t currentPage_ = 0;
+    bool currentOpen_ = false;
+    std::vector<std::uint32_t> dataPages_;
+    std::vector<StoredIndex> indexes_;
+    std::vector<LongValueColumn> longValues_;
+    // Scratch buffers reused from row to row.
+    std::string row_;
+    std::vector<std::string> lvHeaders_;
+    std::vector<std::string_view> varData_;
+    std::vector<std::string> keys_;
+};
+
+} // namespace jet

@@ -1,0 +1,466 @@
+// The conversion of a TRX dump into a new Jet 3.0 database.
+//
+// One Conversion object lives for one call. The statement loop reads the dump
+// line by line and hands each statement to its handler; the handlers report
+// engine errors to one of the two error handlings, which log them, ask the
+// user (or answer Yes when unattended) and say how the loop goes on.
+#include "trx/Converter.h"
+
+#include "trx/ConversionLog.h"
+#include "trx/DumpText.h"
+#include "trx/LineReader.h"
+#include "trx/Version.h"
+
+#include <jet/Database.h>
+
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+namespace trx {
+
+namespace {
+
+// How the statement loop goes on after a handler.
+enum class Flow {
+    Next,      // read the next line
+    Finish,    // stop reading, finish as after the dump's last line
+    Abort,     // the user ended the conversion after an insert error
+};
+
+// Errors that this side raises itself, numbered as the engine numbers them.
+const jet::Status kLayoutTooShort {9, "Subscript out of range"};
+const jet::Status kLayoutFieldUnknown {3265, "Item not found in this collection."};
+
+std::string errorNumberText(long number) { return std::to_string(number); }
+
+class Conversion {
+public:
+    Conversion(UserInterface* ui, const ConversionRequest& request, const Converter::Clock& clock,
+               const Converter::DatabaseFactory& factory)
+        : ui_(request.interactive ? ui : nullptr), request_(request), clock_(clock), factory_(factory) {}
+
+    ConversionResult run();
+
+private:
+    // --- front-end channel (silent when unattended)
+    void status(std::string_view text)
+    {
+        if (ui_)
+            ui_->setStatus(text);
+    }
+    void message(std::string_view text, std::string_view title)
+    {
+        if (ui_)
+            ui_->showMessage(text, title, MessageIcon::Warning);
+    }
+
+    bool prepare(ConversionResult& result);
+    void writeHeader();
+    bool replaceDatabase();
+    Flow statementLoop();
+    void finish(bool completeStatus);
+
+    // --- statements
+    Flow createTable(std::string_view line);
+    Flow insertInto(std::string_view line);
+    Flow createIndex(std::string_view line);
+    void grant(std::string_view line);
+    Flow loadRows(const std::string& table, std::string_view insertLine);
+
+    // --- error handlings
+    bool askToContinue(const jet::Status& error, const std::string& title);
+    Flow statementError(const jet::Status& error, std::string_view line);
+    Flow insertError(const jet::Status& error, const std::string& where);
+
+    UserInterface* ui_;
+    const ConversionRequest& request_;
+    const Converter::Clock& clock_;
+    const Converter::DatabaseFactory& factory_;
+
+    LineReader dump_;
+    ConversionLog log_;
+    std::unique_ptr<jet::Database> db_;
+    std::chrono::system_clock::time_point start_;
+    std::int64_t linesRead_ = 0;
+    bool userEnded_ = false;
+};
+
+ConversionResult Conversion::run()
+{
+    ConversionResult result;
+    if (!prepare(result))
+        return result;
+
+    Flow flow = statementLoop();
+    if (flow == Flow::Abort) {
+        // Ended by the user after an insert error: everything stored so far
+        // is kept; nothing more is read or logged.
+        log_.close();
+        dump_.close();
+        if (db_) {
+            db_->deleteQuery(kIndexQueryName);
+            db_->close();
+        }
+        return result;
+    }
+    finish(flow == Flow::Next);
+    result.success = !userEnded_;
+    return result;
+}
+
+// Steps 1 to 5: the dump, the log and its header, the new database with its
+// temporary query. False when the conversion cannot start.
+bool Conversion::prepare(ConversionResult& result)
+{
+    status("Opening TRX DMP file...");
+    if (!dump_.open(request_.dumpPath)) {
+        result.failureText = "Cannot open TRX Dump File " + request_.dumpPath + ".";
+        message(result.failureText, "ERROR");
+        return false;
+    }
+    if (!log_.create(request_.logPath)) {
+        result.failureText = "Cannot create log file " + request_.logPath + ".";
+        message(result.failureText, "ERROR");
+        dump_.close();
+        return false;
+    }
+    start_ = clock_();
+    writeHeader();
+
+    status("Creating new MDB database...");
+    if (!replaceDatabase()) {
+        result.failureText = "File protection error.  Cannot replace existing database.";
+        message(result.failureText, "ERROR");
+        log_.line(result.failureText);
+        log_.line("Process Terminated.");
+        log_.close();
+        dump_.close();
+        return false;
+    }
+
+    // Every failure to create the database ends the conversion: without a
+    // database no statement could be carried out.
+    jet::Status created = factory_(request_.databasePath, kDatabaseLocale, db_);
+    if (!created) {
+        result.failureText = "Create Database Error:  " + created.description;
+        message(created.description, "Create Database Error " + errorNumberText(created.number));
+        log_.line(result.failureText);
+        log_.line("Process Terminated.");
+        log_.close();
+        dump_.close();
+        db_.reset();
+        return false;
+    }
+
+    jet::Status query = db_->createQuery(kIndexQueryName, "");
+    if (!query && statementError(query, std::string("Create stored query ") + kIndexQueryName) != Flow::Next) {
+        // The user chose to end here: finish as after the dump's last line.
+        finish(false);
+        return false;
+    }
+    return true;
+}
+
+void Conversion::writeHeader()
+{
+    log_.line(std::string(kProductName) + " V" + std::to_string(kVersionMajor) + "." +
+              std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision));
+    log_.line(kLegalNotice);
+    log_.line();
+    log_.line("TRX Conversion Process Started on " + formatGeneralDate(start_));
+    log_.line("TRX Dump File " + request_.dumpPath + " opened.");
+    log_.line("TRX Dump File Size : " + std::to_string(dump_.size()) + " bytes.");
+    log_.line("Logging progress to " + request_.logPath);
+    log_.line();
+}
+
+// Deletes an existing database file. False when it exists and cannot be
+// deleted (also when the name is taken by a folder, which is never removed).
+bool Conversion::replaceDatabase()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(request_.databasePath, ec);
+    if (ec || !fs::exists(st))
+        return true;
+    log_.line("Overwriting existing database " + request_.databasePath + ".");
+    if (fs::is_directory(st))
+        return false;
+    return fs::remove(request_.databasePath, ec) && !ec;
+}
+
+Flow Conversion::statementLoop()
+{
+    std::string_view line;
+    while (dump_.next(line)) {
+        ++linesRead_;
+        Flow flow = Flow::Next;
+        switch (classifyLine(line)) {
+        case StatementKind::CreateTable: flow = createTable(line); break;
+        case StatementKind::InsertInto: flow = insertInto(line); break;
+        case StatementKind::CreateIndex: flow = createIndex(line); break;
+        case StatementKind::Grant: grant(line); break;
+        case StatementKind::None: break;
+        }
+        if (flow != Flow::Next)
+            return flow;
+    }
+    return Flow::Next;
+}
+
+// Steps 7 and 8: close everything, log the end and the elapsed time.
+void Conversion::finish(bool completeStatus)
+{
+    if (completeStatus)
+        status("TRX to MDB conversion complete.");
+    dump_.close();
+    if (db_) {
+        db_->deleteQuery(kIndexQueryName);
+        db_->close();
+        db_.reset();
+    }
+    auto end = clock_();
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::floor<std::chrono::seconds>(end) - std::chrono::floor<std::chrono::seconds>(start_));
+    log_.line();
+    log_.line("Conversion Process Completed on " + formatGeneralDate(end));
+    log_.line("Conversion Process Elapsed Time : " + formatElapsed(seconds.count()));
+    log_.close();
+}
+
+Flow Conversion::createTable(std::string_view rawLine)
+{
+    std::string_view line = trim(rawLine);
+    std::string name = tableNameOf(line, StatementKind::CreateTable);
+    status("Creating table " + name);
+    log_.line("Creating table " + name);
+
+    jet::Status st = db_->execute(rewriteCreateTable(line));
+    if (!st)
+        return statementError(st, rawLine);
+
+    if (findNoCase(line, "not null") != std::string_view::npos) {
+        std::vector<std::string> columns = columnDefinitions(line);
+        jet::TableDef def;
+        st = db_->tableDef(name, def);
+        if (!st)
+            return statementError(st, rawLine);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (findNoCase(columns[i], "not null") == std::string_view::npos)
+                continue;
+            if (i >= def.fields.size())
+                return statementError(kLayoutTooShort, rawLine);
+            st = db_->setFieldRequired(name, static_cast<int>(i), true);
+            if (!st)
+                return statementError(st, rawLine);
+            log_.line("Set Field Name " + def.fields[i].name +
+                      " Required attribute to 'True' - as per 'not null' requirement in TRX File");
+        }
+    }
+    log_.line("Table " + name + " created.");
+    log_.line();
+    return Flow::Next;
+}
+
+Flow Conversion::insertInto(std::string_view rawLine)
+{
+    std::string name = tableNameOf(trim(rawLine), StatementKind::InsertInto);
+    return loadRows(name, std::string(rawLine));
+}
+
+namespace {
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && findNoCase(a, b) == 0;
+}
+} // namespace
+
+// Reads the layout line and the data lines of one table up to "End of Table".
+// insertLine is a copy of the statement's line: reading on overwrites the
+// reader's buffer.
+Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
+{
+    // --- set-up: errors here are statement errors
+    jet::TableDef def;
+    jet::Status st = db_->tableDef(table, def);
+    if (!st)
+        return statementError(st, insertLine);
+    std::unique_ptr<jet::Recordset> rs;
+    st = db_->openAppendRecordset(table, rs);
+    if (!st)
+        return statementError(st, insertLine);
+    status("Inserting data into " + table);
+
+    std::string_view line;
+    std::vector<FieldLayout> layout;
+    std::vector<jet::FieldType> types;
+    bool endOfTable = false;
+    std::int64_t rowNumber = 0;
+    std::int64_t stored = 0;
+
+    if (dump_.next(line)) {
+        ++linesRead_;
+        if (line.find("End of Table") != std::string_view::npos) {
+            endOfTable = true;   // no layout and no rows
+        } else {
+            std::string layoutLine(line);
+            if (!parseLayoutLine(layoutLine, def.fields.size(), layout)) {
+                rs->close();
+                return statementError(kLayoutTooShort, insertLine);
+            }
+            for (const FieldLayout& field : layout) {
+                const jet::FieldDef* found = nullptr;
+                for (const jet::FieldDef& f : def.fields)
+                    if (equalNoCase(f.name, field.name))
+                        found = &f;
+                if (!found) {
+                    rs->close();
+                    return statementError(kLayoutFieldUnknown, insertLine);
+                }
+                types.push_back(found->type);
+            }
+        }
+    }
+
+    // --- the rows: errors here are insert errors
+    std::string scratch;
+    while (!endOfTable && dump_.next(line)) {
+        ++linesRead_;
+        if (line.find("End of Table") != std::string_view::npos) {
+            endOfTable = true;
+            break;
+        }
+        ++rowNumber;
+        const std::string rowText = "Error ";   // prefix of the second log line
+        st = rs->addNew();
+        if (!st) {
+            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
+                                            std::to_string(rowNumber) + ", Record = " +
+                                            std::string(trim(line)));
+            if (flow != Flow::Next)
+                return flow;
+            continue;   // the row is dropped
+        }
+        for (std::size_t f = 0; f < layout.size(); ++f) {
+            std::string_view text = cutField(line, layout[f]);
+            std::string_view value;
+            bool hasValue = convertValue(types[f], text, scratch, value);
+            st = hasValue ? rs->setField(layout[f].name, value) : rs->setNull(layout[f].name);
+            if (!st) {
+                Flow flow = insertError(
+                    st, rowText + errorNumberText(st.number) + " in Row " + std::to_string(rowNumber) +
+                            ", Field " + layout[f].name + " of type " +
+                            std::to_string(static_cast<int>(types[f])) + " Value = " +
+                            std::string(hasValue ? value : text));
+                if (flow != Flow::Next)
+                    return flow;
+                // the field stays unset and the row goes on
+            }
+        }
+        st = rs->update();
+        if (st) {
+            ++stored;
+        } else {
+            // A record the engine refuses (a required field left empty, a
+            // duplicate key) has no single field to name: the line is shown.
+            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
+                                            std::to_string(rowNumber) + ", Record = " +
+                                            std::string(trim(line)));
+            if (flow != Flow::Next)
+                return flow;
+        }
+        if (rowNumber % 100 == 0)
+            status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
+    }
+    rs->close();
+
+    if (!endOfTable)
+        log_.line("TRX Dump File ended before \"End of Table\" of table " + table +
+                  "; the records read so far are kept.");
+    log_.line("Loaded " + std::to_string(stored) + " records into table " + table);
+    if (rowNumber == 0)
+        log_.line("Source data contained no records.");
+    log_.line();
+    return Flow::Next;
+}
+
+Flow Conversion::createIndex(std::string_view rawLine)
+{
+    status("Creating indexes...");
+    std::string_view line = trim(rawLine);
+    jet::Status st = db_->setQuerySql(kIndexQueryName, line);
+    if (st)
+        st = db_->executeQuery(kIndexQueryName);
+    std::string sql;
+    if (st)
+        st = db_->querySql(kIndexQueryName, sql);
+    if (!st)
+        return statementError(st, rawLine);
+    log_.line("Created Index: " + sql);
+    return Flow::Next;
+}
+
+void Conversion::grant(std::string_view line)
+{
+    log_.line("Ingored grant statement: " + std::string(line) + ". (Software is functioning as designed).");
+}
+
+bool Conversion::askToContinue(const jet::Status& error, const std::string& title)
+{
+    if (!ui_)
+        return true;
+    return ui_->askYesNo(error.description + "\r Would you like to attempt to continue ?", title,
+                         MessageIcon::Critical, true);
+}
+
+Flow Conversion::statementError(const jet::Status& error, std::string_view line)
+{
+    log_.line("Error  " + errorNumberText(error.number) + "  -- Description: " + error.description);
+    log_.line("Record: " + std::string(line));
+    if (askToContinue(error, "ERROR " + errorNumberText(error.number))) {
+        status("Resuming operations...");
+        log_.line("User selected to attempt to continue.");
+        log_.line();
+        return Flow::Next;
+    }
+    status("Process terminated by user.");
+    log_.line("User selected to end process due to error " + errorNumberText(error.number) + "(" +
+              error.description + ")");
+    log_.line("Process terminated.");
+    log_.line();
+    userEnded_ = true;
+    return Flow::Finish;
+}
+
+Flow Conversion::insertError(const jet::Status& error, const std::string& where)
+{
+    log_.line("Error  " + errorNumberText(error.number) + "  -- Description: " + error.description);
+    log_.line(where);
+    if (askToContinue(error, "INSERT ERROR " + errorNumberText(error.number))) {
+        status("Resuming operations...");
+        log_.line("User selected to attempt to continue.");
+        log_.line();
+        return Flow::Next;
+    }
+    status("Process terminated by user.");
+    log_.line("User selected to end process due to error " + errorNumberText(error.number) + "(" +
+              error.description + ")");
+    log_.line();
+    userEnded_ = true;
+    return Flow::Abort;
+}
+
+} // namespace
+
+Converter::Converter(UserInterface* ui)
+    : ui_(ui), clock_([] { return std::chrono::system_clock::now(); }), factory_(jet::createDatabase) {}
+
+ConversionResult Converter::convert(const ConversionRequest& request)
+{
+    Conversion conversion(ui_, request, clock_, factory_);
+    return conversion.run();
+}
+
+} // namespace trx

@@ -1,0 +1,64 @@
+// Starting the text editor on a file, without a shell.
+#include "trx/EditorCommand.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace trx {
+
+std::vector<std::string> editorCommand(const std::string& path, const char* setting)
+{
+    std::vector<std::string> argv;
+    if (setting) {
+        std::string text(setting);
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t start = text.find_first_not_of(" \t", i);
+            if (start == std::string::npos)
+                break;
+            std::size_t end = text.find_first_of(" \t", start);
+            if (end == std::string::npos)
+                end = text.size();
+            argv.push_back(text.substr(start, end - start));
+            i = end;
+        }
+    }
+    if (argv.empty())
+        argv.push_back("xdg-open");
+    argv.push_back(path);
+    return argv;
+}
+
+bool startEditor(const std::string& path)
+{
+    std::vector<std::string> args = editorCommand(path, std::getenv(kEditorVariable));
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The editor runs in a session of its own, so it outlives the window;
+    // a small thread waits for it so it never lingers as a zombie.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    pid_t editor = 0;
+    int rc = posix_spawnp(&editor, argv[0], nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return false;
+    std::thread([editor] {
+        int status = 0;
+        while (waitpid(editor, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+} // namespace trx

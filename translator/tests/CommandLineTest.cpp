@@ -1,0 +1,62 @@
+// Trx2Mdb run unattended from its command line, as a separate program.
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+#include <trx/SingleInstance.h>
+
+#include <gtest/gtest.h>
+
+using namespace trxtest;
+
+namespace {
+
+const std::string kProgram = std::string(PLENVIA_BINARY_DIR) + "/translator/Trx2Mdb";
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    // Each run gets a runtime folder of its own, so that tests running side
+    // by side do not see each other's lock.
+    std::vector<std::string> env() const { return {"XDG_RUNTIME_DIR=" + dir.path().string()}; }
+};
+
+} // namespace
+
+TEST_F(CommandLineTest, WrongWordsGiveTheUsageText)
+{
+    const std::string usage = "SYNTAX ERROR: Usage:  Trx2Mdb.EXE  trx_file.DMP  output.MDB  output.LOG\n";
+    std::vector<std::vector<std::string>> cases {
+        {kProgram, dir / "a.dmp", dir / "a.mdb"},
+        {kProgram, dir / "a.dmp", dir / "a.mdb", dir / "a.log", "extra"},
+        {kProgram, dir / "my dump.dmp", dir / "a.mdb", dir / "a.log"},   // a path with a blank
+    };
+    for (const auto& args : cases) {
+        ProgramResult r = runProgram(args, env());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.standardError, usage);
+    }
+}
+
+TEST_F(CommandLineTest, MissingInputFileIsFatal)
+{
+    std::string dump = dir / "missing.dmp";
+    ProgramResult r = runProgram({kProgram, dump, dir / "a.mdb", dir / "a.log"}, env());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.standardError, "FATAL ERROR: Input file " + dump + " does not exist.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.log"));
+}
+
+TEST_F(CommandLineTest, SecondCopyDoesNotRun)
+{
+    trx::SingleInstance first(dir / "Trx2Mdb.lock");
+    ASSERT_TRUE(first.acquire());
+    std::string dump = dir / "a.dmp";
+    writeFile(dump, "grant x\n");
+    ProgramResult r = runProgram({kProgram, dump, dir / "a.mdb", dir / "a.log"}, env());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.standardError, "ERROR: Trx2Mdb.Exe is already running.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.log"));
+
+    trx::SingleInstance second(dir / "Trx2Mdb.lock");
+    EXPECT_FALSE(second.acquire());
+}

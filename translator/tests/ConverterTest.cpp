@@ -1,0 +1,423 @@
+// The conversion against an in-memory engine: what the database receives,
+// the log line by line, the status texts, and both error handlings with
+// their answers.
+#include "support/MemoryDatabase.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+
+#include <trx/ConversionLog.h>
+#include <trx/Converter.h>
+#include <trx/Version.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+using namespace trx;
+using namespace trxtest;
+
+namespace {
+
+class ConverterTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    MemoryEngine engine;
+    ScriptedUi ui;
+    std::string dump = dir / "x.dmp";
+    std::string mdb = dir / "x.mdb";
+    std::string log = dir / "x.log";
+
+    ConversionResult convert(const std::string& dumpText, bool interactive = false)
+    {
+        writeFile(dump, dumpText);
+        return run(interactive);
+    }
+    ConversionResult run(bool interactive)
+    {
+        Converter converter(&ui);
+        converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+            return engine.create(p, l, out);
+        });
+        return converter.convert({dump, mdb, log, interactive});
+    }
+    MemoryStore& store() { return *engine.stores.back(); }
+    const MemoryTable& table(const std::string& name)
+    {
+        const MemoryTable* t = store().table(name);
+        EXPECT_NE(t, nullptr) << name;
+        static MemoryTable none;
+        return t ? *t : none;
+    }
+    // The log without its eight header lines and its three closing lines.
+    std::vector<std::string> body()
+    {
+        std::vector<std::string> lines = readLines(log);
+        if (lines.size() < 11)
+            return lines;
+        return std::vector<std::string>(lines.begin() + 8, lines.end() - 3);
+    }
+};
+
+const char* kSmallDump =
+    "create table t (id integer not null, qty smallint, price decimal(8,2) not null, name char(10), day datetime)\n"
+    "insert into t (id, qty, price, name, day) values\n"
+    "id 1 3 qty 5 10 price 12 19 name 21 30 day 32 50\n"
+    "  1      5     1.50 Apple      05/17/1998:13:45:00\n"
+    "  2                                            \n"
+    "  3  99999     2.00 Cherry     \n"
+    "End of Table\n";
+
+} // namespace
+
+TEST_F(ConverterTest, SampleDumpGivesEveryTableRowAndIndex)
+{
+    dump = std::string(PLENVIA_SOURCE_DIR) + "/samples/trx/roads.dmp";
+    ConversionResult result = run(false);
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(store().locale, ";LANGID=0x0409;CP=1252;COUNTRY=0");
+    EXPECT_TRUE(store().closed);
+    EXPECT_TRUE(store().queries.empty());   // the temporary query is gone
+
+    EXPECT_EQ(table("feature").rows.size(), 4u);
+    EXPECT_EQ(table("mscatalog").rows.size(), 4u);
+    EXPECT_EQ(table("roads").rows.size(), 4u);
+    EXPECT_EQ(table("bridges").rows.size(), 2u);
+    EXPECT_EQ(table("parcels").rows.size(), 0u);
+    EXPECT_EQ(table("hydrants").rows.size(), 2u);
+    EXPECT_EQ(store().indexes.size(), 4u);
+
+    const jet::TableDef& roads = table("roads").def;
+    ASSERT_EQ(roads.fields.size(), 11u);
+    EXPECT_EQ(roads.fields[3].name, "width");
+    EXPECT_EQ(roads.fields[3].type, jet::FieldType::Double);   // decimal(8,2) not null
+    EXPECT_TRUE(roads.fields[3].required);
+    EXPECT_TRUE(roads.fields[0].required);
+    EXPECT_FALSE(roads.fields[1].required);
+
+    const MemoryRow& quarry = table("roads").rows[2];
+    EXPECT_EQ(quarry[1], "Quarry Road");
+    EXPECT_EQ(quarry[2], std::nullopt);                // empty smallint
+    EXPECT_EQ(quarry[4], std::nullopt);                // empty double
+    EXPECT_EQ(quarry[9], std::nullopt);                // empty datetime
+    EXPECT_EQ(table("roads").rows[1][10], "");         // empty memo: the empty text
+    EXPECT_EQ(table("roads").rows[0][9], "05/17/1998 13:45:00");
+    EXPECT_EQ(table("feature").rows[3][3], "");        // empty varchar
+
+    std::vector<std::string> lines = readLines(log);
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("Set Field Name width Required attribute to 'True' - as per 'not null' requirement in TRX File"));
+    EXPECT_TRUE(has("Ingored grant statement: grant select on roads to public. (Software is functioning as designed)."));
+    EXPECT_TRUE(has("Created Index: CREATE INDEX roads_name ON roads (name);"));
+    EXPECT_TRUE(has("Loaded 0 records into table parcels"));
+    EXPECT_TRUE(has("Source data contained no records."));
+}
+
+TEST_F(ConverterTest, LogHasHeaderTableLinesAndFooter)
+{
+    std::int64_t start = 1'000'000'000;
+    int calls = 0;
+    writeFile(dump, "create table t (a integer not null, b char(4))\n"
+                    "insert into t (a, b) values\n"
+                    "a 1 3 b 5 8\n"
+                    "  1 x\n"
+                    "End of Table\n"
+                    "create index ia on t (a)\n");
+    Converter converter(nullptr);
+    converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+        return engine.create(p, l, out);
+    });
+    converter.setClock([&] {
+        return std::chrono::system_clock::time_point(std::chrono::seconds(start + (calls++ ? 90 : 0)));
+    });
+    ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
+
+    std::vector<std::string> lines = readLines(log);
+    struct stat st {};
+    ASSERT_EQ(stat(dump.c_str(), &st), 0);
+    std::vector<std::string> expected {
+        std::string("Trx2Mdb V") + kVersionText,
+        kLegalNotice,
+        "",
+        "TRX Conversion Process Started on " + formatGeneralDate(std::chrono::system_clock::time_point(std::chrono::seconds(start))),
+        "TRX Dump File " + dump + " opened.",
+        "TRX Dump File Size : " + std::to_string(st.st_size) + " bytes.",
+        "Logging progress to " + log,
+        "",
+        "Creating table t",
+        "Set Field Name a Required attribute to 'True' - as per 'not null' requirement in TRX File",
+        "Table t created.",
+        "",
+        "Loaded 1 records into table t",
+        "",
+        "Created Index: create index ia on t (a);",
+        "",
+        "Conversion Process Completed on " + formatGeneralDate(std::chrono::system_clock::time_point(std::chrono::seconds(start + 90))),
+        "Conversion Process Elapsed Time : 1.50 minutes",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(std::string(kVersionText), "1.0.11");
+}
+
+TEST_F(ConverterTest, ElapsedTimeUnitsInTheLog)
+{
+    writeFile(dump, "grant x\n");
+    for (auto [seconds, text] : {std::pair<int, const char*> {59, "59.00 seconds."}, {90, "1.50 minutes"},
+                                 {7200, "2.00 hours"}}) {
+        int calls = 0;
+        Converter converter(nullptr);
+        converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+            return engine.create(p, l, out);
+        });
+        converter.setClock([&, s = seconds] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(calls++ ? 5000 + s : 5000));
+        });
+        ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
+        EXPECT_EQ(readLines(log).back(), std::string("Conversion Process Elapsed Time : ") + text);
+    }
+}
+
+TEST_F(ConverterTest, KeywordsInAnyCaseButOnlyAtTheLineStart)
+{
+    ASSERT_TRUE(convert("CREATE TABLE Upper (A INTEGER)\n"
+                        "  create table indented (a integer)\n"
+                        "INSERT INTO Upper (A)\n"
+                        "A 1 3\n"
+                        "  7\n"
+                        "End of Table\n"
+                        "   grant select on x\n")
+                    .success);
+    EXPECT_NE(store().table("Upper"), nullptr);
+    EXPECT_EQ(store().table("indented"), nullptr);
+    EXPECT_EQ(table("Upper").rows.size(), 1u);
+    EXPECT_EQ(store().executed.size(), 1u);
+    for (const std::string& line : readLines(log))
+        EXPECT_EQ(line.find("grant"), std::string::npos);
+}
+
+TEST_F(ConverterTest, EmptyTableLogsItsTwoLines)
+{
+    ASSERT_TRUE(convert("create table e (a integer)\ninsert into e (a)\na 1 5\nEnd of Table\n").success);
+    std::vector<std::string> expected {"Creating table e", "Table e created.", "", "Loaded 0 records into table e",
+                                       "Source data contained no records.", ""};
+    EXPECT_EQ(body(), expected);
+}
+
+TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
+{
+    ConversionResult result = convert(kSmallDump, false);
+    EXPECT_TRUE(result.success);
+    EXPECT_TRUE(ui.boxes.empty());   // unattended: no questions
+    EXPECT_TRUE(ui.statuses.empty());
+
+    std::vector<std::string> expected {
+        "Creating table t",
+        "Set Field Name id Required attribute to 'True' - as per 'not null' requirement in TRX File",
+        "Set Field Name price Required attribute to 'True' - as per 'not null' requirement in TRX File",
+        "Table t created.",
+        "",
+        // row 2: price is required and empty: the whole record is refused
+        "Error  3314  -- Description: The field 't.price' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.",
+        "Error 3314 in Row 2, Record = 2",
+        "User selected to attempt to continue.",
+        "",
+        // row 3: 99999 does not fit a smallint: the field stays unset
+        "Error  6  -- Description: Overflow",
+        "Error 6 in Row 3, Field qty of type 3 Value = 99999",
+        "User selected to attempt to continue.",
+        "",
+        "Loaded 2 records into table t",
+        "",
+    };
+    EXPECT_EQ(body(), expected);
+    const MemoryTable& t = table("t");
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0][1], "5");
+    EXPECT_EQ(t.rows[0][4], "05/17/1998 13:45:00");
+    EXPECT_EQ(t.rows[1][0], "3");
+    EXPECT_EQ(t.rows[1][1], std::nullopt);
+    EXPECT_EQ(t.rows[1][3], "Cherry");
+}
+
+TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
+{
+    ui.answers = {false};
+    ConversionResult result = convert(kSmallDump, true);
+    EXPECT_FALSE(result.success);
+
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const ShownBox& question = ui.boxes[0];
+    EXPECT_TRUE(question.question);
+    EXPECT_EQ(question.title, "INSERT ERROR 3314");
+    EXPECT_EQ(question.icon, MessageIcon::Critical);
+    EXPECT_TRUE(question.defaultNo);
+    EXPECT_EQ(question.text, "The field 't.price' can't contain a Null value because the Required property for this "
+                             "field is set to True.  Enter a value in this field.\r Would you like to attempt to continue ?");
+
+    std::vector<std::string> lines = readLines(log);
+    std::vector<std::string> expected {
+        "Error  3314  -- Description: The field 't.price' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.",
+        "Error 3314 in Row 2, Record = 2",
+        "User selected to end process due to error 3314(The field 't.price' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.)",
+        "",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected);
+    EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
+    EXPECT_TRUE(store().closed);
+    EXPECT_EQ(table("t").rows.size(), 1u);   // row 1 was stored before the error
+}
+
+TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
+{
+    const char* dumpText = "create table bad (a integer, b nonsense)\n"
+                           "insert into bad (a, b)\n"
+                           "a 1 3 b 5 6\n"
+                           "  1 x\n"
+                           "End of Table\n"
+                           "create table good (a integer)\n"
+                           "create index ib on missing (a)\n";
+    // Yes to both: the bad table and its data are skipped, the rest goes on.
+    ASSERT_TRUE(convert(dumpText, false).success);
+    std::vector<std::string> expected {
+        "Creating table bad",
+        "Error  3292  -- Description: Syntax error in field definition.",
+        "Record: create table bad (a integer, b nonsense)",
+        "User selected to attempt to continue.",
+        "",
+        "Error  3265  -- Description: Item not found in this collection.",
+        "Record: insert into bad (a, b)",
+        "User selected to attempt to continue.",
+        "",
+        "Creating table good",
+        "Table good created.",
+        "",
+        "Error  3371  -- Description: Cannot find table or constraint.",
+        "Record: create index ib on missing (a)",
+        "User selected to attempt to continue.",
+        "",
+    };
+    EXPECT_EQ(body(), expected);
+    EXPECT_NE(store().table("good"), nullptr);
+
+    // No: the dump is read no further, the log ends as a finished conversion.
+    ui.answers = {false};
+    std::filesystem::remove(mdb);
+    ConversionResult stopped = convert(dumpText, true);
+    EXPECT_FALSE(stopped.success);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "ERROR 3292");
+    std::vector<std::string> expectedNo {
+        "Creating table bad",
+        "Error  3292  -- Description: Syntax error in field definition.",
+        "Record: create table bad (a integer, b nonsense)",
+        "User selected to end process due to error 3292(Syntax error in field definition.)",
+        "Process terminated.",
+        "",
+    };
+    EXPECT_EQ(body(), expectedNo);
+    std::vector<std::string> lines = readLines(log);
+    EXPECT_EQ(lines.back().rfind("Conversion Process Elapsed Time : ", 0), 0u);
+    EXPECT_EQ(store().table("good"), nullptr);
+    EXPECT_TRUE(store().queries.empty());
+    EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "TRX to MDB conversion complete."), 0);
+}
+
+TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)
+{
+    ASSERT_TRUE(convert("create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2").success);
+    EXPECT_EQ(table("t").rows.size(), 2u);
+    std::vector<std::string> expected {"Creating table t", "Table t created.", "",
+                                       "TRX Dump File ended before \"End of Table\" of table t; the records read so far are kept.",
+                                       "Loaded 2 records into table t", ""};
+    EXPECT_EQ(body(), expected);
+
+    // Ending right after the insert line: no layout, no rows.
+    std::filesystem::remove(mdb);
+    ASSERT_TRUE(convert("create table t (a integer)\ninsert into t (a)\n").success);
+    EXPECT_EQ(table("t").rows.size(), 0u);
+}
+
+TEST_F(ConverterTest, LayoutThatDoesNotFitTheTableIsAStatementError)
+{
+    ASSERT_TRUE(convert("create table t (a integer, b integer)\ninsert into t (a, b)\na 1 3\n  1\nEnd of Table\n"
+                        "create table u (a integer)\ninsert into u (a)\nz 1 3\n  1\nEnd of Table\n")
+                    .success);
+    std::vector<std::string> lines = body();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  9  -- Description: Subscript out of range"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  3265  -- Description: Item not found in this collection."),
+              lines.end());
+    EXPECT_EQ(table("t").rows.size(), 0u);
+    EXPECT_EQ(table("u").rows.size(), 0u);
+}
+
+TEST_F(ConverterTest, StatusTextsWhileInteractive)
+{
+    std::string text = "create table t (a integer)\ninsert into t (a)\na 1 6\n";
+    for (int i = 1; i <= 250; ++i)
+        text += std::to_string(i) + "\n";
+    text += "End of Table\ncreate index i on t (a)\n";
+    ASSERT_TRUE(convert(text, true).success);
+    std::vector<std::string> expected {"Opening TRX DMP file...",      "Creating new MDB database...",
+                                       "Creating table t",             "Inserting data into t",
+                                       "Inserting data:  t - 100",     "Inserting data:  t - 200",
+                                       "Creating indexes...",          "TRX to MDB conversion complete."};
+    EXPECT_EQ(ui.statuses, expected);
+    EXPECT_EQ(table("t").rows.size(), 250u);
+}
+
+TEST_F(ConverterTest, ExistingDatabaseIsReplaced)
+{
+    writeFile(mdb, "old");
+    ASSERT_TRUE(convert("create table t (a integer)\n").success);
+    std::vector<std::string> lines = readLines(log);
+    EXPECT_EQ(lines[8], "Overwriting existing database " + mdb + ".");
+    EXPECT_NE(store().table("t"), nullptr);
+}
+
+TEST_F(ConverterTest, DatabaseThatCannotBeReplacedOrCreatedFails)
+{
+    std::filesystem::create_directory(mdb);   // a folder is never removed
+    ConversionResult result = convert("create table t (a integer)\n", true);
+    EXPECT_FALSE(result.success);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "File protection error.  Cannot replace existing database.");
+    EXPECT_EQ(ui.boxes[0].title, "ERROR");
+    std::vector<std::string> lines = readLines(log);
+    std::vector<std::string> tail {"Overwriting existing database " + mdb + ".",
+                                   "File protection error.  Cannot replace existing database.", "Process Terminated."};
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail);
+    std::filesystem::remove(mdb);
+
+    // The engine refuses to create the file.
+    ui.boxes.clear();
+    Converter converter(&ui);
+    converter.setDatabaseFactory([](const std::string&, std::string_view, std::unique_ptr<jet::Database>&) {
+        return jet::Status {3044, "'/nowhere' isn't a valid path."};
+    });
+    EXPECT_FALSE(converter.convert({dump, mdb, log, true}).success);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Create Database Error 3044");
+    EXPECT_EQ(ui.boxes[0].text, "'/nowhere' isn't a valid path.");
+    lines = readLines(log);
+    EXPECT_EQ(lines[lines.size() - 2], "Create Database Error:  '/nowhere' isn't a valid path.");
+    EXPECT_EQ(lines.back(), "Process Terminated.");
+}
+
+TEST_F(ConverterTest, UnreadableDumpOrLogFailsBeforeAnythingElse)
+{
+    dump = dir / "missing.dmp";
+    ConversionResult result = run(true);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.failureText, "Cannot open TRX Dump File " + dump + ".");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "ERROR");
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_TRUE(engine.stores.empty());
+
+    log = dir / "no-such-folder/x.log";
+    result = convert("create table t (a integer)\n", false);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.failureText, "Cannot create log file " + log + ".");
+    EXPECT_TRUE(engine.stores.empty());
+    EXPECT_EQ(ui.boxes.size(), 1u);   // unattended: no message
+}

@@ -1,0 +1,151 @@
+// The pure text rules: statement recognition, CREATE TABLE rewriting, the
+// layout line, field cutting, value conversion, the log's time formats, the
+// command line, derived names and the editor command.
+#include <trx/CommandLine.h>
+#include <trx/ConversionLog.h>
+#include <trx/DumpText.h>
+#include <trx/EditorCommand.h>
+#include <trx/MainForm.h>
+
+#include <gtest/gtest.h>
+
+using namespace trx;
+
+TEST(DumpText, StatementsAreRecognisedAtTheLineStartInAnyCase)
+{
+    struct Case { const char* line; StatementKind kind; };
+    const Case cases[] = {
+        {"create table t (a integer)", StatementKind::CreateTable},
+        {"CREATE TABLE T (A INTEGER)", StatementKind::CreateTable},
+        {"Create Table t (a integer)", StatementKind::CreateTable},
+        {"  create table t (a integer)", StatementKind::None},       // indented: skipped
+        {"\tcreate table t (a integer)", StatementKind::None},
+        {"create tablet (a integer)", StatementKind::None},
+        {"insert into t (a) values", StatementKind::InsertInto},
+        {"INSERT INTO t", StatementKind::InsertInto},
+        {"create unique index i on t (a)", StatementKind::CreateIndex},
+        {"CREATE INDEX i ON t (a)", StatementKind::CreateIndex},
+        {"create  index i on t (a)", StatementKind::None},
+        {"grant select on t to public", StatementKind::Grant},
+        {"GRANT all on t to x", StatementKind::Grant},
+        {"granted", StatementKind::None},
+        {"-- create table t", StatementKind::None},
+        {"", StatementKind::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(classifyLine(c.line), c.kind) << c.line;
+}
+
+TEST(DumpText, CreateTableIsRewrittenForTheEngine)
+{
+    EXPECT_EQ(rewriteCreateTable("create table t (a decimal(10,2) not null, b char(5) NOT NULL, c integer)"),
+              "create table t (a double, b char(5), c integer)");
+    EXPECT_EQ(rewriteCreateTable("CREATE TABLE t (a DECIMAL(8,2), b Not Null)"), "CREATE TABLE t (a double, b)");
+    EXPECT_EQ(rewriteCreateTable("create table t (a decimal(6, 1), b decimal(4))"),
+              "create table t (a double, b double)");
+    EXPECT_EQ(tableNameOf("create table  roads  (a integer)", StatementKind::CreateTable), "roads");
+    EXPECT_EQ(tableNameOf("insert into roads(a, b) values", StatementKind::InsertInto), "roads");
+    EXPECT_EQ(tableNameOf("insert into roads", StatementKind::InsertInto), "roads");
+}
+
+TEST(DumpText, ColumnDefinitionsSplitAtCommaBlankOutsideParentheses)
+{
+    std::vector<std::string> expected {"a decimal(10, 2) not null", "b char(5)", "c integer not null"};
+    EXPECT_EQ(columnDefinitions("create table t (a decimal(10, 2) not null, b char(5), c integer not null)"),
+              expected);
+}
+
+TEST(DumpText, LayoutLineGivesNamesAndPositions)
+{
+    std::vector<FieldLayout> layout;
+    ASSERT_TRUE(parseLayoutLine("fname 1 32 category 34 39x mslink 41 50, 3 columns", 3, layout));
+    ASSERT_EQ(layout.size(), 3u);
+    EXPECT_EQ(layout[1].name, "category");
+    EXPECT_EQ(layout[1].first, 34);
+    EXPECT_EQ(layout[1].last, 39);
+    EXPECT_EQ(layout[2].last, 50);
+    EXPECT_FALSE(parseLayoutLine("a 1 2, b 3 4", 2, layout));   // the comma ends the layout
+    EXPECT_EQ(leadingInteger16("99999"), 32767);
+    EXPECT_EQ(leadingInteger16("x1"), 0);
+}
+
+TEST(DumpText, FieldsAreCutAndTrimmed)
+{
+    std::string_view line = "  Main Street   12.5";
+    EXPECT_EQ(cutField(line, {"a", 1, 15}), "Main Street");
+    EXPECT_EQ(cutField(line, {"b", 16, 40}), "12.5");      // past the line's end
+    EXPECT_EQ(cutField(line, {"c", 30, 40}), "");
+    EXPECT_EQ(cutField(line, {"d", 0, 2}), "");
+}
+
+TEST(DumpText, ValuesAreConvertedByFieldType)
+{
+    struct Case { jet::FieldType type; const char* text; bool isNull; const char* value; };
+    const Case cases[] = {
+        {jet::FieldType::Integer, "", true, ""},
+        {jet::FieldType::Long, "42", false, "42"},
+        {jet::FieldType::Double, "12.50kg", false, "12.50"},
+        {jet::FieldType::Double, "-3.5e2x", false, "-3.5e2"},
+        {jet::FieldType::Single, "abc", false, "0"},
+        {jet::FieldType::Currency, "5.", false, "5"},
+        {jet::FieldType::Double, "-.25", false, "-.25"},
+        {jet::FieldType::DateTime, "", true, ""},
+        {jet::FieldType::DateTime, "05/17/1998:13:45:00", false, "05/17/1998 13:45:00"},
+        {jet::FieldType::DateTime, "05/17/1998", false, "05/17/1998"},
+        {jet::FieldType::Text, "", false, ""},
+        {jet::FieldType::Memo, "a:b", false, "a:b"},
+        {jet::FieldType::Boolean, "1", false, "1"},
+        {jet::FieldType::Byte, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string scratch;
+        std::string_view value;
+        bool hasValue = convertValue(c.type, c.text, scratch, value);
+        EXPECT_EQ(!hasValue, c.isNull) << c.text;
+        if (hasValue) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(ConversionLogFormat, ElapsedTimeInSecondsMinutesOrHours)
+{
+    EXPECT_EQ(formatElapsed(0), "0.00 seconds.");
+    EXPECT_EQ(formatElapsed(59), "59.00 seconds.");
+    EXPECT_EQ(formatElapsed(60), "1.00 minutes");
+    EXPECT_EQ(formatElapsed(90), "1.50 minutes");
+    EXPECT_EQ(formatElapsed(3599), "59.98 minutes");
+    EXPECT_EQ(formatElapsed(7200), "2.00 hours");
+    EXPECT_EQ(formatElapsed(36000 * 12), "120.00 hours");
+}
+
+TEST(CommandLine, ExactlyThreeWordsWithoutBlanks)
+{
+    auto ok = parseCommandLine({"a.dmp", "b.mdb", "c.log"});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->databasePath, "b.mdb");
+    EXPECT_FALSE(parseCommandLine({"a.dmp", "b.mdb"}));
+    EXPECT_FALSE(parseCommandLine({"a.dmp", "b.mdb", "c.log", "d"}));
+    EXPECT_FALSE(parseCommandLine({"/data/my dump.dmp", "b.mdb", "c.log"}));
+    EXPECT_FALSE(parseCommandLine({"a.dmp", "", "c.log"}));
+    EXPECT_EQ(usageText("/opt/plenvia/bin/Trx2Mdb"), "Usage:  Trx2Mdb.EXE  trx_file.DMP  output.MDB  output.LOG");
+    EXPECT_EQ(usageText("trx2mdb.exe"), "Usage:  trx2mdb.EXE  trx_file.DMP  output.MDB  output.LOG");
+}
+
+TEST(MainFormNames, DerivedFromTheTextBeforeTheFirstDot)
+{
+    EXPECT_EQ(derivedBaseName("/data/roads.dmp"), "/data/roads");
+    EXPECT_EQ(derivedBaseName("/data/v1.2/roads.dmp"), "/data/v1");   // the first dot is in a folder name
+    EXPECT_EQ(derivedBaseName("a.dmp"), "");                         // one-letter name: dot at the 2nd character
+    EXPECT_EQ(derivedBaseName("ab.dmp"), "ab");
+    EXPECT_EQ(derivedBaseName("roads"), "");
+}
+
+TEST(Editor, ArgumentVectorFromTheSettingThenThePath)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(editorCommand("/tmp/my log.LOG", nullptr), (V {"xdg-open", "/tmp/my log.LOG"}));
+    EXPECT_EQ(editorCommand("/tmp/x.LOG", "  "), (V {"xdg-open", "/tmp/x.LOG"}));
+    EXPECT_EQ(editorCommand("/tmp/x.LOG", "gedit  --new-window"), (V {"gedit", "--new-window", "/tmp/x.LOG"}));
+    EXPECT_EQ(editorCommand("a;rm -rf b", "kate"), (V {"kate", "a;rm -rf b"}));
+}

@@ -1,0 +1,181 @@
+// frmMain on the offscreen platform: the controls and their texts, the
+// derived names on leaving the dump field, Apply converting a small dump,
+// the overwrite question, the status line painted during the conversion and
+// OK closing the window.
+#include "support/MemoryDatabase.h"
+#include "support/TempDir.h"
+
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace trxtest;
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "trx_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct SeenBox {
+    QString title;
+    QString text;
+    int paintsBefore = 0;
+};
+
+// Answers every modal message box the window opens, from a list of buttons
+// (Yes when the list runs out; OK boxes are accepted).
+class BoxAnswerer : public QObject {
+public:
+    std::vector<SeenBox> seen;
+    std::vector<QMessageBox::StandardButton> answers;
+    std::function<int()> paintCount = [] { return 0; };
+
+    BoxAnswerer()
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.push_back({box->windowTitle(), box->text(), paintCount()});
+            QMessageBox::StandardButton answer = QMessageBox::Ok;
+            if (box->button(QMessageBox::Yes)) {
+                answer = answers.empty() ? QMessageBox::Yes : answers.front();
+                if (!answers.empty())
+                    answers.erase(answers.begin());
+            }
+            box->button(answer)->click();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+template <typename T> T* child(QWidget& w, const char* name)
+{
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+} // namespace
+
+TEST(Window, ControlsAndTexts)
+{
+    application();
+    trx::frmMain window;
+    EXPECT_EQ(window.windowTitle(), "Plenvia Web Map Administrator");
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(child<QLabel>(window, "lblTitle")->text(), "TRX to MDB Translator - v1.0");
+    EXPECT_TRUE(child<QLabel>(window, "lblTitle")->font().bold());
+    EXPECT_EQ(child<QLabel>(window, "lblTrxFile")->text(), "Input TRX dump file:");
+    EXPECT_EQ(child<QLabel>(window, "lblMdbFile")->text(), "Output MDB database:");
+    EXPECT_EQ(child<QLabel>(window, "lblLogFile")->text(), "Process log file:");
+    EXPECT_EQ(child<QPushButton>(window, "cmdTrxFile")->text(), "...");
+    EXPECT_EQ(child<QPushButton>(window, "cmdTrxFile")->property("tag").toString(), "trxdmp");
+    EXPECT_TRUE(child<QPushButton>(window, "cmdOK")->isDefault());
+    EXPECT_EQ(child<QPushButton>(window, "cmdApply")->text(), "Apply");
+    EXPECT_EQ(child<QPushButton>(window, "cmdExit")->text(), "Cancel");
+    EXPECT_TRUE(child<QLabel>(window, "lblStat")->wordWrap());
+    EXPECT_FALSE(child<QPushButton>(window, "cmdOK")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(window, "cmdApply")->isEnabled());
+}
+
+TEST(Window, ApplyConvertsASmallDump)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "roads.dmp";
+    writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2\nEnd of Table\n");
+    MemoryEngine engine;
+
+    trx::frmMain window;
+    window.form().setDatabaseFactory([&](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+        return engine.create(p, l, out);
+    });
+    window.show();
+    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+    PaintCounter painter;
+    auto* status = child<QLabel>(window, "lblStat");
+    status->installEventFilter(&painter);
+    BoxAnswerer boxes;
+    boxes.paintCount = [&] { return painter.paints; };
+
+    auto* trxField = child<QLineEdit>(window, "txtTrxFile");
+    trxField->setText(QString::fromStdString(dump));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(trxField, &leave);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "roads.MDB");
+    EXPECT_EQ(child<QLineEdit>(window, "txtLogFile")->text().toStdString(), dir / "roads.LOG");
+    auto* apply = child<QPushButton>(window, "cmdApply");
+    ASSERT_TRUE(apply->isEnabled());
+
+    int paintsBeforeApply = painter.paints;
+    apply->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "Conversion Complete");
+    EXPECT_EQ(boxes.seen[0].text, "TRX to MDB conversion complete.");
+    // Painted for each status text while the conversion kept the loop busy.
+    EXPECT_GE(boxes.seen[0].paintsBefore - paintsBeforeApply, 4);
+    EXPECT_EQ(status->text(), "");
+    EXPECT_TRUE(std::filesystem::exists(dir / "roads.MDB"));
+    ASSERT_EQ(engine.stores.size(), 1u);
+    EXPECT_EQ(engine.stores[0]->table("t")->rows.size(), 2u);
+    EXPECT_TRUE(window.isVisible());   // Apply stays
+
+    // The database exists now: No to the question converts nothing.
+    boxes.answers = {QMessageBox::No};
+    apply->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].title, "WARNING");
+    EXPECT_EQ(boxes.seen[1].text, "Output MDB file already exists.  Overwrite?");
+    EXPECT_EQ(engine.stores.size(), 1u);
+
+    // OK: Yes to both questions, convert, and the window closes.
+    child<QPushButton>(window, "cmdOK")->click();
+    EXPECT_EQ(boxes.seen.size(), 5u);
+    EXPECT_EQ(engine.stores.size(), 2u);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(Window, CancelCloses)
+{
+    application();
+    trx::frmMain window;
+    window.show();
+    child<QPushButton>(window, "cmdExit")->click();
+    EXPECT_FALSE(window.isVisible());
+}
