@@ -7,17 +7,7 @@ namespace elements {
 
 mdf::ElementSummary SummaryOf(const RawElement& element)
 {
-    mdf::ElementSummary summary;
-    if (element.size < 36)
-        return summary;
-    const std::uint8_t* b = element.bytes;
-    summary.type = std::int16_t(b[1] & 0x7F);
-    summary.color = std::int16_t(b[35]);
-    summary.level = std::int16_t(b[0] & 0x3F);
-    summary.weight = std::int16_t(b[34] >> 3);
-    summary.style = std::int16_t(b[34] & 0x07);
-    summary.elementClass = std::int16_t(b[32] & 0x0F);
-    return summary;
+    return mdf::SummaryFromHeader(element.bytes, element.size);
 }
 
 int BuildIdentity(const FileEntry& entry, const SourceInfo& source, const RawElement& element, int n,
