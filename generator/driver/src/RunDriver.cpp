@@ -29,21 +29,6 @@ int Fail(RunOptions& options)
     return 1;
 }
 
-// Hands every piece of the file (at most 99 characters, as a line reader
-// of a 100-byte buffer gives them) to the line reader.
-bool ReadPaintSpecFile(const std::string& path, mdf::PaintSpecTable& table,
-                       void (*readLine)(mdf::PaintSpecTable&, std::string_view))
-{
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return false;
-    char piece[100];
-    while (std::fgets(piece, sizeof piece, file) != nullptr)
-        readLine(table, piece);
-    std::fclose(file);
-    return true;
-}
-
 // The UORs per master unit to divide design units by; a run that has none
 // yet (no -u and no design file read) takes design units as they are.
 double UorsDivisor(const RunOptions& options)
@@ -85,12 +70,13 @@ int RunPlenweb(int argc, char** argv)
 
     // 3, 4. Paint specification files.
     if (!options.paintSpecFile.empty() &&
-        !ReadPaintSpecFile(options.paintSpecFile, options.paintSpecs, mdf::ReadPlainPaintSpecLine)) {
+        !mdf::ReadPaintSpecFile(options.paintSpecFile, mdf::PaintSpecForm::Plain, options.paintSpecs)) {
         std::fprintf(stderr, "Unable to open Paint specification file %s\n", options.paintSpecFile.c_str());
         return Fail(options);
     }
     if (!options.talvenPaintSpecFile.empty() &&
-        !ReadPaintSpecFile(options.talvenPaintSpecFile, options.paintSpecs, mdf::ReadTalvenPaintSpecLine)) {
+        !mdf::ReadPaintSpecFile(options.talvenPaintSpecFile, mdf::PaintSpecForm::Talven,
+                                 options.paintSpecs)) {
         std::fprintf(stderr, "Unable to open TALVEN Paint specification file %s\n",
                      options.talvenPaintSpecFile.c_str());
         return Fail(options);
@@ -132,7 +118,7 @@ int RunPlenweb(int argc, char** argv)
     }
 
     // 8. The design files, in list order.
-    for (const FileListEntry& entry : options.fileList) {
+    for (FileListEntry& entry : options.fileList) {
         options.currentEntry = &entry;
         if (RunDesignFilePass(entry.path, options) != 0)
             return Fail(options);

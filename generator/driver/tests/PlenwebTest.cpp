@@ -169,8 +169,8 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
     const std::string missing = File("missing.dgn");
     const std::string notDgn = Write("text.dgn", "plain text, not a design file\n");
     const std::string dgn = DesignFile("good.dgn");
-    const std::string list = Write("list.txt", "roads " + missing + "\r\n" + notDgn + "\r\nroads " + dgn + " 3\r\n");
-    const std::string mdf = Write("map.mdf", "[THRESHOLD T]\r\nminwidth=1\r\n[FEATUREVIEW V]\r\nfeatureset=F\r\n");
+    const std::string list = Write("list.txt", "roads " + missing + "\r\nRoads " + notDgn + "\r\nroads " + dgn + " 3\r\n");
+    const std::string mdf = Write("map.mdf", "[THRESHOLD T]\r\nminwidth=1\r\n[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
     const std::string report = Write("run.log", "earlier\n");
 
     // No -o: no picture, nothing on standard output, exit 0.
@@ -184,10 +184,8 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
               "NOTE: Parsing Section THRESHOLD T\n"
               "NOTE: Loading Field  MINWIDTH\n"
               "NOTE: Loading Field  MAXWIDTH\n"
-              "NOTE: Parsing Section FEATUREVIEW V\n"
-              "NOTE: Loading Field  CLICK\n"
-              "NOTE: Loading Field  DISPLAYRULE\n"
-              "NOTE: Loading Field  FEATURESET\n"
+              "NOTE: Parsing Section DATASOURCE Roads\n"
+              "NOTE: Loading Field  TYPE\n"
               "Cannot open input file, file skipped " + missing + "\n"
               "Invalid VTF file (NO TYPE 9), file skipped " + notDgn + "\n"
               "Elements not read (element reading not available in this build), file skipped " + dgn + "\n");
@@ -201,11 +199,24 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
     EXPECT_EQ(Start({"-f", list, "-m", mdf, "-d", "5"}).status, 0);
 }
 
+TEST_F(Plenweb, ADataSourceMissingFromTheMdfFailsTheRun)
+{
+    const std::string mdf = Write("map.mdf", "[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
+    const std::string list = Write("list.txt", "roads " + DesignFile("a.dgn") + "\r\nrivers " + DesignFile("b.dgn") + "\r\n");
+    const RunResult run = Start({"-f", list, "-m", mdf, "-r", File("run.log"), "-d", "2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "-1.000000\n");
+    EXPECT_EQ(run.err, Failure());
+    EXPECT_EQ(Read(File("run.log")),
+              "Elements not read (element reading not available in this build), file skipped " + File("a.dgn") +
+                  "\nERROR: Specified Data Source not found RIVERS\n");
+}
+
 TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
 {
-    const std::string mdf = Write("map.mdf", "[THRESHOLD T]\r\n");
+    const std::string mdf = Write("map.mdf", "[DATASOURCE X]\r\ntype=PDX\r\n");
     const std::string report = File("run.log");
-    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-m", mdf, "-M", File("sess.mrk"), "-r", report, "-d", "0"});
+    const RunResult run = Start({"-f", Write("list.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M", File("sess.mrk"), "-r", report, "-d", "0"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 }
@@ -231,8 +242,8 @@ TEST_F(Plenweb, GarbageMdfEndsCleanly)
     const RunResult run = Start({"-i", DesignFile("a.dgn"), "-m", Write("garbage.mdf", garbage), "-r", File("run.log"),
                            "-d", "5"});
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
-    if (run.status == 1) {
-        EXPECT_EQ(run.err, Failure("Unable to initialize MDF File"));
+    if (run.status == 1) {   // the MDF failed to load, or names no data source ""
+        EXPECT_TRUE(run.err == Failure("Unable to initialize MDF File") || run.err == Failure()) << run.err;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "mdf/PaintSpec.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace mdf {
@@ -87,6 +88,22 @@ void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line)
     spec.weight = Value16(v[5]);
     spec.fillColor = Value16(v[6]);
     table.push_back(spec);
+}
+
+bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return false;
+    char piece[100];
+    while (std::fgets(piece, sizeof piece, file) != nullptr) {
+        if (form == PaintSpecForm::Plain)
+            ReadPlainPaintSpecLine(table, piece);
+        else
+            ReadTalvenPaintSpecLine(table, piece);
+    }
+    std::fclose(file);
+    return true;
 }
 
 }  // namespace mdf

@@ -3,6 +3,7 @@
 
 #include "Format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace jet {
@@ -18,7 +19,9 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
     const std::size_t maskSize = std::size_t(columnCount + 7) / 8;
     if (n < 1 + maskSize) return false;
     const std::uint8_t* mask = r + n - maskSize;
-    cells.assign(table.columns.size(), Cell{});
+    std::size_t cellCount = table.columns.size();
+    for (const Column& c : table.columns) cellCount = std::max(cellCount, std::size_t(c.number) + 1);
+    cells.assign(cellCount, Cell{});
 
     std::vector<std::size_t> offsets;
     if (table.varCount > 0) {

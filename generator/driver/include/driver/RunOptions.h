@@ -64,7 +64,7 @@ struct RunOptions {
     int clipFlag = 0;                                  // 1 once -c was seen
     ClipRectangle clip;                                // -c
     std::vector<FileListEntry> fileList;               // -f, -i
-    const FileListEntry* currentEntry = nullptr;       // during the design-file pass
+    FileListEntry* currentEntry = nullptr;             // during the design-file pass
     std::unique_ptr<mdf::SourceSelection> currentSelection;   // during the design-file pass
     mdf::PaintSpecTable paintSpecs;                    // -k, -K, -p, -P
     std::string errorText;                             // printed after "Translation failed: "

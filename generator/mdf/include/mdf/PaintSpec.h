@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +36,12 @@ using PaintSpecTable = std::vector<PaintSpec>;
 // line that cannot be used adds nothing.
 void ReadPlainPaintSpecLine(PaintSpecTable& table, std::string_view line);
 void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line);
+
+enum class PaintSpecForm { Plain, Talven };
+
+// Reads a paint specification file as text and hands every piece of at most
+// 99 characters to the line reader of the form (a longer line is read as
+// several). False when the file cannot be opened.
+bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table);
 
 }  // namespace mdf

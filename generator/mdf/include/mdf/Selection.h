@@ -42,10 +42,13 @@ struct SourceSelection {
 bool ThresholdActive(const Threshold& threshold, WindowCorner low, WindowCorner high);
 
 // The view entries of the display sets in force whose feature set is
-// connected to the named source, in the display-set map's order. nullptr
-// (with an ERROR "Specified Data Source not found" line) when the source is
-// not a DATASOURCE of the map.
-std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string_view sourceName,
+// connected to the named source, in the display-set map's order. The name
+// is upper-cased in place (so the file-list entry, and with it the marker
+// lists and URLs, show it in capitals). nullptr (with an ERROR "Specified
+// Data Source not found" line) when the source is not a DATASOURCE of the
+// map; a data source that is only named by a feature set (such as
+// PLX_SESSION_MARKERS) counts as one.
+std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string& sourceName,
                                                  WindowCorner low, WindowCorner high);
 
 // Frees the selection.

@@ -129,10 +129,16 @@ void planPages(Level& level, const std::function<std::uint32_t()>& allocatePage)
         page.first = first;
         page.last = first + count;
         page.prefix = prefix;
-        if (intermediate && page.last - page.first + (page.last < n ? 1 : 0) > 1) {
-            // The prefix stays valid for fewer entries; one entry has none.
-            if (page.last == n && --page.last - page.first == 1)
-                page.prefix = 0;
+        const std::size_t children = count + (page.last < n ? 1 : 0);
+        if (intermediate && children > 1) {
+            if (page.last == n) {
+                // The level's last child: the tail instead of a written
+                // entry. The prefix still holds for the entries left; a
+                // single entry has none.
+                --page.last;
+                if (page.last - page.first == 1)
+                    page.prefix = 0;
+            }
             page.hasTail = true;
         }
         first = page.last + (page.hasTail ? 1 : 0);
