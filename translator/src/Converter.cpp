@@ -193,11 +193,17 @@ bool Conversion::replaceDatabase()
 
 Flow Conversion::statementLoop()
 {
-    std::string_view line;
-    while (dump_.next(line)) {
+    std::string_view raw;
+    std::string utf8;
+    while (dump_.next(raw)) {
         ++linesRead_;
+        StatementKind kind = classifyLine(raw);
+        if (kind == StatementKind::None)
+            continue;
+        // Statements are handled, logged and handed to the engine in UTF-8.
+        std::string_view line = cp1252ToUtf8(raw, utf8) ? std::string_view(utf8) : raw;
         Flow flow = Flow::Next;
-        switch (classifyLine(line)) {
+        switch (kind) {
         case StatementKind::CreateTable: flow = createTable(line); break;
         case StatementKind::InsertInto: flow = insertInto(line); break;
         case StatementKind::CreateIndex: flow = createIndex(line); break;
@@ -305,7 +311,9 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         if (line.find("End of Table") != std::string_view::npos) {
             endOfTable = true;   // no layout and no rows
         } else {
-            std::string layoutLine(line);
+            std::string layoutLine;
+            if (!cp1252ToUtf8(line, layoutLine))
+                layoutLine.assign(line);
             if (!parseLayoutLine(layoutLine, def.fields.size(), layout)) {
                 rs->close();
                 return statementError(kLayoutTooShort, insertLine);
@@ -325,7 +333,11 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     }
 
     // --- the rows: errors here are insert errors
-    std::string scratch;
+    std::string scratch, utf8Field;
+    auto recordText = [](std::string_view dataLine) {
+        std::string converted;
+        return cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine));
+    };
     while (!endOfTable && dump_.next(line)) {
         ++linesRead_;
         if (line.find("End of Table") != std::string_view::npos) {
@@ -338,13 +350,17 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         if (!st) {
             Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
                                             std::to_string(rowNumber) + ", Record = " +
-                                            std::string(trim(line)));
+                                            recordText(line));
             if (flow != Flow::Next)
                 return flow;
             continue;   // the row is dropped
         }
         for (std::size_t f = 0; f < layout.size(); ++f) {
+            // Positions count the dump's own (code page 1252) characters:
+            // cut first, then convert.
             std::string_view text = cutField(line, layout[f]);
+            if (cp1252ToUtf8(text, utf8Field))
+                text = utf8Field;
             std::string_view value;
             bool hasValue = convertValue(types[f], text, scratch, value);
             st = hasValue ? rs->setField(layout[f].name, value) : rs->setNull(layout[f].name);
@@ -367,7 +383,7 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             // duplicate key) has no single field to name: the line is shown.
             Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
                                             std::to_string(rowNumber) + ", Record = " +
-                                            std::string(trim(line)));
+                                            recordText(line));
             if (flow != Flow::Next)
                 return flow;
         }

@@ -149,3 +149,12 @@ TEST(Editor, ArgumentVectorFromTheSettingThenThePath)
     EXPECT_EQ(editorCommand("/tmp/x.LOG", "gedit  --new-window"), (V {"gedit", "--new-window", "/tmp/x.LOG"}));
     EXPECT_EQ(editorCommand("a;rm -rf b", "kate"), (V {"kate", "a;rm -rf b"}));
 }
+
+TEST(DumpText, Cp1252BecomesUtf8)
+{
+    std::string out = "untouched";
+    EXPECT_FALSE(cp1252ToUtf8("plain ascii", out));
+    EXPECT_EQ(out, "untouched");
+    ASSERT_TRUE(cp1252ToUtf8("\x80 \xe9\x9f\xff", out));
+    EXPECT_EQ(out, "\xe2\x82\xac \xc3\xa9\xc5\xb8\xc3\xbf");
+}

@@ -161,3 +161,23 @@ TEST_F(EngineConversionTest, StatementErrorAnsweredNoFinishesEarly)
     ProgramResult tables = runProgram({"mdb-tables", "-1", mdb});
     EXPECT_EQ(tables.standardOutput, "t\n");
 }
+
+TEST_F(EngineConversionTest, DumpTextsInCodePage1252AreStoredAsTheirCharacters)
+{
+    // "M\xfcller" is cp1252 for Mueller with u-umlaut, \x80 the euro sign; "\xc3\xa9" would be
+    // valid UTF-8 but in a cp1252 dump it is the two characters A-tilde and copyright.
+    writeFile(dump, "create table p (owner char(10), price char(4))\n"
+                    "insert into p (owner, price)\n"
+                    "owner 1 10 price 12 15\n"
+                    "M\xfcller     5\x80\n"
+                    "\xc3\xa9         \n"
+                    "End of Table\n"
+                    "grant select on p to \xc9lise\n");
+    trx::Converter converter(nullptr);
+    ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
+    EXPECT_EQ(exported("p"), "owner,price\n\"M\xc3\xbcller\",\"5\xe2\x82\xac\"\n\"\xc3\x83\xc2\xa9\",\n");   // the empty text shows as nothing
+    std::vector<std::string> lines = readLines(log);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Ingored grant statement: grant select on p to \xc3\x89lise. (Software is functioning as designed)."),
+              lines.end());
+}
