@@ -5,7 +5,10 @@
 #include <trx/ConversionLog.h>
 #include <trx/DumpText.h>
 #include <trx/EditorCommand.h>
+#include <trx/LineReader.h>
 #include <trx/MainForm.h>
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +160,27 @@ TEST(DumpText, Cp1252BecomesUtf8)
     EXPECT_EQ(out, "untouched");
     ASSERT_TRUE(cp1252ToUtf8("\x80 \xe9\x9f\xff", out));
     EXPECT_EQ(out, "\xe2\x82\xac \xc3\xa9\xc5\xb8\xc3\xbf");
+}
+
+TEST(LineReader, LineEndsLongLinesAndTheLastLine)
+{
+    trxtest::TempDir dir;
+    std::string path = dir / "lines.txt";
+    std::string longLine(2'500'000, 'x');   // longer than the read buffer
+    trxtest::writeFile(path, "one\r\ntwo\n\n" + longLine + "\r\nlast");
+    LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.size(), static_cast<std::int64_t>(16 + longLine.size()));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line))
+        lines.emplace_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "one");
+    EXPECT_EQ(lines[1], "two");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], longLine);
+    EXPECT_EQ(lines[4], "last");
+    EXPECT_FALSE(reader.open(dir / "missing"));
+    EXPECT_FALSE(reader.open(dir.path().string()));   // a folder is not a dump
 }
