@@ -297,6 +297,11 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     st = db_->openAppendRecordset(table, rs);
     if (!st)
         return statementError(st, insertLine);
+    // The record set is closed on every way out, the user's end included.
+    struct CloseOnExit {
+        std::unique_ptr<jet::Recordset>& rs;
+        ~CloseOnExit() { rs->close(); }
+    } closer {rs};
     status("Inserting data into " + table);
 
     std::string_view line;
@@ -314,19 +319,15 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             std::string layoutLine;
             if (!cp1252ToUtf8(line, layoutLine))
                 layoutLine.assign(line);
-            if (!parseLayoutLine(layoutLine, def.fields.size(), layout)) {
-                rs->close();
+            if (!parseLayoutLine(layoutLine, def.fields.size(), layout))
                 return statementError(kLayoutTooShort, insertLine);
-            }
             for (const FieldLayout& field : layout) {
                 const jet::FieldDef* found = nullptr;
                 for (const jet::FieldDef& f : def.fields)
                     if (equalNoCase(f.name, field.name))
                         found = &f;
-                if (!found) {
-                    rs->close();
+                if (!found)
                     return statementError(kLayoutFieldUnknown, insertLine);
-                }
                 types.push_back(found->type);
             }
         }
@@ -334,9 +335,13 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
 
     // --- the rows: errors here are insert errors
     std::string scratch, utf8Field;
+    // The second log line of an insert error: "Error N in Row R, " + what.
+    auto rowError = [&rowNumber](const jet::Status& error, const std::string& what) {
+        return "Error " + errorNumberText(error.number) + " in Row " + std::to_string(rowNumber) + ", " + what;
+    };
     auto recordText = [](std::string_view dataLine) {
         std::string converted;
-        return cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine));
+        return "Record = " + (cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine)));
     };
     while (!endOfTable && dump_.next(line)) {
         ++linesRead_;
@@ -345,12 +350,9 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             break;
         }
         ++rowNumber;
-        const std::string rowText = "Error ";   // prefix of the second log line
         st = rs->addNew();
         if (!st) {
-            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
-                                            std::to_string(rowNumber) + ", Record = " +
-                                            recordText(line));
+            Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next)
                 return flow;
             continue;   // the row is dropped
@@ -365,11 +367,9 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             bool hasValue = convertValue(types[f], text, scratch, value);
             st = hasValue ? rs->setField(layout[f].name, value) : rs->setNull(layout[f].name);
             if (!st) {
-                Flow flow = insertError(
-                    st, rowText + errorNumberText(st.number) + " in Row " + std::to_string(rowNumber) +
-                            ", Field " + layout[f].name + " of type " +
-                            std::to_string(static_cast<int>(types[f])) + " Value = " +
-                            std::string(hasValue ? value : text));
+                Flow flow = insertError(st, rowError(st, "Field " + layout[f].name + " of type " +
+                                                             std::to_string(static_cast<int>(types[f])) +
+                                                             " Value = " + std::string(hasValue ? value : text)));
                 if (flow != Flow::Next)
                     return flow;
                 // the field stays unset and the row goes on
@@ -381,17 +381,13 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         } else {
             // A record the engine refuses (a required field left empty, a
             // duplicate key) has no single field to name: the line is shown.
-            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
-                                            std::to_string(rowNumber) + ", Record = " +
-                                            recordText(line));
+            Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next)
                 return flow;
         }
         if (rowNumber % 100 == 0)
             status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
     }
-    rs->close();
-
     if (!endOfTable)
         log_.line("TRX Dump File ended before \"End of Table\" of table " + table +
                   "; the records read so far are kept.");
