@@ -120,6 +120,17 @@ bool Conversion::prepare(ConversionResult& result)
         message(result.failureText, "ERROR");
         return false;
     }
+    // The log or the database on the dump itself would destroy the input.
+    for (const std::string* output : {&request_.logPath, &request_.databasePath}) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(request_.dumpPath, *output, ec)) {
+            result.failureText = "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " +
+                                 *output + ".";
+            message(result.failureText, "ERROR");
+            dump_.close();
+            return false;
+        }
+    }
     if (!log_.create(request_.logPath)) {
         result.failureText = "Cannot create log file " + request_.logPath + ".";
         message(result.failureText, "ERROR");
