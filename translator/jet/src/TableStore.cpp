@@ -68,21 +68,25 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
         allNull &= isNull;
     }
 #if JET_HAVE_INDEX_BUILDER
-    std::vector<index::KeyColumn> columns;
-    std::vector<std::optional<index::KeyValue>> values;
-    for (const IndexColumn& ic : def.columns) {
+    thread_local std::vector<index::KeyColumn> columns;
+    thread_local std::vector<std::optional<index::KeyValue>> values;
+    columns.clear();
+    values.resize(def.columns.size());
+    for (std::size_t k = 0; k < def.columns.size(); ++k) {
+        const IndexColumn& ic = def.columns[k];
         const Column& col = schema_.columns[std::size_t(ic.column)];
         const Cell& c = cells[std::size_t(ic.column)];
         columns.push_back(index::KeyColumn{keyTypeFor(col.type), ic.descending});
-        if (col.type == FieldType::Boolean) { values.emplace_back(index::KeyValue{!c.null && c.integer != 0}); continue; }
-        if (c.null) { values.emplace_back(std::nullopt); continue; }
+        std::optional<index::KeyValue>& v = values[k];
+        if (col.type == FieldType::Boolean) { v.emplace(std::in_place_index<0>, !c.null && c.integer != 0); continue; }
+        if (c.null) { v.reset(); continue; }
         switch (col.type) {
         case FieldType::Byte: case FieldType::Integer: case FieldType::Long: case FieldType::Currency:
-            values.emplace_back(index::KeyValue{std::int64_t(c.integer)}); break;
+            v.emplace(std::in_place_index<1>, std::int64_t(c.integer)); break;
         case FieldType::Single: case FieldType::Double: case FieldType::DateTime:
-            values.emplace_back(index::KeyValue{c.real}); break;
+            v.emplace(std::in_place_index<2>, c.real); break;
         default:
-            values.emplace_back(index::KeyValue{c.bytes}); break;
+            v.emplace(std::in_place_index<3>, c.bytes); break;
         }
     }
     return index::encodeKey(columns, values);
