@@ -27,6 +27,14 @@ if [ "$kind" = test ]; then
   npm_lists=("$root"/deps/*.npm)
   if [ -e "${npm_lists[0]}" ]; then
     npm_wanted=$(cat "${npm_lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+    # Node.js comes with the machine on some images (with its own npm); take
+    # Debian's only where there is none.
+    if ! command -v npm >/dev/null 2>&1; then
+      sudo=""
+      [ "$(id -u)" -ne 0 ] && sudo=sudo
+      $sudo apt-get update -qq
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends nodejs npm
+    fi
     mkdir -p "$root/.deps/node"
     need=0
     for spec in $npm_wanted; do

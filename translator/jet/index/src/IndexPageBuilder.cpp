@@ -7,9 +7,10 @@
 // is left uncompressed.
 //
 // An intermediate page has one entry per child page: the child's last leaf
-// entry followed by the child's page number. On the rightmost intermediate
-// page of each level the last child is not written as an entry but named as
-// the page's tail, where Jet appends new rows.
+// entry followed by the child's page number; but when it has more than one
+// child, its last child is not written as an entry, only named as the
+// page's tail. Leaves are chained from first to last; intermediate pages
+// only to the pages that share their parent.
 #include "jet/index/Index.h"
 
 #include "PageFormat.h"
@@ -59,14 +60,6 @@ std::size_t commonPrefix(const std::string& a, const std::string& b)
     return i;
 }
 
-// A page's worth of entries: [first, last) of the level's list, with the
-// prefix length they share.
-struct PageSpan {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    std::size_t prefix = 0;
-};
-
 // Size of entries [first, last) stored with a shared prefix of length p.
 std::size_t storedSize(const std::vector<std::string>& entries, std::size_t first,
                        std::size_t last, std::size_t p)
@@ -77,78 +70,126 @@ std::size_t storedSize(const std::vector<std::string>& entries, std::size_t firs
     return size;
 }
 
-// Splits one level's entries into pages, greedily.
-std::vector<PageSpan> splitIntoPages(const std::vector<std::string>& entries)
+// How many entries from `first` on fit on one page, greedily, and the
+// prefix they then share (0 for a single entry).
+std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& entries,
+                                             std::size_t first)
 {
-    std::vector<PageSpan> spans;
-    std::size_t first = 0;
-    while (first < entries.size()) {
-        if (entries[first].size() > kEntryAreaSize)
-            throw std::length_error("index entry too large for an index page");
-        // Entries after the first all share a prefix with it that can only
-        // shrink as more are taken; running size kept for that prefix.
-        std::size_t prefix = std::min(entries[first].size(), kMaxPrefixLength);
-        std::size_t size = entries[first].size();
-        std::size_t last = first + 1;
-        while (last < entries.size()) {
-            const std::size_t p = std::min(prefix, commonPrefix(entries[first], entries[last]));
-            const std::size_t withNext = (p == prefix ? size : storedSize(entries, first, last, p)) +
-                                         entries[last].size() - p;
-            if (withNext > kEntryAreaSize)
-                break;
-            prefix = p;
-            size = withNext;
-            ++last;
-        }
-        spans.push_back({first, last, last - first > 1 ? prefix : 0});
-        first = last;
+    if (entries[first].size() > kEntryAreaSize)
+        throw std::length_error("index entry too large for an index page");
+    // The prefix shared with the first entry can only shrink as entries
+    // are added; the running size is kept for the current prefix.
+    std::size_t prefix = std::min(entries[first].size(), kMaxPrefixLength);
+    std::size_t size = entries[first].size();
+    std::size_t last = first + 1;
+    while (last < entries.size()) {
+        const std::size_t p = std::min(prefix, commonPrefix(entries[first], entries[last]));
+        const std::size_t withNext =
+            (p == prefix ? size : storedSize(entries, first, last, p)) + entries[last].size() - p;
+        if (withNext > kEntryAreaSize)
+            break;
+        prefix = p;
+        size = withNext;
+        ++last;
     }
-    // The last page of a level is stored without a prefix when it fits so.
-    PageSpan& tail = spans.back();
-    if (storedSize(entries, tail.first, tail.last, 0) <= kEntryAreaSize)
-        tail.prefix = 0;
-    return spans;
+    return {last - first, last - first > 1 ? prefix : 0};
 }
 
-struct PageHeader {
-    std::uint8_t type = kLeafPage;
-    std::uint32_t tdefPage = 0;
+// One page being planned: which entries of its level it holds.
+struct PlannedPage {
+    std::uint32_t number = 0;
+    std::size_t first = 0;        // written entries [first, last) of the level
+    std::size_t last = 0;
+    std::size_t prefix = 0;
+    bool hasTail = false;         // entry `last` is the page's tail child
+    std::size_t parent = 0;       // index of the parent page in the level above
     std::uint32_t prevPage = 0;
     std::uint32_t nextPage = 0;
-    std::uint32_t tailPage = 0;
 };
 
-Page layOutPage(const PageHeader& header, const std::vector<std::string>& entries,
-                std::size_t first, std::size_t last, std::size_t prefix)
+struct Level {
+    std::uint8_t type = kLeafPage;
+    std::vector<std::string> entries;         // entry bytes as stored
+    std::vector<std::string> lastLeafEntry;   // per entry: last leaf entry below it
+    std::vector<std::uint32_t> child;         // intermediate levels: child per entry
+    std::vector<PlannedPage> pages;
+};
+
+// Splits a level into pages. On an intermediate level the child after the
+// written entries of a page becomes its tail; a page with one child writes
+// it as an entry.
+void planPages(Level& level, const std::function<std::uint32_t()>& allocatePage)
+{
+    const bool intermediate = level.type == kIntermediatePage;
+    const std::size_t n = level.entries.size();
+    std::size_t first = 0;
+    while (first < n) {
+        auto [count, prefix] = fillPage(level.entries, first);
+        PlannedPage page;
+        page.first = first;
+        page.last = first + count;
+        page.prefix = prefix;
+        const std::size_t children = count + (page.last < n ? 1 : 0);
+        if (intermediate && children > 1) {
+            if (page.last == n) {
+                // The level's last child: the tail instead of a written
+                // entry. The prefix still holds for the entries left; a
+                // single entry has none.
+                --page.last;
+                if (page.last - page.first == 1)
+                    page.prefix = 0;
+            }
+            page.hasTail = true;
+        }
+        first = page.last + (page.hasTail ? 1 : 0);
+        level.pages.push_back(page);
+    }
+    // The last page of a level is stored without a prefix when it fits so.
+    PlannedPage& end = level.pages.back();
+    if (storedSize(level.entries, end.first, end.last, 0) <= kEntryAreaSize)
+        end.prefix = 0;
+
+    for (PlannedPage& page : level.pages)
+        page.number = allocatePage();
+}
+
+// Next and previous links: leaves are chained from the first to the last;
+// intermediate pages only among pages with the same parent.
+void linkPages(Level& level, bool acrossParents)
+{
+    for (std::size_t i = 0; i + 1 < level.pages.size(); ++i) {
+        PlannedPage& a = level.pages[i];
+        PlannedPage& b = level.pages[i + 1];
+        if (acrossParents || a.parent == b.parent) {
+            a.nextPage = b.number;
+            b.prevPage = a.number;
+        }
+    }
+}
+
+Page layOutPage(const Level& level, const PlannedPage& planned, std::uint32_t tdefPage)
 {
     Page page{};
-    page[0] = header.type;
+    page[0] = level.type;
     page[1] = 0x01;
-    putLittle32(page, kOffsetTdefPage, header.tdefPage);
-    putLittle32(page, kOffsetPrevPage, header.prevPage);
-    putLittle32(page, kOffsetNextPage, header.nextPage);
-    putLittle32(page, kOffsetTailPage, header.tailPage);
-    page[kOffsetPrefixLength] = static_cast<std::uint8_t>(prefix);
-    page[kOffsetLevelMark] = header.type == kIntermediatePage ? 0x01 : 0x00;
+    putLittle32(page, kOffsetTdefPage, tdefPage);
+    putLittle32(page, kOffsetPrevPage, planned.prevPage);
+    putLittle32(page, kOffsetNextPage, planned.nextPage);
+    putLittle32(page, kOffsetTailPage, planned.hasTail ? level.child[planned.last] : 0);
+    page[kOffsetPrefixLength] = static_cast<std::uint8_t>(planned.prefix);
+    page[kOffsetLevelMark] = level.type == kIntermediatePage ? 0x01 : 0x00;
 
     std::size_t end = 0;   // within the entry area
-    for (std::size_t i = first; i < last; ++i) {
-        const std::size_t skip = i == first ? 0 : prefix;
-        const std::string& e = entries[i];
+    for (std::size_t i = planned.first; i < planned.last; ++i) {
+        const std::size_t skip = i == planned.first ? 0 : planned.prefix;
+        const std::string& e = level.entries[i];
         std::memcpy(page.data() + kOffsetEntries + end, e.data() + skip, e.size() - skip);
         end += e.size() - skip;
         page[kOffsetEntryMap + end / 8] |= static_cast<std::uint8_t>(1u << (end % 8));
     }
-    putLittle16(page, kOffsetFreeSpace,
-                static_cast<std::uint16_t>(kEntryAreaSize - end));
+    putLittle16(page, kOffsetFreeSpace, static_cast<std::uint16_t>(kEntryAreaSize - end));
     return page;
 }
-
-// One page of a level, as its parent needs to know it.
-struct ChildPage {
-    std::uint32_t number = 0;
-    std::string lastLeafEntry;   // key + row pointer of the last row below it
-};
 
 } // namespace
 
@@ -184,72 +225,49 @@ BuiltIndex buildIndexPages(std::vector<Entry> entries,
             ++built.uniqueKeyCount;
     }
 
-    // ---- leaf level
-    std::vector<std::string> level;
-    level.reserve(entries.size());
+    // ---- leaves
+    std::vector<Level> levels(1);
+    Level& leaves = levels.front();
     for (const Entry& e : entries)
-        level.push_back(leafEntryBytes(e));
+        leaves.entries.push_back(leafEntryBytes(e));
+    leaves.lastLeafEntry = leaves.entries;
+    if (leaves.entries.empty())
+        leaves.pages.push_back({allocatePage(), 0, 0, 0, false, 0, 0, 0});
+    else
+        planPages(leaves, allocatePage);
 
-    if (level.empty()) {
-        const std::uint32_t number = allocatePage();
-        PageHeader header;
-        header.tdefPage = tdefPage;
-        built.pages.emplace_back(number, layOutPage(header, level, 0, 0, 0));
-        built.rootPage = number;
-        return built;
+    // ---- intermediate levels until one page holds a level
+    while (levels.back().pages.size() > 1) {
+        Level& below = levels.back();
+        Level above;
+        above.type = kIntermediatePage;
+        for (const PlannedPage& page : below.pages) {
+            const std::size_t lastBelow = page.hasTail ? page.last : page.last - 1;
+            std::string e = below.lastLeafEntry[lastBelow];
+            appendBig(e, page.number, 4);
+            above.entries.push_back(std::move(e));
+            above.lastLeafEntry.push_back(below.lastLeafEntry[lastBelow]);
+            above.child.push_back(page.number);
+        }
+        planPages(above, allocatePage);
+        for (std::size_t p = 0; p < above.pages.size(); ++p) {
+            const PlannedPage& parent = above.pages[p];
+            const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
+            for (std::size_t c = parent.first; c < childEnd; ++c)
+                below.pages[c].parent = p;
+        }
+        levels.push_back(std::move(above));
     }
 
-    std::vector<std::string> lastLeafOfEntry = level;   // what a parent entry repeats
-    std::vector<std::uint32_t> childOfEntry;             // intermediate levels only
-    std::uint8_t type = kLeafPage;
+    for (std::size_t l = 0; l + 1 < levels.size(); ++l)
+        linkPages(levels[l], l == 0);
 
-    for (;;) {
-        // On the rightmost intermediate page the last child becomes the tail.
-        const bool intermediate = type == kIntermediatePage;
-        const bool useTail = intermediate && level.size() > 1;
-        const std::size_t written = useTail ? level.size() - 1 : level.size();
-        const std::vector<std::string> shown(level.begin(), level.begin() + written);
-
-        std::vector<PageSpan> spans = splitIntoPages(shown);
-        std::vector<std::uint32_t> numbers;
-        for (std::size_t i = 0; i < spans.size(); ++i)
-            numbers.push_back(allocatePage());
-
-        std::vector<ChildPage> parents;
-        for (std::size_t p = 0; p < spans.size(); ++p) {
-            PageHeader header;
-            header.type = type;
-            header.tdefPage = tdefPage;
-            header.prevPage = p > 0 ? numbers[p - 1] : 0;
-            header.nextPage = p + 1 < spans.size() ? numbers[p + 1] : 0;
-            std::size_t lastBelow = spans[p].last - 1;
-            if (useTail && p + 1 == spans.size()) {
-                header.tailPage = childOfEntry.back();
-                lastBelow = level.size() - 1;
-            }
-            built.pages.emplace_back(
-                numbers[p], layOutPage(header, shown, spans[p].first, spans[p].last, spans[p].prefix));
-            parents.push_back({numbers[p], lastLeafOfEntry[lastBelow]});
-        }
-
-        if (parents.size() == 1) {
-            built.rootPage = parents.front().number;
-            return built;
-        }
-
-        // ---- next level up: one entry per page of this level
-        level.clear();
-        lastLeafOfEntry.clear();
-        childOfEntry.clear();
-        for (const ChildPage& child : parents) {
-            std::string e = child.lastLeafEntry;
-            appendBig(e, child.number, 4);
-            level.push_back(std::move(e));
-            lastLeafOfEntry.push_back(child.lastLeafEntry);
-            childOfEntry.push_back(child.number);
-        }
-        type = kIntermediatePage;
+    for (const Level& level : levels) {
+        for (const PlannedPage& page : level.pages)
+            built.pages.emplace_back(page.number, layOutPage(level, page, tdefPage));
     }
+    built.rootPage = levels.back().pages.front().number;
+    return built;
 }
 
 } // namespace jet::index

@@ -91,6 +91,14 @@ const T& valueAs(const KeyValue& value, const char* typeName)
                                 typeName + " column");
 }
 
+// Floating-point columns also take whole numbers.
+double realOf(const KeyValue& value, const char* typeName)
+{
+    if (const std::int64_t* v = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*v);
+    return valueAs<double>(value, typeName);
+}
+
 std::int64_t integerIn(const KeyValue& value, const char* typeName, std::int64_t lo,
                        std::int64_t hi)
 {
@@ -122,13 +130,13 @@ void appendValue(std::string& out, KeyType type, const KeyValue& value, bool des
         return;
     case KeyType::Single:
         appendFloatBits(out, std::bit_cast<std::uint32_t>(
-                                 static_cast<float>(valueAs<double>(value, "Single"))), 4);
+                                 static_cast<float>(realOf(value, "Single"))), 4);
         return;
     case KeyType::Double:
-        appendFloatBits(out, std::bit_cast<std::uint64_t>(valueAs<double>(value, "Double")), 8);
+        appendFloatBits(out, std::bit_cast<std::uint64_t>(realOf(value, "Double")), 8);
         return;
     case KeyType::DateTime:
-        appendFloatBits(out, std::bit_cast<std::uint64_t>(valueAs<double>(value, "DateTime")), 8);
+        appendFloatBits(out, std::bit_cast<std::uint64_t>(realOf(value, "DateTime")), 8);
         return;
     case KeyType::Text:
         out += encodeGeneral97Text(valueAs<std::string>(value, "Text"));

@@ -6,7 +6,7 @@
 //   4-7    table definition page that owns the index
 //   8-11   previous page on the same level (0: none)
 //   12-15  next page on the same level (0: none)
-//   16-19  tail page: last child of the rightmost intermediate page
+//   16-19  tail page: on an intermediate page, its last child (0: none)
 //   20     length of the prefix shared by all entries of the page
 //   21     0x01 on intermediate pages, 0x00 on leaves (as Access writes it)
 //   22-247 entry map: bit n (low bit first) set where an entry ends n bytes

@@ -49,7 +49,8 @@ int depthOf(const PageStore& store, std::uint32_t root)
 {
     int depth = 1;
     for (std::optional<DecodedIndexPage> d = decodeIndexPage(store.pages.at(root));
-         d && d->type == 0x03; d = decodeIndexPage(store.pages.at(d->tailPage)))
+         d && d->type == 0x03;
+         d = decodeIndexPage(store.pages.at(d->tailPage ? d->tailPage : d->childPages.back())))
         ++depth;
     return depth;
 }
@@ -120,6 +121,61 @@ TEST(IndexPages, HeadersLinkEachLevelAndNameTheTable)
         const DecodedIndexPage child = *decodeIndexPage(store.pages.at(root.childPages[i]));
         EXPECT_EQ(root.entries[i], child.entries.back());
     }
+}
+
+// Checks one subtree and returns the last leaf entry below it.
+Entry checkSubtree(const PageStore& store, std::uint32_t number, std::vector<std::uint32_t>& leaves)
+{
+    const DecodedIndexPage d = *decodeIndexPage(store.pages.at(number));
+    if (d.type == 0x04) {
+        leaves.push_back(number);
+        EXPECT_EQ(d.tailPage, 0u);
+        return d.entries.back();
+    }
+    std::vector<std::uint32_t> children = d.childPages;
+    if (d.tailPage != 0)
+        children.push_back(d.tailPage);
+    // One child is written as an entry; with more, the last is the tail.
+    EXPECT_EQ(d.tailPage != 0, children.size() > 1);
+    Entry last;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        last = checkSubtree(store, children[i], leaves);
+        if (i < d.entries.size()) {
+            EXPECT_EQ(d.entries[i], last);
+        }
+        // Intermediate children are linked only among themselves.
+        const DecodedIndexPage child = *decodeIndexPage(store.pages.at(children[i]));
+        if (child.type == 0x03) {
+            EXPECT_EQ(child.prevPage, i > 0 ? children[i - 1] : 0u);
+            EXPECT_EQ(child.nextPage, i + 1 < children.size() ? children[i + 1] : 0u);
+        }
+    }
+    return last;
+}
+
+TEST(IndexPages, DeepTreeKeepsItsLinksAndTails)
+{
+    PageStore store;
+    std::vector<Entry> entries = textEntries(6000, 200, 4);
+    const BuiltIndex built = buildIndexPages(entries, store.allocator(), 1);
+    store.keep(built);
+    ASSERT_GE(depthOf(store, built.rootPage), 4);
+
+    std::vector<std::uint32_t> leaves;
+    checkSubtree(store, built.rootPage, leaves);
+
+    // The leaf chain visits every leaf in order and holds every entry.
+    std::vector<Entry> chained;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        const DecodedIndexPage leaf = *decodeIndexPage(store.pages.at(leaves[i]));
+        EXPECT_EQ(leaf.prevPage, previous);
+        EXPECT_EQ(leaf.nextPage, i + 1 < leaves.size() ? leaves[i + 1] : 0u);
+        chained.insert(chained.end(), leaf.entries.begin(), leaf.entries.end());
+        previous = leaves[i];
+    }
+    sortEntries(entries);
+    EXPECT_EQ(chained, entries);
 }
 
 TEST(IndexPages, EmptyIndexIsOneEmptyLeaf)

@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"DoubleZero", asc(KeyType::Double), 0.0, "7f8000000000000000"},
         KeyCase{"DoubleNegative", asc(KeyType::Double), -1.0, "7f400fffffffffffff"},
         KeyCase{"SingleOne", asc(KeyType::Single), 1.0, "7fbf800000"},
+        KeyCase{"DoubleFromWholeNumber", asc(KeyType::Double), std::int64_t{-1}, "7f400fffffffffffff"},
         KeyCase{"DateDesc", desc(KeyType::DateTime), 1.0, "80400fffffffffffff"},
         KeyCase{"TextPlain", asc(KeyType::Text), std::string("AA"), "7f606000"},
         KeyCase{"TextCaseFolds", asc(KeyType::Text), std::string("aA"), "7f606000"},

@@ -48,7 +48,8 @@ struct KeyColumn {
 };
 
 // One column value; std::nullopt is SQL NULL. Which alternative a column
-// takes is given with KeyType above.
+// takes is given with KeyType above (Single, Double and DateTime also take
+// an int64).
 using KeyValue = std::variant<bool, std::int64_t, double, std::string>;
 
 // The key bytes of one index entry: for each column its flag byte and its

@@ -1,0 +1,85 @@
+// The sample metafile, written in the binary encoding, is read and drawn by
+// an independent reader (LibreOffice); the colours at the places the
+// primitives cover show that each was understood where it was put.
+#include <gtest/gtest.h>
+
+#include "CgmRender.h"
+#include "CgmTestSupport.h"
+#include "SampleMetafile.h"
+
+using namespace rtgtest;
+using rtgrender::Rgb;
+
+namespace {
+
+const Rgb kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0},
+    kMagenta{255, 0, 255}, kCyan{0, 200, 200};
+
+// Fraction of a VDC box's pixels near `colour`, the box shrunk by `inset`
+// VDC units on every side so that edges and anti-aliasing do not count.
+double coverage(const rtgrender::RgbImage& image, int x1, int y1, int x2, int y2, const Rgb& colour,
+                int inset = 800) {
+    auto a = rtgrender::vdcToPixel(image, std::min(x1, x2) + inset, std::max(y1, y2) - inset);
+    auto b = rtgrender::vdcToPixel(image, std::max(x1, x2) - inset, std::min(y1, y2) + inset);
+    return image.coverage(a.x, a.y, b.x, b.y, colour);
+}
+
+Rgb pixelAt(const rtgrender::RgbImage& image, int x, int y) {
+    auto p = rtgrender::vdcToPixel(image, x, y);
+    return image.at(p.x, p.y);
+}
+
+}  // namespace
+
+TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut) {
+    using L = SampleLayout;
+    TempDir dir;
+    const std::string path = dir.file("sample.cgm");
+    ASSERT_EQ(writeSampleMetafile(path, RTG_ENCODING_BINARY), 0);
+
+    rtgrender::RgbImage image;
+    std::string error;
+    rtgrender::RenderOptions options;
+    options.pngPath = "rendered-sample.png";  // in the test's build folder, to look at
+    ASSERT_TRUE(rtgrender::renderCgm(path, image, error, options)) << error;
+    ASSERT_GT(image.height(), 300);
+    // A 28 x 21 cm page.
+    EXPECT_NEAR(static_cast<double>(image.width()) / image.height(), 28.0 / 21.0, 0.02);
+
+    EXPECT_GT(coverage(image, L::polygonX1, L::polygonY1, L::polygonX2, L::polygonY2, kRed), 0.98);
+    EXPECT_GT(coverage(image, L::rectX1, L::rectY1, L::rectX2, L::rectY2, kBlue), 0.98);
+    EXPECT_GT(coverage(image, L::hotX1, L::hotY1, L::hotX2, L::hotY2, kCyan), 0.95)
+        << "the polygon inside the nested application structures";
+
+    // The ellipse: filled at its centre and along both axes, white at the
+    // corners of its bounding box (so it is an ellipse, not a box).
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX, L::ellipseY), kGreen));
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX + L::ellipseRx - 1000, L::ellipseY), kGreen));
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX, L::ellipseY + L::ellipseRy - 1000), kGreen));
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX - L::ellipseRx + 1000, L::ellipseY), kGreen));
+    EXPECT_TRUE(rtgrender::near(
+        pixelAt(image, L::ellipseX + L::ellipseRx - 1500, L::ellipseY + L::ellipseRy - 1500), kWhite));
+    EXPECT_TRUE(rtgrender::near(
+        pixelAt(image, L::ellipseX - L::ellipseRx + 1500, L::ellipseY - L::ellipseRy + 1500), kWhite));
+    // ...and not wider than its radii.
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX + L::ellipseRx + 1500, L::ellipseY), kWhite));
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX, L::ellipseY + L::ellipseRy + 1500), kWhite));
+
+    // The polyline: magenta along its length at its width, white beside it.
+    EXPECT_GT(coverage(image, L::lineX1, L::lineY - L::lineWidth / 2, L::lineX2,
+                       L::lineY + L::lineWidth / 2, kMagenta, 300),
+              0.9);
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, (L::lineX1 + L::lineX2) / 2, L::lineY + 2500), kWhite));
+
+    // Places that nothing covers stay white.
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, 0, 0), kWhite));
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, -16000, 0), kWhite));
+    EXPECT_TRUE(rtgrender::near(pixelAt(image, 26000, 26000), kWhite));
+
+    // The text: dark strokes in the band above its origin, to its right.
+    auto a = rtgrender::vdcToPixel(image, L::textX, L::textY + L::textHeight);
+    auto b = rtgrender::vdcToPixel(image, L::textX + 12000, L::textY);
+    const double dark = image.coverage(a.x, a.y, b.x, b.y, Rgb{0, 0, 0}, 100);
+    EXPECT_GT(dark, 0.05);
+    EXPECT_LT(dark, 0.8);
+}

@@ -1,0 +1,82 @@
+// Turning a selected design-file element into translation-list entries:
+// lines, line strings and curves become polylines, shapes and filled complex
+// shapes polygons, ellipses ellipses, arcs stroked polylines, text text or a
+// font symbol, and an element whose display rule names a font character that
+// symbol. Complex elements are translated component by component inside one
+// entry group. Every coordinate reaches the inserters in master units.
+#pragma once
+
+#include "elements/DecodedElement.h"
+#include "elements/ElementReader.h"
+#include "elements/ElementStream.h"
+
+#include "mdf/DisplayAttributes.h"
+#include "mdf/ElementIdentity.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct MapContext;
+namespace resources {
+class SymbolFontLists;
+}
+
+namespace elements {
+
+// Overlay floor of the elements of the session marker file.
+inline constexpr std::int32_t kSessionMarkerOverlayFloor = 100000000;
+
+// Receives a report-log line: message, then its text.
+using ElementReportFn = std::function<void(std::string_view message, std::string_view text)>;
+
+// What the translation needs of the run: the run driver fills it from its
+// run options before the design-file pass.
+struct TranslationSettings {
+    MapContext* context = nullptr;
+    std::int32_t uorsPerMasterUnit = 1;
+    bool clip = false;
+    double clipRectangle[4] = {};       // x low, y low, x high, y high (UORs)
+    std::string colorTableFile;         // -C, or the MDF's seed file
+    std::string firstDesignFile;        // path of the first file-list entry
+    resources::SymbolFontLists* symbolFonts = nullptr;   // none: no text is a symbol
+    std::string* errorText = nullptr;   // the run's error text (may be null)
+    ElementReportFn report;             // may be empty
+};
+
+// Result of a translation refused by the element itself (bad counts).
+inline constexpr int kElementRefused = 2;
+
+// Translates `element`, read from `file`, which is left after the element
+// and, for complex elements, after its last component. `draw` and `hotspot`
+// are the attributes chosen for the element (either may be null; both null
+// draws the element in its own symbology); they are not changed.
+// `paintOverride` is the paint specification override found for `identity`
+// (null when none). Returns 0 or the result of the last failed insertion;
+// each failure is also reported with its message and the context's text.
+int TranslateElement(ElementStream& file, const TranslationSettings& settings,
+                     const RawElement& element, const mdf::DisplayAttributes* draw,
+                     const mdf::DisplayAttributes* hotspot,
+                     const mdf::DisplayAttributes* paintOverride,
+                     const mdf::ElementIdentity& identity, const char* url, bool is3D,
+                     std::int32_t overlayFloor);
+
+// Decides whether a side is drawn as a font symbol: FONTCHAR given, and
+// FONTMAP, FONT and CHARSIZE too (else FONTCHAR is emptied). A symbol side
+// takes the override's non-empty COLOR, WEIGHT, STYLE and FILLCOLOR.
+bool SplitSymbolSide(mdf::DisplayAttributes& side, const mdf::DisplayAttributes* paintOverride);
+
+// Completes a side's attributes from the decoded element: its own colour,
+// weight and style where the rule gives none, fill from the fill linkage,
+// the colour table, the overlay floor, and for text the font character,
+// size, font and rotation.
+void CompleteFromElement(const TranslationSettings& settings, const DecodedElement& element,
+                         mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor);
+
+// Size of symbols and text from CHARSIZE: the real it starts with (0 when it
+// holds no number), or with '%' and a clip rectangle that percentage of the
+// clip window's larger side in master units.
+double CharacterSize(const TranslationSettings& settings, const std::string& charSize);
+
+}  // namespace elements

@@ -1,0 +1,340 @@
+// Element converters: decoded geometry to master units, then the inserters.
+#include "InsertVTF.h"
+
+#include "output/Plx.h"
+#include "resources/FontMap.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace elements {
+
+namespace {
+
+const char* Text(const std::string& text)
+{
+    return text.c_str();
+}
+
+const char* Text(const std::optional<std::string>& text)
+{
+    return text ? text->c_str() : nullptr;
+}
+
+// Empty texts stand for a side that is not given.
+const mdf::DisplayAttributes& SideOrEmpty(const mdf::DisplayAttributes* side)
+{
+    static const mdf::DisplayAttributes empty;
+    return side ? *side : empty;
+}
+
+int OverlayOf(const TranslationSides& sides)
+{
+    return sides.draw ? sides.draw->overlayNumber : sides.hotspot ? sides.hotspot->overlayNumber : 0;
+}
+
+void SetError(const TranslationSettings& settings, const char* text)
+{
+    if (settings.errorText)
+        *settings.errorText = text;
+}
+
+// Reports a failed insertion with the context's message and passes on its result.
+int Checked(const TranslationSettings& settings, int result, const char* message)
+{
+    if (result != 0 && settings.report)
+        settings.report(message, PLXGetErrorText(settings.context));
+    return result;
+}
+
+PLXPoint ToMaster(const IntPoint3& p, double uors)
+{
+    return {p.x / uors, p.y / uors, p.z / uors};
+}
+
+PLXPoint ToMaster(const Point3& p, double uors)
+{
+    return {p.x / uors, p.y / uors, p.z / uors};
+}
+
+// The vertices a line string, curve or type 13 element draws: curves lose
+// their first and last two vertices when they have more than four; a single
+// vertex is drawn as two equal points. Returns the number written to `out`
+// (which has room for kMaxVertices + 1 points).
+int DrawnVertices(const DecodedElement& element, double uors, PLXPoint* out)
+{
+    int first = 0;
+    int last = element.vertexCount;   // one past
+    if (element.type == 11 && element.vertexCount > 4) {
+        first = 2;
+        last -= 2;
+    }
+    int count = 0;
+    for (int i = first; i < last; ++i)
+        out[count++] = ToMaster(element.points[i], uors);
+    if (element.vertexCount == 1)
+        out[count++] = out[0];
+    return count;
+}
+
+int InsertPolyline(const TranslationSides& sides, const PLXPoint* points, int count)
+{
+    const TranslationSettings& s = sides.settings;
+    const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
+    const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
+    return PLXInsertPolyline(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr,
+                             Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.colorMap),
+                             sides.url, Text(h.weight), 0, Text(h.style), 0, Text(h.color),
+                             Text(h.colorMap), OverlayOf(sides));
+}
+
+int InsertPolygon(const TranslationSides& sides, const PLXPoint* points, int count)
+{
+    const TranslationSettings& s = sides.settings;
+    const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
+    const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
+    return PLXInsertPolygon(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr,
+                            Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.fillColor),
+                            Text(d.colorMap), sides.url, Text(h.weight), 0, Text(h.style), 0,
+                            Text(h.color), Text(h.fillColor), Text(h.colorMap), OverlayOf(sides));
+}
+
+// Appends the points a complex shape component contributes, in design units.
+bool AppendComponentPoints(const DecodedElement& component, bool is3D, std::vector<Point3>& into,
+                           const TranslationSettings& settings)
+{
+    switch (component.type) {
+    case 3: case 4: case 11: case 13: {
+        int first = 0;
+        int last = component.vertexCount;
+        if (component.type == 11 && component.vertexCount > 4) {
+            first = 2;
+            last -= 2;
+        }
+        for (int i = first; i < last; ++i)
+            into.push_back({double(component.points[i].x), double(component.points[i].y),
+                            double(component.points[i].z)});
+        if (component.type != 3 && component.vertexCount == 1)
+            into.push_back(into.back());
+        return true;
+    }
+    case 16: {
+        const std::vector<Point3> stroked = StrokeArc(ArcOf(component), is3D);
+        if (stroked.empty()) {
+            SetError(settings, "StrokeArc failed, possibly insufficient memory");
+            return false;
+        }
+        into.insert(into.end(), stroked.begin(), stroked.end());
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+int InsertSymbolAt(const TranslationSides& sides, const double origin[2], bool byOrigin,
+                   const mdf::DisplayAttributes* overlaySide)
+{
+    const TranslationSettings& s = sides.settings;
+    const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
+    const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
+    auto glyph = [](const mdf::DisplayAttributes& side) {
+        return static_cast<unsigned char>(side.fontChar.empty() ? 0 : side.fontChar[0]);
+    };
+    const int overlay = overlaySide ? overlaySide->overlayNumber : 0;
+    auto insert = byOrigin ? PLXInsertSymbolByOrigin : PLXInsertSymbol;
+    const int result =
+        insert(s.context, origin, sides.draw != nullptr, sides.hotspot != nullptr, d.rotation, glyph(d),
+               CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color),
+               Text(d.colorMap), sides.url, h.rotation, glyph(h), CharacterSize(s, h.charSize),
+               Text(h.font), Text(h.fontMap), Text(h.color), Text(h.colorMap), overlay);
+    return Checked(s, result, byOrigin ? "Error on PLXInsertSymbolByOrigin" : "Error on PLXInsertSymbol");
+}
+
+bool IsSymbolFontSide(const TranslationSettings& settings, const mdf::DisplayAttributes* side,
+                      const DecodedElement& element)
+{
+    if (!side || element.characterCount != 1 || !settings.symbolFonts || !side->fontMap)
+        return false;
+    std::string scratch;
+    std::string& errorText = settings.errorText ? *settings.errorText : scratch;
+    resources::FontReportFn report;
+    if (settings.report)
+        report = [&](const char* message, const char* text) { settings.report(message, text); };
+    return settings.symbolFonts->IsSymbolFont(element.font, side->fontMap->c_str(), errorText, report) == 1;
+}
+
+}  // namespace
+
+ArcGeometry ArcOf(const DecodedElement& element)
+{
+    ArcGeometry arc;
+    arc.startAngle = element.startAngle;
+    arc.sweepAngle = element.sweepAngle;
+    arc.primaryAxis = element.primaryAxis;
+    arc.secondaryAxis = element.secondaryAxis;
+    arc.rotation = element.rotation;
+    std::copy(std::begin(element.quaternion), std::end(element.quaternion), arc.quaternion);
+    arc.origin = element.origin;
+    return arc;
+}
+
+int InsertVTF_line(const TranslationSides& sides, const DecodedElement& element)
+{
+    const double uors = sides.settings.uorsPerMasterUnit;
+    const PLXPoint points[2] = {ToMaster(element.points[0], uors), ToMaster(element.points[1], uors)};
+    return Checked(sides.settings, InsertPolyline(sides, points, 2), "Error on PLXInsertPolyline");
+}
+
+int InsertVTF_linestring(const TranslationSides& sides, const DecodedElement& element)
+{
+    PLXPoint points[kMaxVertices + 1];
+    const int count = DrawnVertices(element, sides.settings.uorsPerMasterUnit, points);
+    return Checked(sides.settings, InsertPolyline(sides, points, count), "Error on PLXInsertPolyline");
+}
+
+int InsertVTF_shape(const TranslationSides& sides, const DecodedElement& element)
+{
+    PLXPoint points[kMaxVertices];
+    const double uors = sides.settings.uorsPerMasterUnit;
+    for (int i = 0; i < element.vertexCount; ++i)
+        points[i] = ToMaster(element.points[i], uors);
+    return Checked(sides.settings, InsertPolygon(sides, points, element.vertexCount),
+                   "Error on PLXInsertPolygon");
+}
+
+int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
+                        const DecodedElement& header, bool is3D)
+{
+    const TranslationSettings& s = sides.settings;
+    std::vector<Point3> joined;
+    RawElement component;
+    DecodedElement decoded;
+    try {
+        for (int i = 0; i < header.componentCount; ++i) {
+            const long at = file.Tell();
+            const ReadStatus status = ReadElement(file, component);
+            if (status == ReadStatus::End || status == ReadStatus::Truncated) {
+                SetError(s, "InsertVTF_cplxshape, unexpected end of file");
+                return 1;
+            }
+            // A component count larger than the components present stops
+            // at the next element, which is left for the pass.
+            if (status == ReadStatus::Element && (component.IsDeleted() || !component.IsComponent())) {
+                file.Seek(at);
+                break;
+            }
+            if (status != ReadStatus::Element || DecodeElement(component, is3D, decoded) != DecodeStatus::Ok)
+                continue;
+            if (!AppendComponentPoints(decoded, is3D, joined, s))
+                return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        SetError(s, "InsertVTF_cplxshape failed, insufficient memory");
+        return 1;
+    }
+
+    std::vector<PLXPoint> points;
+    try {
+        points.reserve(joined.size());
+    } catch (const std::bad_alloc&) {
+        SetError(s, "InsertVTF_cplxshape failed, insufficient memory");
+        return 1;
+    }
+    for (const Point3& p : joined)
+        points.push_back(ToMaster(p, s.uorsPerMasterUnit));
+    return Checked(s, InsertPolygon(sides, points.data(), static_cast<int>(points.size())),
+                   "Error on PLXInsertPolygon in InsertVTF_cplxshape");
+}
+
+int InsertVTF_arc(const TranslationSides& sides, const DecodedElement& element, bool is3D)
+{
+    const std::vector<Point3> stroked = StrokeArc(ArcOf(element), is3D);
+    if (stroked.empty()) {
+        SetError(sides.settings, "StrokeArc failed, possibly insufficient memory");
+        return 1;
+    }
+    std::vector<PLXPoint> points;
+    points.reserve(stroked.size());
+    for (const Point3& p : stroked)
+        points.push_back(ToMaster(p, sides.settings.uorsPerMasterUnit));
+    return Checked(sides.settings, InsertPolyline(sides, points.data(), static_cast<int>(points.size())),
+                   "Error on PLXInsertPolyline");
+}
+
+int InsertVTF_ellipse(const TranslationSides& sides, const DecodedElement& element, bool is3D)
+{
+    const Matrix3 matrix = is3D ? QuaternionMatrix(element.quaternion)
+                                : AngleMatrix(element.rotation * kAngleFactor);
+    const Point3 axes[2] = {{element.primaryAxis, 0, 0}, {0, element.secondaryAxis, 0}};
+    Point3 ends[2];
+    TransformPoints(2, &matrix, &element.origin, axes, ends);
+    const double uors = sides.settings.uorsPerMasterUnit;
+    const PLXPoint centre = ToMaster(element.origin, uors);
+    const PLXPoint first = ToMaster(ends[0], uors);
+    const PLXPoint second = ToMaster(ends[1], uors);
+
+    const TranslationSettings& s = sides.settings;
+    const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
+    const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
+    const int result = PLXInsertEllipse(
+        s.context, &centre, &first, &second, sides.draw != nullptr, sides.hotspot != nullptr,
+        Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap),
+        sides.url, Text(h.weight), 0, Text(h.style), 0, Text(h.color), Text(h.fillColor),
+        Text(h.colorMap), OverlayOf(sides));
+    return Checked(s, result, "Error on PLXInsertEllipse");
+}
+
+int InsertVTF_text(const TranslationSides& sides, const DecodedElement& element)
+{
+    const TranslationSettings& s = sides.settings;
+    const bool drawSymbol = IsSymbolFontSide(s, sides.draw, element);
+    const bool hotSymbol = IsSymbolFontSide(s, sides.hotspot, element);
+
+    if (drawSymbol || hotSymbol) {
+        const TranslationSides symbolSides{s, drawSymbol ? sides.draw : nullptr,
+                                           hotSymbol ? sides.hotspot : nullptr, sides.url};
+        const int result = InsertVTF_symbolAtOrigin(symbolSides, element, sides.draw ? sides.draw : sides.hotspot);
+        if (result != 0)
+            return result;
+    }
+    mdf::DisplayAttributes* drawText = drawSymbol ? nullptr : sides.draw;
+    mdf::DisplayAttributes* hotText = hotSymbol ? nullptr : sides.hotspot;
+    if (!drawText && !hotText)
+        return 0;
+
+    const double uors = s.uorsPerMasterUnit;
+    const double origin[2] = {element.textOrigin.x / uors, element.textOrigin.y / uors};
+    // characters[] is NUL-terminated by the decoder at characterCount.
+    const mdf::DisplayAttributes& d = SideOrEmpty(drawText);
+    const mdf::DisplayAttributes& h = SideOrEmpty(hotText);
+    const int overlay = sides.draw ? sides.draw->overlayNumber : sides.hotspot->overlayNumber;
+    const int result = PLXInsertText(
+        s.context, origin, drawText != nullptr, hotText != nullptr, element.characters, d.rotation,
+        CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color), Text(d.colorMap),
+        sides.url, h.rotation, CharacterSize(s, h.charSize), Text(h.font), Text(h.fontMap),
+        Text(h.color), Text(h.colorMap), overlay);
+    return Checked(s, result, "Error on PLXInsertText");
+}
+
+int InsertVTF_symbol(const TranslationSides& symbolSides, const DecodedElement& element,
+                     const mdf::DisplayAttributes* overlaySide)
+{
+    const double uors = symbolSides.settings.uorsPerMasterUnit;
+    auto centre = [&](int low, int high) {
+        return (element.range[low] + (double(element.range[high]) - element.range[low]) * 0.5) / uors;
+    };
+    const double origin[2] = {centre(0, 3), centre(1, 4)};
+    return InsertSymbolAt(symbolSides, origin, false, overlaySide);
+}
+
+int InsertVTF_symbolAtOrigin(const TranslationSides& symbolSides, const DecodedElement& element,
+                             const mdf::DisplayAttributes* overlaySide)
+{
+    const double uors = symbolSides.settings.uorsPerMasterUnit;
+    const double origin[2] = {element.textOrigin.x / uors, element.textOrigin.y / uors};
+    return InsertSymbolAt(symbolSides, origin, true, overlaySide);
+}
+
+}  // namespace elements

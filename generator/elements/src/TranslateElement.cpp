@@ -1,0 +1,204 @@
+// The translation of one selected element (and its components) into
+// translation-list entries.
+#include "InsertVTF.h"
+
+#include "output/Plx.h"
+
+#include <memory>
+#include <optional>
+
+namespace elements {
+
+namespace {
+
+void TakeNonEmpty(std::string& into, const std::string& from)
+{
+    if (!from.empty())
+        into = from;
+}
+
+bool ReportRefused(const TranslationSettings& settings, const RawElement& element, DecodeStatus status)
+{
+    if (settings.errorText)
+        *settings.errorText = DecodeStatusText(status);
+    if (settings.report)
+        settings.report("Invalid element, not translated:", DecodeStatusText(status));
+    (void)element;
+    return false;
+}
+
+// Peeks at the next element: when it is a complex component, reads it into
+// `component` and returns true; otherwise leaves the stream where it was.
+bool ReadNextComponent(ElementStream& file, RawElement& component)
+{
+    const long at = file.Tell();
+    std::uint8_t header[4];
+    if (file.Read(header, 4) != 4 || static_cast<std::int16_t>(header[0] | header[1] << 8) < 0 ||
+        !(header[0] & 0x80)) {
+        file.Seek(at);
+        return false;
+    }
+    file.Seek(at);
+    for (;;) {
+        const ReadStatus status = ReadElement(file, component);
+        if (status == ReadStatus::Element)
+            return true;
+        if (status != ReadStatus::TooLong)
+            return false;
+        // An over-long component is passed over; look at the one after it.
+        const long next = file.Tell();
+        if (file.Read(header, 4) != 4 || static_cast<std::int16_t>(header[0] | header[1] << 8) < 0 ||
+            !(header[0] & 0x80)) {
+            file.Seek(next);
+            return false;
+        }
+        file.Seek(next);
+    }
+}
+
+}  // namespace
+
+int TranslateElement(ElementStream& file, const TranslationSettings& settings,
+                     const RawElement& element, const mdf::DisplayAttributes* draw,
+                     const mdf::DisplayAttributes* hotspot,
+                     const mdf::DisplayAttributes* paintOverride,
+                     const mdf::ElementIdentity& identity, const char* url, bool is3D,
+                     std::int32_t overlayFloor)
+{
+    // Work on copies: the display rules themselves stay as they are.
+    std::optional<mdf::DisplayAttributes> drawSide, hotSide;
+    if (draw)
+        drawSide = *draw;
+    if (hotspot)
+        hotSide = *hotspot;
+
+    const bool complexHeader = IsComplexHeaderType(element.Type());
+    const bool sessionMarker = identity.kind == mdf::kIdentitySessionMarker;
+    // Complex elements and session markers are groups: whatever ends the
+    // translation must close the group and pass over the components.
+    const bool grouped = complexHeader || sessionMarker;
+    auto finishGroup = [&] {
+        if (grouped) {
+            SkipComponents(file);
+            PLXEndGroup(settings.context);
+        }
+    };
+
+    auto decoded = std::make_unique<DecodedElement>();
+    int result = 0;
+
+    if (drawSide || hotSide) {
+        const bool drawSymbol = drawSide && SplitSymbolSide(*drawSide, paintOverride);
+        const bool hotSymbol = hotSide && SplitSymbolSide(*hotSide, nullptr);
+        if (drawSymbol || hotSymbol) {
+            const DecodeStatus status = DecodeElement(element, is3D, *decoded);
+            if (status != DecodeStatus::Ok) {
+                ReportRefused(settings, element, status);
+                finishGroup();
+                return kElementRefused;
+            }
+            if (drawSymbol)
+                CompleteFromElement(settings, *decoded, *drawSide, is3D, overlayFloor);
+            if (hotSymbol)
+                CompleteFromElement(settings, *decoded, *hotSide, is3D, overlayFloor);
+            const TranslationSides symbolSides{settings, drawSymbol ? &*drawSide : nullptr,
+                                               hotSymbol ? &*hotSide : nullptr, url};
+            result = InsertVTF_symbol(symbolSides, *decoded, drawSide ? &*drawSide : &*hotSide);
+            if (result != 0) {
+                finishGroup();
+                return result;
+            }
+            if (drawSymbol)
+                drawSide.reset();
+            if (hotSymbol)
+                hotSide.reset();
+        }
+        if (!drawSide && !hotSide) {
+            finishGroup();
+            return result;
+        }
+    } else {
+        drawSide.emplace();   // drawn in the element's own symbology
+    }
+
+    if (drawSide && paintOverride) {
+        TakeNonEmpty(drawSide->color, paintOverride->color);
+        TakeNonEmpty(drawSide->weight, paintOverride->weight);
+        TakeNonEmpty(drawSide->style, paintOverride->style);
+        TakeNonEmpty(drawSide->fillColor, paintOverride->fillColor);
+    }
+    const std::optional<mdf::DisplayAttributes> keptDraw = drawSide;
+    const std::optional<mdf::DisplayAttributes> keptHot = hotSide;
+
+    auto component = std::make_unique<RawElement>();
+    const RawElement* current = &element;
+    for (;;) {
+        const DecodeStatus status = DecodeElement(*current, is3D, *decoded);
+        if (status != DecodeStatus::Ok) {
+            ReportRefused(settings, *current, status);
+            result = kElementRefused;
+        } else {
+            if (drawSide)
+                CompleteFromElement(settings, *decoded, *drawSide, is3D, overlayFloor);
+            if (hotSide)
+                CompleteFromElement(settings, *decoded, *hotSide, is3D, overlayFloor);
+            const TranslationSides sides{settings, drawSide ? &*drawSide : nullptr,
+                                         hotSide ? &*hotSide : nullptr, url};
+            bool ends = false;
+            switch (decoded->type) {
+            case 1: case 18: case 19: case 90:
+                // Surfaces, solids and the like are not drawn, nor their components.
+                SkipComponents(file);
+                ends = true;
+                break;
+            case 3:
+                result = InsertVTF_line(sides, *decoded);
+                break;
+            case 4: case 11: case 13:
+                result = InsertVTF_linestring(sides, *decoded);
+                break;
+            case 6:
+                result = InsertVTF_shape(sides, *decoded);
+                break;
+            case 14:
+                if ((drawSide && !drawSide->fillColor.empty()) || (hotSide && !hotSide->fillColor.empty())) {
+                    result = InsertVTF_cplxshape(file, sides, *decoded, is3D);
+                    break;
+                }
+                PLXBeginGroup(settings.context);
+                break;
+            case 2: case 7: case 12:
+                PLXBeginGroup(settings.context);
+                break;
+            case 15:
+                result = InsertVTF_ellipse(sides, *decoded, is3D);
+                break;
+            case 16:
+                result = InsertVTF_arc(sides, *decoded, is3D);
+                break;
+            case 17:
+                result = InsertVTF_text(sides, *decoded);
+                break;
+            default:
+                break;
+            }
+            if (ends) {
+                if (grouped)
+                    PLXEndGroup(settings.context);
+                return result;
+            }
+        }
+
+        if (!grouped)
+            return result;
+        if (!ReadNextComponent(file, *component)) {
+            PLXEndGroup(settings.context);
+            return result;
+        }
+        drawSide = keptDraw;
+        hotSide = keptHot;
+        current = component.get();
+    }
+}
+
+}  // namespace elements

@@ -1,0 +1,404 @@
+// Element translation through the real translation list. The entries are
+// read back from the MapContext's own layout (private to gen_output, used
+// here only to check what the inserters received).
+#include "ElementBytes.h"
+#include "MapContext.h"
+#include "elements/ElementTranslation.h"
+#include "output/Plx.h"
+#include "resources/FontMap.h"
+#include "resources/RscWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+using namespace elements;
+using namespace elements::testing;
+
+namespace {
+
+std::vector<std::uint8_t> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                               bool component = false)
+{
+    return ElementBytes(3, 1, component).Range(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))
+        .Symbology(4, 2, 0).Int32(x1).Int32(y1).Int32(x2).Int32(y2).Build();
+}
+
+std::vector<std::uint8_t> LineString(int type, const std::vector<std::pair<int, int>>& vertices,
+                                     bool component = false)
+{
+    ElementBytes e(type, 1, component);
+    e.Range(0, 0, 100000, 100000).Word(std::uint16_t(vertices.size()));
+    for (auto [x, y] : vertices)
+        e.Int32(x).Int32(y);
+    return e.Build();
+}
+
+std::string TempPath(const std::string& name)
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/plenvia-elements-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder + "/" + name;
+}
+
+// A font resource file with one font "SYM" whose glyph 'A' is a square.
+std::string SymbolFontFile()
+{
+    const std::string path = TempPath("symbols.rsc");
+    resources::RscFont font;
+    font.name = "SYM";
+    font.ascent = 8;
+    font.descent = 0;
+    resources::RscGlyph glyph;
+    glyph.code = 'A';
+    resources::RscStroke stroke;
+    stroke.points = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}};
+    glyph.strokes.push_back(stroke);
+    font.glyphs.push_back(glyph);
+    std::string error;
+    EXPECT_TRUE(resources::WriteFontResourceFile(path.c_str(), {font}, &error)) << error;
+    return path;
+}
+
+class Translation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(PLXInitialize(&context_), 0);
+        settings_.context = context_;
+        settings_.uorsPerMasterUnit = 1000;
+        settings_.colorTableFile = "!";
+        settings_.errorText = &errorText_;
+        settings_.symbolFonts = &symbolFonts_;
+        settings_.report = [this](std::string_view m, std::string_view t) {
+            reports_.push_back(std::string(m) + " " + std::string(t));
+        };
+    }
+    void TearDown() override { PLXTerminate(context_); }
+
+    // Translates the first element of `file`; remembers where the stream was left.
+    int Translate(std::vector<std::uint8_t>& file, const mdf::DisplayAttributes* draw = nullptr,
+                  const mdf::DisplayAttributes* hot = nullptr, const mdf::DisplayAttributes* paint = nullptr,
+                  bool is3D = false)
+    {
+        ElementStream stream(file.data(), file.size());
+        auto element = std::make_unique<RawElement>();
+        EXPECT_EQ(ReadElement(stream, *element), ReadStatus::Element);
+        const int result = TranslateElement(stream, settings_, *element, draw, hot, paint, identity_,
+                                            hot ? "http://x/%mslink%" : nullptr, is3D, 0);
+        left_ = stream.Tell();
+        return result;
+    }
+
+    std::vector<const DisplayEntry*> Display() const
+    {
+        std::vector<const DisplayEntry*> out;
+        for (const DisplayEntry* e = context_->displayHead; e; e = e->next)
+            out.push_back(e);
+        return out;
+    }
+
+    static void ExpectPoints(const EntryGeometry& g, const std::vector<std::pair<double, double>>& points)
+    {
+        ASSERT_EQ(g.count, int(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(g.points[i].x, points[i].first, 1e-9) << i;
+            EXPECT_NEAR(g.points[i].y, points[i].second, 1e-9) << i;
+        }
+    }
+
+    MapContext* context_ = nullptr;
+    TranslationSettings settings_;
+    resources::SymbolFontLists symbolFonts_;
+    mdf::ElementIdentity identity_;
+    std::string errorText_;
+    std::vector<std::string> reports_;
+    long left_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Translation, LineReachesThePolylineInMasterUnits)
+{
+    auto file = Line(1000, 2000, 3000, 2000);
+    ASSERT_EQ(Translate(file), 0);
+    const auto entries = Display();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->geometry->kind, kGeometryPolyline);
+    ExpectPoints(*entries[0]->geometry, {{1, 2}, {3, 2}});
+    EXPECT_EQ(entries[0]->symbology.weight, 2);   // the line's own weight
+    EXPECT_EQ(entries[0]->group, 0);
+}
+
+TEST_F(Translation, LineStringsCurvesAndSingleVertices)
+{
+    struct Case {
+        int type;
+        std::vector<std::pair<int, int>> vertices;
+        std::vector<std::pair<double, double>> drawn;
+    } cases[] = {
+        {4, {{0, 0}, {1000, 0}, {1000, 1000}}, {{0, 0}, {1, 0}, {1, 1}}},
+        {11, {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}, {5000, 0}, {6000, 0}, {7000, 0}, {8000, 0}},
+         {{3, 0}, {4, 0}, {5, 0}, {6, 0}}},
+        {11, {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {13, {{5000, 5000}}, {{5, 5}, {5, 5}}},
+    };
+    for (auto& c : cases) {
+        PLXTerminate(context_);
+        ASSERT_EQ(PLXInitialize(&context_), 0);
+        settings_.context = context_;
+        auto file = LineString(c.type, c.vertices);
+        ASSERT_EQ(Translate(file), 0) << c.type;
+        ASSERT_EQ(Display().size(), 1u);
+        ExpectPoints(*Display()[0]->geometry, c.drawn);
+    }
+}
+
+TEST_F(Translation, ComplexShapeAsComponentsOrAsOnePolygon)
+{
+    std::vector<std::uint8_t> file;
+    Append(file, ElementBytes(14).Range(0, 0, 2000, 2000).Word(40).Word(2).Build());
+    Append(file, LineString(4, {{0, 0}, {2000, 0}, {2000, 2000}}, true));
+    Append(file, Line(2000, 2000, 0, 0, true));
+    const long next = long(file.size());
+    Append(file, Line(5, 5, 6, 6));
+
+    mdf::DisplayAttributes rule;
+    rule.color = "3";
+    ASSERT_EQ(Translate(file, &rule), 0);
+    EXPECT_EQ(left_, next);
+    auto entries = Display();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_NE(entries[0]->group, 0);
+    EXPECT_EQ(entries[0]->group, entries[1]->group);
+    EXPECT_EQ(entries[0]->geometry->kind, kGeometryPolyline);
+    EXPECT_EQ(context_->group, 0);   // the group is closed
+
+    rule.fillColor = "3";
+    ASSERT_EQ(Translate(file, &rule), 0);
+    EXPECT_EQ(left_, next);
+    entries = Display();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2]->geometry->kind, kGeometryPolygon);
+    EXPECT_EQ(entries[2]->filled, 1);
+    ExpectPoints(*entries[2]->geometry, {{0, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 0}});
+}
+
+TEST_F(Translation, ComplexShapeWithTooLargeComponentCountStopsAtTheNextElement)
+{
+    std::vector<std::uint8_t> file;
+    Append(file, ElementBytes(14).Word(40).Word(60000).Build());
+    Append(file, Line(0, 0, 1000, 0, true));
+    const long next = long(file.size());
+    Append(file, Line(5, 5, 6, 6));
+    mdf::DisplayAttributes rule;
+    rule.fillColor = "2";
+    ASSERT_EQ(Translate(file, &rule), 0);
+    EXPECT_EQ(left_, next);
+    ASSERT_EQ(Display().size(), 1u);
+
+    std::vector<std::uint8_t> cut;
+    Append(cut, ElementBytes(14).Word(40).Word(3).Build());
+    Append(cut, Line(0, 0, 1000, 0, true));
+    EXPECT_EQ(Translate(cut, &rule), 1);
+    EXPECT_EQ(errorText_, "InsertVTF_cplxshape, unexpected end of file");
+}
+
+TEST_F(Translation, CellWithFontCharacterIsOneSymbolAndItsComponentsAreSkipped)
+{
+    std::vector<std::uint8_t> file;
+    Append(file, ElementBytes(2).Range(1000, 1000, 3000, 5000).Word(0).Build());
+    Append(file, Line(1000, 1000, 3000, 5000, true));
+    Append(file, Line(3000, 1000, 1000, 5000, true));
+    const long next = long(file.size());
+    Append(file, Line(5, 5, 6, 6));
+
+    mdf::DisplayAttributes rule;
+    rule.fontMap = SymbolFontFile();
+    rule.font = "SYM";
+    rule.fontChar = "A";
+    rule.charSize = "2.5";
+    rule.overlayNumber = 4;
+    ASSERT_EQ(Translate(file, &rule), 0) << errorText_ << " " << PLXGetErrorText(context_);
+    EXPECT_EQ(left_, next);
+    const auto entries = Display();
+    ASSERT_EQ(entries.size(), 1u);
+    const EntryGeometry& g = *entries[0]->geometry;
+    EXPECT_EQ(g.kind, kGeometrySymbol);
+    EXPECT_EQ(g.byOrigin, 0);
+    EXPECT_DOUBLE_EQ(g.origin.x, 2.0);
+    EXPECT_DOUBLE_EQ(g.origin.y, 3.0);
+    EXPECT_EQ(entries[0]->symbology.glyphCode, 'A');
+    EXPECT_DOUBLE_EQ(entries[0]->symbology.size, 2.5);
+    EXPECT_EQ(entries[0]->overlay, 4);
+}
+
+TEST_F(Translation, FontCharacterWithoutFontDrawsTheGeometry)
+{
+    auto file = Line(0, 0, 1000, 1000);
+    mdf::DisplayAttributes rule;
+    rule.fontChar = "A";
+    rule.charSize = "1";
+    ASSERT_EQ(Translate(file, &rule), 0);
+    ASSERT_EQ(Display().size(), 1u);
+    EXPECT_EQ(Display()[0]->geometry->kind, kGeometryPolyline);
+}
+
+TEST_F(Translation, SurfacesAndTheirComponentsProduceNothing)
+{
+    std::vector<std::uint8_t> file;
+    Append(file, ElementBytes(18).Word(0).Word(0).Build());
+    Append(file, Line(0, 0, 1000, 0, true));
+    const long next = long(file.size());
+    Append(file, Line(5, 5, 6, 6));
+    ASSERT_EQ(Translate(file), 0);
+    EXPECT_EQ(left_, next);
+    EXPECT_TRUE(Display().empty());
+}
+
+TEST_F(Translation, ArcsAndEllipses)
+{
+    auto arc = ElementBytes(16).Int32(0).Int32(90 * 360000).Real(1000).Real(1000).Int32(0)
+                   .Real(1000).Real(2000).Build();
+    ASSERT_EQ(Translate(arc), 0);
+    ASSERT_EQ(Display().size(), 1u);
+    const EntryGeometry& g = *Display()[0]->geometry;
+    ASSERT_EQ(g.count, 11);
+    EXPECT_NEAR(g.points[0].x, 2, 1e-9);
+    EXPECT_NEAR(g.points[0].y, 2, 1e-9);
+    EXPECT_NEAR(g.points[10].x, 1, 1e-9);
+    EXPECT_NEAR(g.points[10].y, 3, 1e-9);
+
+    auto ellipse = ElementBytes(15).Real(2000).Real(1000).Int32(90 * 360000).Real(5000).Real(5000).Build();
+    ASSERT_EQ(Translate(ellipse), 0);
+    ASSERT_EQ(Display().size(), 2u);
+    const EntryGeometry& e = *Display()[1]->geometry;
+    EXPECT_EQ(e.kind, kGeometryEllipse);
+    EXPECT_NEAR(e.origin.x, 5, 1e-9);
+    EXPECT_NEAR(e.firstEnd.x, 5, 1e-9);    // primary axis turned 90 degrees
+    EXPECT_NEAR(e.firstEnd.y, 7, 1e-9);
+    EXPECT_NEAR(e.secondEnd.x, 4, 1e-9);
+    EXPECT_NEAR(e.secondEnd.y, 5, 1e-9);
+}
+
+TEST_F(Translation, TextAndOneCharacterTextInASymbolFont)
+{
+    auto text = [](const std::string& characters, int font) {
+        return ElementBytes(17).Range(0, 0, 4000, 2000).Byte(std::uint8_t(font)).Byte(0).Int32(1000)
+            .Int32(1000).Int32(0).Int32(4000).Int32(2000).Byte(std::uint8_t(characters.size())).Byte(0)
+            .Text(characters).Build();
+    };
+    auto plain = text("ROAD", 1);
+    ASSERT_EQ(Translate(plain), 0);
+    ASSERT_EQ(Display().size(), 1u);
+    const DisplayEntry& t = *Display()[0];
+    EXPECT_EQ(t.geometry->kind, kGeometryText);
+    EXPECT_STREQ(t.geometry->text, "ROAD");
+    EXPECT_DOUBLE_EQ(t.geometry->origin.x, 4);
+    EXPECT_NEAR(t.symbology.size, 0.006, 1e-9);   // height 1000 UORs of 1000 per master unit
+
+    const std::string fontMap = TempPath("symbols.fmp");
+    std::FILE* f = std::fopen(fontMap.c_str(), "w");
+    std::fprintf(f, "7 %s SYM\n", SymbolFontFile().c_str());
+    std::fclose(f);
+    mdf::DisplayAttributes rule;
+    rule.fontMap = fontMap;
+    auto symbol = text("A", 7);
+    ASSERT_EQ(Translate(symbol, &rule), 0) << errorText_ << " " << PLXGetErrorText(context_);
+    ASSERT_EQ(Display().size(), 2u);
+    const DisplayEntry& s = *Display()[1];
+    EXPECT_EQ(s.geometry->kind, kGeometrySymbol);
+    EXPECT_EQ(s.geometry->byOrigin, 1);
+    EXPECT_DOUBLE_EQ(s.geometry->origin.x, 4);
+    EXPECT_DOUBLE_EQ(s.geometry->origin.y, 2);
+    EXPECT_EQ(s.symbology.glyphCode, 'A');
+}
+
+TEST_F(Translation, HotspotOnlyAndPaintOverride)
+{
+    auto file = Line(0, 0, 1000, 0);
+    mdf::DisplayAttributes hot;
+    ASSERT_EQ(Translate(file, nullptr, &hot), 0);
+    EXPECT_TRUE(Display().empty());
+    ASSERT_NE(context_->hotspotHead, nullptr);
+    EXPECT_STREQ(context_->hotspotHead->url, "http://x/%mslink%");
+
+    mdf::DisplayAttributes rule, paint;
+    rule.weight = "1";
+    paint.weight = "9";
+    ASSERT_EQ(Translate(file, &rule, nullptr, &paint), 0);
+    ASSERT_EQ(Display().size(), 1u);
+    EXPECT_EQ(Display()[0]->symbology.weight, 9);
+}
+
+TEST_F(Translation, RefusedElementsAreReportedAndNotDrawn)
+{
+    auto file = ElementBytes(4).Word(100).Int32(0).Int32(0).Build();
+    EXPECT_EQ(Translate(file), kElementRefused);
+    EXPECT_TRUE(Display().empty());
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("vertex count"), std::string::npos);
+}
+
+TEST(CompleteFromElement, FillLinkageHoleAndTextDefaults)
+{
+    TranslationSettings settings;
+    settings.uorsPerMasterUnit = 1000;
+    settings.firstDesignFile = "/maps/first.dgn";
+    auto decode = [](const std::vector<std::uint8_t>& bytes) {
+        auto raw = std::make_unique<RawElement>();
+        std::copy(bytes.begin(), bytes.end(), raw->bytes);
+        raw->size = bytes.size();
+        auto d = std::make_unique<DecodedElement>();
+        EXPECT_EQ(DecodeElement(*raw, false, *d), DecodeStatus::Ok);
+        return d;
+    };
+    auto shape = decode(ElementBytes(6).Symbology(7, 3, 1).Word(0).BeginLinkages().FillLinkage(12).Build());
+    mdf::DisplayAttributes side;
+    CompleteFromElement(settings, *shape, side, false, 0);
+    EXPECT_EQ(side.color, "7");
+    EXPECT_EQ(side.weight, "3");
+    EXPECT_EQ(side.style, "1");
+    EXPECT_EQ(side.fillColor, "12");
+    EXPECT_EQ(side.colorMap.value_or(""), "/maps/first.dgn");
+
+    auto hole = decode(ElementBytes(6).Properties(0x8000).Word(0).BeginLinkages().FillLinkage(12).Build());
+    mdf::DisplayAttributes holeSide;
+    holeSide.overlayNumber = 3;
+    CompleteFromElement(settings, *hole, holeSide, false, kSessionMarkerOverlayFloor);
+    EXPECT_EQ(holeSide.fillColor, "255");
+    EXPECT_EQ(holeSide.overlayNumber, kSessionMarkerOverlayFloor);
+
+    auto text = decode(ElementBytes(17).Byte(5).Byte(0).Int32(1000).Int32(1000).Int32(45 * 360000)
+                           .Int32(0).Int32(0).Byte(1).Byte(0).Text("Q").Build());
+    mdf::DisplayAttributes textSide;
+    CompleteFromElement(settings, *text, textSide, false, 0);
+    EXPECT_EQ(textSide.charSize, "0.006000");
+    EXPECT_EQ(textSide.font, "5");
+    EXPECT_NEAR(textSide.rotation, 45.0, 1e-4);
+    EXPECT_TRUE(textSide.fontChar.empty());   // only with a font map
+
+    mdf::DisplayAttributes mapped;
+    mapped.fontMap = "fonts.fmp";
+    CompleteFromElement(settings, *text, mapped, true, 0);
+    EXPECT_EQ(mapped.fontChar, "Q");
+    EXPECT_EQ(mapped.rotation, 0.0f);
+}
+
+TEST(CharacterSize, PercentOfTheClipWindow)
+{
+    TranslationSettings settings;
+    settings.uorsPerMasterUnit = 1000;
+    EXPECT_DOUBLE_EQ(CharacterSize(settings, "2.5%"), 2.5);   // no clip: the value itself
+    settings.clip = true;
+    const double clip[4] = {0, 0, 64000, 32000};
+    std::copy(clip, clip + 4, settings.clipRectangle);
+    EXPECT_NEAR(CharacterSize(settings, "2.5%"), 1.6, 1e-6);  // 2.5 % of 64 master units
+    EXPECT_NEAR(CharacterSize(settings, "1.5"), 1.5, 1e-6);
+    EXPECT_EQ(CharacterSize(settings, "big"), 0.0);
+}
