@@ -69,7 +69,7 @@ protected:
         pass_.reportElement = [this](std::string_view m, std::string_view p, long offset) {
             reports_.push_back(std::string(m) + ", " + std::string(p) + ", " + std::to_string(offset));
         };
-        pass_.hooks.select = [this](const std::string& source, const double window[4]) -> std::optional<SourceInfo> {
+        pass_.hooks.select = [this](std::string& source, const double window[4]) -> std::optional<SourceInfo> {
             std::copy(window, window + 4, lastWindow_);
             auto it = sources_.find(source);
             if (it == sources_.end())
@@ -114,8 +114,8 @@ const char* kTwoFiles[] = {
 TEST_F(Pass, UnitsComeFromTheFirstControlBlockAndLinesArriveInMasterUnits)
 {
     pass_.mapDefinitionLoaded = false;
-    const FileEntry first{"", WriteDesign("first.dgn", kTwoFiles[0])};
-    const FileEntry second{"", WriteDesign("second.dgn", kTwoFiles[1])};
+    FileEntry first{"", WriteDesign("first.dgn", kTwoFiles[0])};
+    FileEntry second{"", WriteDesign("second.dgn", kTwoFiles[1])};
     ASSERT_EQ(ReadDesignFile(first, pass_), 0);
     EXPECT_EQ(settings_.uorsPerMasterUnit, 10000);
     ASSERT_EQ(ReadDesignFile(second, pass_), 0);
@@ -142,7 +142,7 @@ TEST_F(Pass, MissingFilesNonDesignFilesAndUnknownSources)
     EXPECT_EQ(reports_[1], "Invalid VTF file (NO TYPE 9), file skipped " + notDesign);
     EXPECT_EQ(selections_, 0);   // every selection was released
 
-    const FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
+    FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
     EXPECT_EQ(ReadDesignFile(unknown, pass_), 1);
 }
 
