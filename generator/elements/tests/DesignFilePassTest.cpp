@@ -344,3 +344,29 @@ TEST_F(Pass, ThreeDimensionalFilesAreDecodedIn3D)
     EXPECT_EQ(text->symbology.angle, 0.0f);   // 3D texts are not rotated
     EXPECT_NEAR(text->symbology.size, 1.0, 1e-3);
 }
+
+TEST_F(Pass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslated)
+{
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription("design 2d\n"
+                                                 "line deleted 0,0 1000,1000\n"
+                                                 "cell deleted\n  line 0,0 10,10\nend\n"
+                                                 "line 0,0 2000,2000\n",
+                                                 bytes, error),
+              0)
+        << error;
+    // Elements after the end-of-design word are not read.
+    const dgnwrite::Bytes tail(bytes.begin() + 1536, bytes.end() - 2);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const std::string path = Folder() + "/deleted.dgn";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    pass_.mapDefinitionLoaded = false;
+    settings_.uorsPerMasterUnit = 1000;
+    ASSERT_EQ(ReadDesignFile({"", path}, pass_), 0);
+    // The deleted cell's component is not deleted and is drawn on its own:
+    // a deleted header leaves its components to the pass.
+    ASSERT_EQ(DisplayCount(), 2);
+    EXPECT_DOUBLE_EQ(context_->displayHead->geometry->points[1].x, 0.01);
+    EXPECT_DOUBLE_EQ(context_->displayTail->geometry->points[1].x, 2.0);
+}
