@@ -1,65 +1,77 @@
-// The driver's calls into the translation list and the composition
-// (gen_output's PLX functions).
+// Stand-in for the output library until its PLX functions are available:
+// it keeps the run's output settings in a context of its own and refuses
+// to write a picture ("not available"), so no run claims a map it did not
+// make. Replace the bodies with the PLX calls when the library is linked.
 
 #include "OutputSeam.h"
 
-#include "output/Plx.h"
+#include <new>
+
+struct MapContext {
+    mdf::Rgb frame;
+    mdf::Rgb border;
+    std::string branding;
+    std::string siteAddress;
+    int encoding = driver::kBinaryCgm;
+    std::string message;
+};
 
 namespace driver::output {
 
 long Initialize(MapContext** context)
 {
-    return PLXInitialize(context);
+    *context = new (std::nothrow) MapContext;
+    return *context == nullptr ? 10 : 0;
 }
 
 void SetFrameColors(MapContext* context, mdf::Rgb frame, mdf::Rgb border)
 {
-    const unsigned char frameRgb[3] = {frame.red, frame.green, frame.blue};
-    const unsigned char borderRgb[3] = {border.red, border.green, border.blue};
-    PLXSetFrameColors(context, frameRgb, borderRgb);
+    context->frame = frame;
+    context->border = border;
 }
 
-void InsertedRange(MapContext* context, double range[4])
+void InsertedRange(MapContext*, double range[4])
 {
-    if (PLXGetExtent(context, &range[0], &range[1], &range[2], &range[3]) != 0)
-        range[0] = range[1] = range[2] = range[3] = 0.0;
+    // Nothing is ever inserted into this stand-in.
+    range[0] = range[1] = range[2] = range[3] = 0.0;
 }
 
 int Branding(MapContext* context, const std::string& text)
 {
-    return PLXBranding(context, text.c_str(), 0);
+    context->branding = text;
+    return 0;
 }
 
 int SetSiteAddress(MapContext* context, const std::string& address)
 {
-    return PLXSetSiteAddress(context, address.c_str());
+    context->siteAddress = address;
+    return 0;
 }
 
 void SetEncoding(MapContext* context, int encoding)
 {
-    PLXSetEncoding(context, encoding);
+    context->encoding = encoding;
 }
 
-int WriteCGM(MapContext* context, const std::string& outputFile, Point3 low, Point3 high,
-             const std::string& backgroundColor, const std::string& colorTableFile)
+int WriteCGM(MapContext* context, const std::string&, Point3, Point3, const std::string&, const std::string&)
 {
-    const PLXPoint extent[2] = {{low.x, low.y, low.z}, {high.x, high.y, high.z}};
-    return PLXWriteCGM(context, outputFile.c_str(), extent, backgroundColor.c_str(), colorTableFile.c_str());
+    context->message = "CGM output is not available in this build";
+    return 1;
 }
 
-double Scale(MapContext* context)
+double Scale(MapContext*)
 {
-    return PLXGetScale(context);
+    return 0.0;
 }
 
 std::string ErrorText(MapContext* context)
 {
-    return PLXGetErrorText(context);
+    return context->message;
 }
 
 void Terminate(MapContext* context)
 {
-    PLXTerminate(context);
+    delete context;
 }
 
 }  // namespace driver::output

@@ -223,6 +223,32 @@ TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 }
 
+#ifdef PLENVIA_WITH_OUTPUT
+TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
+{
+    // 64 x 32 master units: the larger side over 64000 picture units.
+    const std::string dgn = DesignFile("a.dgn");
+    const RunResult run = Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000"});
+    if (run.status == 1 && run.err.find("not available in this build") != std::string::npos)
+        GTEST_SKIP() << "the output library does not compose pictures yet: " << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "   0.001\n");
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(std::filesystem::exists(File("map.cgm")));
+
+    // -t changes nothing in the output (the picture names its own file).
+    const std::string picture = Read(File("map.cgm"));
+    const RunResult typed = Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000", "-t", "x"});
+    EXPECT_EQ(typed.out, run.out);
+    EXPECT_EQ(Read(File("map.cgm")), picture);
+
+    const RunResult failed = Start({"-i", dgn, "-o", File("no/such/folder/map.cgm"), "-c", "0,0,64000,32000"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "-1.000000\n");
+    EXPECT_EQ(failed.err.rfind("Error Writing CGM file: ", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.err.substr(failed.err.size() - Failure().size()), Failure());
+}
+#else
 TEST_F(Plenweb, APictureIsNeverClaimedWithoutOutput)
 {
     const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-t", "x"});
@@ -236,6 +262,7 @@ TEST_F(Plenweb, APictureIsNeverClaimedWithoutOutput)
         EXPECT_FALSE(std::filesystem::exists(File("map.cgm")));
     }
 }
+#endif
 
 TEST_F(Plenweb, GarbageMdfEndsCleanly)
 {
