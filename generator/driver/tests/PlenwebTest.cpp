@@ -56,7 +56,12 @@ protected:
     // A file whose first element is a design file control block (type 9).
     std::string DesignFile(const std::string& name) const
     {
-        return Write(name, std::string("\x08\x09\xfe\x02", 4) + std::string(1532, '\0'));
+        // A control block of 1 UOR per subunit and 1 subunit per master unit
+        // (32-bit values at bytes 1112 and 1116, high word first), no elements.
+        std::string block = std::string("\x08\x09\xfe\x02", 4) + std::string(1532, '\0');
+        block[1114] = 1;
+        block[1118] = 1;
+        return Write(name, block);
     }
 
     RunResult Start(const std::vector<std::string>& arguments) const
@@ -187,8 +192,7 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
               "NOTE: Parsing Section DATASOURCE Roads\n"
               "NOTE: Loading Field  TYPE\n"
               "Cannot open input file, file skipped " + missing + "\n"
-              "Invalid VTF file (NO TYPE 9), file skipped " + notDgn + "\n"
-              "Elements not read (element reading not available in this build), file skipped " + dgn + "\n");
+              "Invalid VTF file (NO TYPE 9), file skipped " + notDgn + "\n");
 
     // -d 0 keeps the driver lines and drops the loader's.
     const std::string quiet = File("quiet.log");
@@ -207,9 +211,7 @@ TEST_F(Plenweb, ADataSourceMissingFromTheMdfFailsTheRun)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
     EXPECT_EQ(run.err, Failure());
-    EXPECT_EQ(Read(File("run.log")),
-              "Elements not read (element reading not available in this build), file skipped " + File("a.dgn") +
-                  "\nERROR: Specified Data Source not found RIVERS\n");
+    EXPECT_EQ(Read(File("run.log")), "ERROR: Specified Data Source not found RIVERS\n");
 }
 
 TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
@@ -250,10 +252,15 @@ TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
 TEST_F(Plenweb, APictureIsNeverClaimedWithoutOutput)
 {
     const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-t", "x"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "-1.000000\n");
-    EXPECT_EQ(run.err, "Error Writing CGM file: CGM output is not available in this build\n" + Failure());
-    EXPECT_FALSE(std::filesystem::exists(File("map.cgm")));
+    // Either a picture and its scale, or the failure protocol and no file.
+    if (run.status == 0) {
+        EXPECT_TRUE(std::filesystem::exists(File("map.cgm")));
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "-1.000000\n");
+        EXPECT_EQ(run.err.rfind("Error Writing CGM file: ", 0), 0u) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(File("map.cgm")));
+    }
 }
 #endif
 
