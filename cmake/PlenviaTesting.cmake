@@ -10,6 +10,11 @@ endif()
 set(PLENVIA_NODE_MODULES "${CMAKE_SOURCE_DIR}/.deps/node/node_modules"
     CACHE PATH "node_modules folder with test-only npm packages")
 
+# Databases written by Access 97 that the Jet engine's tests compare against.
+# They are reference data kept beside the repository, never part of the product.
+set(PLENVIA_JET3_REFERENCE "${CMAKE_SOURCE_DIR}/../shared/reference/jet3"
+    CACHE PATH "Folder with the Access 97 reference databases")
+
 # plenvia_add_gtest(name SOURCES ... LIBS ... [ENV VAR=value ...])
 # Builds a GoogleTest program and registers each of its tests with CTest.
 # PLENVIA_SOURCE_DIR and PLENVIA_BINARY_DIR are defined for the sources so
@@ -24,7 +29,8 @@ function(plenvia_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     PLENVIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLENVIA_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    PLENVIA_NODE_MODULES="${PLENVIA_NODE_MODULES}")
+    PLENVIA_NODE_MODULES="${PLENVIA_NODE_MODULES}"
+    PLENVIA_JET3_REFERENCE="${PLENVIA_JET3_REFERENCE}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

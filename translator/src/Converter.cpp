@@ -120,6 +120,17 @@ bool Conversion::prepare(ConversionResult& result)
         message(result.failureText, "ERROR");
         return false;
     }
+    // The log or the database on the dump itself would destroy the input.
+    for (const std::string* output : {&request_.logPath, &request_.databasePath}) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(request_.dumpPath, *output, ec)) {
+            result.failureText = "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " +
+                                 *output + ".";
+            message(result.failureText, "ERROR");
+            dump_.close();
+            return false;
+        }
+    }
     if (!log_.create(request_.logPath)) {
         result.failureText = "Cannot create log file " + request_.logPath + ".";
         message(result.failureText, "ERROR");
@@ -193,11 +204,17 @@ bool Conversion::replaceDatabase()
 
 Flow Conversion::statementLoop()
 {
-    std::string_view line;
-    while (dump_.next(line)) {
+    std::string_view raw;
+    std::string utf8;
+    while (dump_.next(raw)) {
         ++linesRead_;
+        StatementKind kind = classifyLine(raw);
+        if (kind == StatementKind::None)
+            continue;
+        // Statements are handled, logged and handed to the engine in UTF-8.
+        std::string_view line = cp1252ToUtf8(raw, utf8) ? std::string_view(utf8) : raw;
         Flow flow = Flow::Next;
-        switch (classifyLine(line)) {
+        switch (kind) {
         case StatementKind::CreateTable: flow = createTable(line); break;
         case StatementKind::InsertInto: flow = insertInto(line); break;
         case StatementKind::CreateIndex: flow = createIndex(line); break;
@@ -291,6 +308,11 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     st = db_->openAppendRecordset(table, rs);
     if (!st)
         return statementError(st, insertLine);
+    // The record set is closed on every way out, the user's end included.
+    struct CloseOnExit {
+        std::unique_ptr<jet::Recordset>& rs;
+        ~CloseOnExit() { rs->close(); }
+    } closer {rs};
     status("Inserting data into " + table);
 
     std::string_view line;
@@ -305,27 +327,33 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         if (line.find("End of Table") != std::string_view::npos) {
             endOfTable = true;   // no layout and no rows
         } else {
-            std::string layoutLine(line);
-            if (!parseLayoutLine(layoutLine, def.fields.size(), layout)) {
-                rs->close();
+            std::string layoutLine;
+            if (!cp1252ToUtf8(line, layoutLine))
+                layoutLine.assign(line);
+            if (!parseLayoutLine(layoutLine, def.fields.size(), layout))
                 return statementError(kLayoutTooShort, insertLine);
-            }
             for (const FieldLayout& field : layout) {
                 const jet::FieldDef* found = nullptr;
                 for (const jet::FieldDef& f : def.fields)
                     if (equalNoCase(f.name, field.name))
                         found = &f;
-                if (!found) {
-                    rs->close();
+                if (!found)
                     return statementError(kLayoutFieldUnknown, insertLine);
-                }
                 types.push_back(found->type);
             }
         }
     }
 
     // --- the rows: errors here are insert errors
-    std::string scratch;
+    std::string scratch, utf8Field;
+    // The second log line of an insert error: "Error N in Row R, " + what.
+    auto rowError = [&rowNumber](const jet::Status& error, const std::string& what) {
+        return "Error " + errorNumberText(error.number) + " in Row " + std::to_string(rowNumber) + ", " + what;
+    };
+    auto recordText = [](std::string_view dataLine) {
+        std::string converted;
+        return "Record = " + (cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine)));
+    };
     while (!endOfTable && dump_.next(line)) {
         ++linesRead_;
         if (line.find("End of Table") != std::string_view::npos) {
@@ -333,27 +361,26 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             break;
         }
         ++rowNumber;
-        const std::string rowText = "Error ";   // prefix of the second log line
         st = rs->addNew();
         if (!st) {
-            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
-                                            std::to_string(rowNumber) + ", Record = " +
-                                            std::string(trim(line)));
+            Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next)
                 return flow;
             continue;   // the row is dropped
         }
         for (std::size_t f = 0; f < layout.size(); ++f) {
+            // Positions count the dump's own (code page 1252) characters:
+            // cut first, then convert.
             std::string_view text = cutField(line, layout[f]);
+            if (cp1252ToUtf8(text, utf8Field))
+                text = utf8Field;
             std::string_view value;
             bool hasValue = convertValue(types[f], text, scratch, value);
             st = hasValue ? rs->setField(layout[f].name, value) : rs->setNull(layout[f].name);
             if (!st) {
-                Flow flow = insertError(
-                    st, rowText + errorNumberText(st.number) + " in Row " + std::to_string(rowNumber) +
-                            ", Field " + layout[f].name + " of type " +
-                            std::to_string(static_cast<int>(types[f])) + " Value = " +
-                            std::string(hasValue ? value : text));
+                Flow flow = insertError(st, rowError(st, "Field " + layout[f].name + " of type " +
+                                                             std::to_string(static_cast<int>(types[f])) +
+                                                             " Value = " + std::string(hasValue ? value : text)));
                 if (flow != Flow::Next)
                     return flow;
                 // the field stays unset and the row goes on
@@ -365,17 +392,13 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         } else {
             // A record the engine refuses (a required field left empty, a
             // duplicate key) has no single field to name: the line is shown.
-            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
-                                            std::to_string(rowNumber) + ", Record = " +
-                                            std::string(trim(line)));
+            Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next)
                 return flow;
         }
         if (rowNumber % 100 == 0)
             status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
     }
-    rs->close();
-
     if (!endOfTable)
         log_.line("TRX Dump File ended before \"End of Table\" of table " + table +
                   "; the records read so far are kept.");

@@ -2,7 +2,7 @@
 // derived names on leaving the dump field, Apply converting a small dump,
 // the overwrite question, the status line painted during the conversion and
 // OK closing the window.
-#include "support/MemoryDatabase.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include "frmMain.h"
@@ -118,12 +118,7 @@ TEST(Window, ApplyConvertsASmallDump)
     TempDir dir;
     std::string dump = dir / "roads.dmp";
     writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2\nEnd of Table\n");
-    MemoryEngine engine;
-
-    trx::frmMain window;
-    window.form().setDatabaseFactory([&](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-        return engine.create(p, l, out);
-    });
+    trx::frmMain window;   // with the real engine
     window.show();
     for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -151,9 +146,8 @@ TEST(Window, ApplyConvertsASmallDump)
     // Painted for each status text while the conversion kept the loop busy.
     EXPECT_GE(boxes.seen[0].paintsBefore - paintsBeforeApply, 4);
     EXPECT_EQ(status->text(), "");
-    EXPECT_TRUE(std::filesystem::exists(dir / "roads.MDB"));
-    ASSERT_EQ(engine.stores.size(), 1u);
-    EXPECT_EQ(engine.stores[0]->table("t")->rows.size(), 2u);
+    ProgramResult exported = runProgram({"mdb-export", dir / "roads.MDB", "t"});
+    EXPECT_EQ(exported.standardOutput, "a\n1\n2\n");
     EXPECT_TRUE(window.isVisible());   // Apply stays
 
     // The database exists now: No to the question converts nothing.
@@ -162,12 +156,14 @@ TEST(Window, ApplyConvertsASmallDump)
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[1].title, "WARNING");
     EXPECT_EQ(boxes.seen[1].text, "Output MDB file already exists.  Overwrite?");
-    EXPECT_EQ(engine.stores.size(), 1u);
+    std::filesystem::file_time_type written = std::filesystem::last_write_time(dir / "roads.MDB");
 
     // OK: Yes to both questions, convert, and the window closes.
     child<QPushButton>(window, "cmdOK")->click();
-    EXPECT_EQ(boxes.seen.size(), 5u);
-    EXPECT_EQ(engine.stores.size(), 2u);
+    ASSERT_EQ(boxes.seen.size(), 5u);
+    EXPECT_EQ(boxes.seen[3].text, "Output LOG file already exists.  Overwrite?");
+    EXPECT_EQ(runProgram({"mdb-export", dir / "roads.MDB", "t"}).standardOutput, "a\n1\n2\n");
+    EXPECT_GE(std::filesystem::last_write_time(dir / "roads.MDB"), written);
     EXPECT_FALSE(window.isVisible());
 }
 

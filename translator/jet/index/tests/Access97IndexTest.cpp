@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -31,7 +32,7 @@ std::string hex(const std::string& bytes)
 
 std::string dataPath(const std::string& file)
 {
-    return std::string(JET_INDEX_TEST_DATA) + "/" + file;
+    return std::string(PLENVIA_JET3_REFERENCE) + "/" + file;
 }
 
 // Jet column type codes of the reference tables.
@@ -157,6 +158,8 @@ class Access97Index : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
 {
+    if (!std::filesystem::exists(dataPath(GetParam())))
+        GTEST_SKIP() << "reference database not found: " << dataPath(GetParam());
     const ReferenceDatabase db(dataPath(GetParam()));
     const std::vector<TableInfo> tables = db.tables();
     ASSERT_FALSE(tables.empty());

@@ -1,0 +1,197 @@
+// Bad input to the engine: each is refused with the engine's error number
+// and description, nothing else changes, and the file stays readable.
+#include "TestSupport.h"
+
+#include "jet/FileReader.h"
+
+#include <fstream>
+
+namespace jet::test {
+namespace {
+
+const char* const kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+class ErrorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path_ = dir_.file("errors.mdb");
+        JET_ASSERT_OK(createDatabase(path_, kLocale, db_));
+        JET_ASSERT_OK(db_->execute("CREATE TABLE T (n long, code text(5), d datetime, req text(10))"));
+        JET_ASSERT_OK(db_->setFieldRequired("T", 3, true));
+        JET_ASSERT_OK(db_->execute("CREATE UNIQUE INDEX ByN ON T (n)"));
+    }
+
+    TempDir dir_;
+    std::string path_;
+    std::unique_ptr<Database> db_;
+};
+
+TEST_F(ErrorsTest, StatementsRefusedWithTheEngineError)
+{
+    const std::pair<const char*, Status> cases[] = {
+        {"ALTER TABLE T ADD COLUMN x long", Status{3129, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."}},
+        {"CREATE TABLE U (a varchar2(10))", Status{3292, "Syntax error in field definition."}},
+        {"CREATE TABLE U (a long", Status{3290, "Syntax error in CREATE TABLE statement."}},
+        {"CREATE TABLE T (a long)", Status{3010, "Table 'T' already exists."}},
+        {"CREATE INDEX i ON Nowhere (a)", Status{3371, "Can't find table or constraint."}},
+        {"CREATE INDEX i ON T (nothere)", Status{3265, "Item not found in this collection."}},
+        {"CREATE INDEX ByN ON T (code)", Status{3375, "Table 'T' already has an index named 'ByN'."}},
+        {"CREATE INDEX i ON T (n, n)", Status{3191, "Can't define field more than once."}},
+    };
+    for (const auto& [sql, expected] : cases) {
+        const Status s = db_->execute(sql);
+        EXPECT_EQ(s.number, expected.number) << sql;
+        EXPECT_EQ(s.description, expected.description) << sql;
+    }
+    TableDef def;
+    EXPECT_EQ(db_->tableDef("Nowhere", def).number, 3265);
+    std::unique_ptr<Recordset> rs;
+    const Status missing = db_->openAppendRecordset("Nowhere", rs);
+    EXPECT_EQ(missing.number, 3078);
+    EXPECT_EQ(missing.description, "The Microsoft Jet database engine cannot find the input table or query 'Nowhere'.  "
+                                   "Make sure it exists and that its name is spelled correctly.");
+    JET_ASSERT_OK(db_->close());
+    EXPECT_EQ(run({"mdb-tables", "-1", path_}).out, "T\n");
+}
+
+TEST_F(ErrorsTest, ValuesAndRecordsRefusedRowByRow)
+{
+    std::unique_ptr<Recordset> rs;
+    JET_ASSERT_OK(db_->openAppendRecordset("T", rs));
+    EXPECT_EQ(rs->update().number, 3020);
+
+    // A value of the wrong type: the field stays unset, the record goes on.
+    JET_ASSERT_OK(rs->addNew());
+    EXPECT_EQ(rs->setField("n", "twelve").number, 3421);
+    EXPECT_EQ(rs->setField("d", "31/31/1999").number, 3421);
+    EXPECT_EQ(rs->setField("code", "toolong").number, 3163);
+    EXPECT_EQ(rs->setField("n", "99999999999").number, 3349);
+    EXPECT_EQ(rs->setField("nothere", "1").number, 3265);
+    JET_ASSERT_OK(rs->setField("req", "a"));
+    JET_ASSERT_OK(rs->update());                       // stored with n, code and d null
+
+    JET_ASSERT_OK(rs->addNew());
+    JET_ASSERT_OK(rs->setField("n", "1"));
+    JET_ASSERT_OK(rs->setField("req", "b"));
+    JET_ASSERT_OK(rs->update());
+
+    // A duplicate in the unique index and a null in a required field: the
+    // record is refused and dropped.
+    JET_ASSERT_OK(rs->addNew());
+    JET_ASSERT_OK(rs->setField("n", "1"));
+    JET_ASSERT_OK(rs->setField("req", "c"));
+    const Status dup = rs->update();
+    EXPECT_EQ(dup.number, 3022);
+    EXPECT_EQ(dup.description.substr(0, 60), "The changes you requested to the table were not successful b");
+    JET_ASSERT_OK(rs->addNew());
+    JET_ASSERT_OK(rs->setField("n", "2"));
+    const Status required = rs->update();
+    EXPECT_EQ(required.number, 3314);
+    EXPECT_EQ(required.description, "The field 'req' can't contain a Null value because the Required property for this "
+                                    "field is set to True.  Enter a value in this field.");
+
+    JET_ASSERT_OK(rs->addNew());
+    JET_ASSERT_OK(rs->setField("n", "3"));
+    JET_ASSERT_OK(rs->setField("code", ""));
+    JET_ASSERT_OK(rs->setField("req", "d"));
+    JET_ASSERT_OK(rs->update());
+    JET_ASSERT_OK(rs->close());
+
+    // An index that the stored rows would break is refused as a whole.
+    JET_ASSERT_OK(db_->execute("CREATE TABLE Dups (k long)"));
+    appendRows(*db_, "Dups", {{{"k", "5"}}, {{"k", "5"}}});
+    EXPECT_EQ(db_->execute("CREATE UNIQUE INDEX k ON Dups (k)").number, 3022);
+    JET_ASSERT_OK(db_->execute("CREATE INDEX k ON Dups (k)"));
+
+    JET_ASSERT_OK(db_->close());
+    EXPECT_EQ(db_->execute("CREATE TABLE X (a long)").number, 3420);
+
+    const RunResult r = run({"mdb-export", "-H", "-d", "|", path_, "T"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{"|||\"a\"", "1|||\"b\"", "3|||\"d\""}));
+    std::unique_ptr<FileReader> reader;
+    JET_ASSERT_OK(FileReader::open(path_, reader));
+    ReadTable t;
+    JET_ASSERT_OK(reader->table("T", t));
+    EXPECT_EQ(t.rowCount, 3u);
+}
+
+TEST(DatabaseFileErrors, CreateRefusesExistingFilesAndMissingFolders)
+{
+    TempDir dir;
+    const std::string path = dir.file("exists.mdb");
+    { std::ofstream(path) << "keep me"; }
+    std::unique_ptr<Database> db;
+    const Status exists = createDatabase(path, kLocale, db);
+    EXPECT_EQ(exists.number, 3204);
+    EXPECT_EQ(exists.description, "Database already exists.");
+    std::ifstream in(path);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "keep me");
+    EXPECT_EQ(createDatabase(dir.file("no/such/folder.mdb"), kLocale, db).number, 3044);
+    EXPECT_EQ(createDatabase(dir.file("other.mdb"), ";LANGID=0x0407;CP=1252;COUNTRY=0", db).number, 3001);
+    std::unique_ptr<FileReader> reader;
+    EXPECT_EQ(FileReader::open(path, reader).number, 3343);
+}
+
+TEST(StoredQueries, CreateSetExecuteDelete)
+{
+    TempDir dir;
+    const std::string path = dir.file("queries.mdb");
+    std::unique_ptr<Database> db;
+    JET_ASSERT_OK(createDatabase(path, kLocale, db));
+    JET_ASSERT_OK(db->execute("CREATE TABLE T (a long, b text(10))"));
+    JET_ASSERT_OK(db->createQuery("Append TRX Data", ""));
+    EXPECT_EQ(db->createQuery("Append TRX Data", "").number, 3012);
+    JET_ASSERT_OK(db->setQuerySql("Append TRX Data", "create unique index ia on T (a)"));
+    std::string sql;
+    JET_ASSERT_OK(db->querySql("Append TRX Data", sql));
+    EXPECT_EQ(sql, "create unique index ia on T (a)");
+    JET_ASSERT_OK(db->executeQuery("Append TRX Data"));
+    JET_ASSERT_OK(db->setQuerySql("Append TRX Data", "create index ib on Nowhere (b)"));
+    EXPECT_EQ(db->executeQuery("Append TRX Data").number, 3371);
+    EXPECT_EQ(db->setQuerySql("Other", "x").number, 3265);
+    JET_ASSERT_OK(db->createQuery("Kept", "CREATE INDEX ib ON T (b)"));
+    JET_ASSERT_OK(db->deleteQuery("Append TRX Data"));
+    EXPECT_EQ(db->deleteQuery("Append TRX Data").number, 3265);
+    JET_ASSERT_OK(db->close());
+
+    // The query left behind is in the catalogue with its SQL.
+    const RunResult objects = run({"mdb-export", "-H", "-d", "|", path, "MSysObjects"});
+    EXPECT_NE(objects.out.find("|\"Kept\"|5|"), std::string::npos) << objects.out;
+    EXPECT_EQ(objects.out.find("Append TRX Data"), std::string::npos);
+    const RunResult queries = run({"mdb-export", "-H", "-d", "|", path, "MSysQueries"});
+    EXPECT_NE(queries.out.find("|1||||\"CREATE INDEX ib ON T (b)\"|7"), std::string::npos) << queries.out;
+    const RunResult schema = run({"mdb-schema", "-T", "T", path, "postgres"});
+    EXPECT_NE(schema.out.find("CREATE UNIQUE INDEX \"t_ia_idx\" ON \"t\" (\"a\");"), std::string::npos) << schema.out;
+}
+
+TEST(SecondConnection, SharesTheOpenDatabase)
+{
+    TempDir dir;
+    const std::string path = dir.file("shared.mdb");
+    std::unique_ptr<Database> db, second;
+    JET_ASSERT_OK(createDatabase(path, kLocale, db));
+    JET_ASSERT_OK(db->execute("CREATE TABLE T (a long, b text(10))"));
+    JET_ASSERT_OK(openDatabase(path, second));
+    JET_ASSERT_OK(second->setFieldRequired("T", 1, true));
+    TableDef def;
+    JET_ASSERT_OK(second->tableDef("T", def));
+    ASSERT_EQ(def.fields.size(), 2u);
+    EXPECT_EQ(def.fields[1].name, "b");
+    EXPECT_EQ(def.fields[1].type, FieldType::Text);
+    EXPECT_EQ(def.fields[1].size, 10);
+    EXPECT_TRUE(def.fields[1].required);
+    appendRows(*second, "T", {{{"a", "1"}, {"b", "x"}}});
+    JET_ASSERT_OK(second->close());
+    JET_ASSERT_OK(db->tableDef("T", def));
+    EXPECT_TRUE(def.fields[1].required);
+    JET_ASSERT_OK(db->close());
+    EXPECT_NE(run({"mdb-schema", "-T", "T", path, "postgres"}).out.find("\"b\"\t\t\tVARCHAR (10) NOT NULL"), std::string::npos);
+    EXPECT_EQ(run({"mdb-export", "-H", path, "T"}).out, "1,\"x\"\n");
+}
+
+} // namespace
+} // namespace jet::test
