@@ -1,77 +1,65 @@
-// Stand-in for the output library until its PLX functions are available:
-// it keeps the run's output settings in a context of its own and refuses
-// to write a picture ("not available"), so no run claims a map it did not
-// make. Replace the bodies with the PLX calls when the library is linked.
+// The driver's calls into the output library: the PLX functions of the
+// translation list and the composition.
 
 #include "OutputSeam.h"
 
-#include <new>
-
-struct MapContext {
-    mdf::Rgb frame;
-    mdf::Rgb border;
-    std::string branding;
-    std::string siteAddress;
-    int encoding = driver::kBinaryCgm;
-    std::string message;
-};
+#include "output/Plx.h"
 
 namespace driver::output {
 
 long Initialize(MapContext** context)
 {
-    *context = new (std::nothrow) MapContext;
-    return *context == nullptr ? 10 : 0;
+    return PLXInitialize(context);
 }
 
 void SetFrameColors(MapContext* context, mdf::Rgb frame, mdf::Rgb border)
 {
-    context->frame = frame;
-    context->border = border;
+    const unsigned char frameRgb[3] = {frame.red, frame.green, frame.blue};
+    const unsigned char borderRgb[3] = {border.red, border.green, border.blue};
+    PLXSetFrameColors(context, frameRgb, borderRgb);
 }
 
-void InsertedRange(MapContext*, double range[4])
+void InsertedRange(MapContext* context, double range[4])
 {
-    // Nothing is ever inserted into this stand-in.
-    range[0] = range[1] = range[2] = range[3] = 0.0;
+    PLXGetExtent(context, &range[0], &range[1], &range[2], &range[3]);
 }
 
 int Branding(MapContext* context, const std::string& text)
 {
-    context->branding = text;
-    return 0;
+    return PLXBranding(context, text.c_str(), 0);
 }
 
 int SetSiteAddress(MapContext* context, const std::string& address)
 {
-    context->siteAddress = address;
-    return 0;
+    return PLXSetSiteAddress(context, address.c_str());
 }
 
 void SetEncoding(MapContext* context, int encoding)
 {
-    context->encoding = encoding;
+    PLXSetEncoding(context, encoding);
 }
 
-int WriteCGM(MapContext* context, const std::string&, Point3, Point3, const std::string&, const std::string&)
+int WriteCGM(MapContext* context, const std::string& outputFile, Point3 low, Point3 high,
+             const std::string& backgroundColor, const std::string& colorTableFile)
 {
-    context->message = "CGM output is not available in this build";
-    return 1;
+    const PLXPoint extent[2] = {{low.x, low.y, low.z}, {high.x, high.y, high.z}};
+    return PLXWriteCGM(context, outputFile.c_str(), extent, backgroundColor.c_str(),
+                       colorTableFile.c_str());
 }
 
-double Scale(MapContext*)
+double Scale(MapContext* context)
 {
-    return 0.0;
+    return PLXGetScale(context);
 }
 
 std::string ErrorText(MapContext* context)
 {
-    return context->message;
+    return PLXGetErrorText(context);
 }
 
 void Terminate(MapContext* context)
 {
-    delete context;
+    PLXTerminate(context);
 }
 
 }  // namespace driver::output

@@ -221,13 +221,28 @@ TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 }
 
-TEST_F(Plenweb, APictureIsNeverClaimedWithoutOutput)
+TEST_F(Plenweb, OutputWritesTheComposedMapAndPrintsTheScale)
 {
-    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-t", "x"});
+    // Nothing is inserted and no clip rectangle is given: the map is a point,
+    // drawn at one design unit per picture unit.
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-a", "-N", "ortho"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "       1\n");
+    std::ifstream in(File("map.cgm"));
+    std::vector<std::string> pictures;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("BEGPIC \"", 0) == 0) pictures.push_back(line);
+    EXPECT_EQ(pictures, (std::vector<std::string>{"BEGPIC \"BGROUND ortho        0        0        1 :type:overlay\";",
+                                                  "BEGPIC \"FRAME:type:overlay\";",
+                                                  "BEGPIC \"Hotspot.cgm:type:hotspot\";"}));
+}
+
+TEST_F(Plenweb, OutputFailureIsReported)
+{
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("no-such-folder/map.cgm")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
-    EXPECT_EQ(run.err, "Error Writing CGM file: CGM output is not available in this build\n" + Failure());
-    EXPECT_FALSE(std::filesystem::exists(File("map.cgm")));
+    EXPECT_EQ(run.err, "Error Writing CGM file: Open failed with error: 3002\n\n" + Failure());
 }
 
 TEST_F(Plenweb, GarbageMdfEndsCleanly)
