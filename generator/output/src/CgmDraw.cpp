@@ -104,6 +104,7 @@ int DrawSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology
   for (const resources::GlyphStroke& stroke : glyph->strokes) {
     if (stroke.kind != resources::kStrokeOpenLine && stroke.kind != resources::kStrokeFilledPolygon)
       continue;
+    if (stroke.points.empty()) continue;  // nothing to draw, and no element without points
     std::uint8_t colour[3];
     if (stroke.colour == 0) {
       std::memcpy(colour, own, 3);
