@@ -139,7 +139,7 @@ void sameCalls() {
     brand.width = RtgInt(21333);
     brand.height = RtgInt(2133);
     brand.origin = RtgIntPoint(-31360, -31360);
-    brand.text = "Korvana";
+    brand.text = "Branding";
     RTG_RestrictedText(brand);
 
     RTG_BeginStructure({"H0", "Hotspot", RTG_INHERIT_STLIST});

@@ -88,7 +88,7 @@ struct State {
 
 class ParameterReader {
 public:
-    ParameterReader(const std::string& p, const State& s) : p_(p), s_(s) {}
+    explicit ParameterReader(const std::string& p) : p_(p) {}
 
     bool atEnd() const { return at_ >= p_.size(); }
     bool failed() const { return failed_; }
@@ -152,7 +152,6 @@ private:
         return true;
     }
     const std::string& p_;
-    const State& s_;
     size_t at_ = 0;
     bool failed_ = false;
 };
@@ -234,7 +233,7 @@ void Decoder::record(const std::string& bytes, Line& l, bool& ok, int depth) {
         ok = false;
         return;
     }
-    ParameterReader r(bytes, s_);
+    ParameterReader r(bytes);
     while (!r.atEnd() && !r.failed()) {
         const int64_t type = r.signedInt(s_.indexBytes);
         const int64_t count = r.signedInt(s_.integerBytes);
@@ -268,7 +267,7 @@ void Decoder::record(const std::string& bytes, Line& l, bool& ok, int depth) {
 bool Decoder::element(const Element& e, std::string& error) {
     const int row = rtg::findElement(e.elementClass, e.id);
     const rtg::ElementInfo* info = rtg::elementInfo(row);
-    ParameterReader r(e.parameters, s_);
+    ParameterReader r(e.parameters);
     Line l(out_);
     const int key = e.elementClass * 100 + e.id;
 
