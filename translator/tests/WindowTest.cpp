@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,4 +175,61 @@ TEST(Window, CancelCloses)
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(Window, BrowsingForTheDumpFillsTheFields)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "parcels.dmp";
+    writeFile(dump, "grant x\n");
+    trx::frmMain window;
+    window.show();
+
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString suffix;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    };
+    std::vector<Seen> seen;
+    bool choose = true;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->fileMode()});
+        if (choose) {
+            dialog->selectFile(QString::fromStdString(dump));
+            static_cast<QDialog*>(dialog)->accept();   // as the Open button does
+        } else {
+            dialog->reject();
+        }
+    });
+    timer.start();
+
+    child<QPushButton>(window, "cmdTrxFile")->click();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Select an existing TRX File");
+    EXPECT_EQ(seen[0].filters, (QStringList {"TRX Files (*.dmp *.trx)", "All Files (*)"}));
+    EXPECT_EQ(seen[0].suffix, "dmp");
+    EXPECT_EQ(seen[0].mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(child<QLineEdit>(window, "txtTrxFile")->text().toStdString(), dump);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
+    EXPECT_EQ(child<QLineEdit>(window, "txtLogFile")->text().toStdString(), dir / "parcels.LOG");
+    EXPECT_TRUE(child<QPushButton>(window, "cmdOK")->isEnabled());
+
+    // Cancelling the database dialog changes nothing.
+    choose = false;
+    child<QPushButton>(window, "cmdMdbFile")->click();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].title, "Select an existing mdb File or specify a new file");
+    EXPECT_EQ(seen[1].mode, QFileDialog::AnyFile);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
+    child<QPushButton>(window, "cmdLogFile")->click();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].title, "Select an existing log File or specify a new file");
+    EXPECT_EQ(seen[2].filters, (QStringList {"Log Files (*.log)", "All Files (*)"}));
 }
