@@ -38,6 +38,8 @@ struct SeenBox {
     QString title;
     QString text;
     int paintsBefore = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool noIsDefault = false;
 };
 
 // Answers every modal message box the window opens, from a list of buttons
@@ -55,7 +57,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen.push_back({box->windowTitle(), box->text(), paintCount()});
+            seen.push_back({box->windowTitle(), box->text(), paintCount(), box->icon(),
+                            box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No)});
             QMessageBox::StandardButton answer = QMessageBox::Ok;
             if (box->button(QMessageBox::Yes)) {
                 answer = answers.empty() ? QMessageBox::Yes : answers.front();
@@ -232,4 +235,30 @@ TEST(Window, BrowsingForTheDumpFillsTheFields)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].title, "Select an existing log File or specify a new file");
     EXPECT_EQ(seen[2].filters, (QStringList {"Log Files (*.log)", "All Files (*)"}));
+}
+
+TEST(Window, InsertErrorIsAskedWithNoAsDefault)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "bad.dmp";
+    writeFile(dump, "create table t (a smallint)\ninsert into t (a)\na 1 6\n     1\n 99999\n     3\nEnd of Table\n");
+    trx::frmMain window;
+    window.show();
+    BoxAnswerer boxes;
+    boxes.answers = {QMessageBox::No};
+    auto* trxField = child<QLineEdit>(window, "txtTrxFile");
+    trxField->setText(QString::fromStdString(dump));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(trxField, &leave);
+    child<QPushButton>(window, "cmdOK")->click();
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, "INSERT ERROR 3349");
+    EXPECT_EQ(boxes.seen[0].text, "Numeric field overflow.\n Would you like to attempt to continue ?");
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].noIsDefault);
+    EXPECT_EQ(boxes.seen[1].title, "Conversion Complete");
+    EXPECT_TRUE(window.isVisible());   // ended by the user: OK does not exit
+    EXPECT_EQ(runProgram({"mdb-export", dir / "bad.MDB", "t"}).standardOutput, "a\n1\n");
 }
