@@ -197,7 +197,7 @@ bool sqlTypeFor(std::string_view n, FieldType& type, int& size)
         {"datetime", FieldType::DateTime, 8}, {"date", FieldType::DateTime, 8}, {"time", FieldType::DateTime, 8},
         {"timestamp", FieldType::DateTime, 8},
         {"yesno", FieldType::Boolean, 1}, {"bit", FieldType::Boolean, 1}, {"logical", FieldType::Boolean, 1},
-        {"logical1", FieldType::Boolean, 1},
+        {"logical1", FieldType::Boolean, 1}, {"boolean", FieldType::Boolean, 1},
         {"binary", FieldType::Binary, 255}, {"varbinary", FieldType::Binary, 255},
         {"longbinary", FieldType::LongBinary, 0}, {"general", FieldType::LongBinary, 0},
         {"oleobject", FieldType::LongBinary, 0},

@@ -68,6 +68,10 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
         allNull &= isNull;
     }
 #if JET_HAVE_INDEX_BUILDER
+    // GCC 12 warns about the optional<variant> alternatives set below as if
+    // they were read uninitialised; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     thread_local std::vector<index::KeyColumn> columns;
     thread_local std::vector<std::optional<index::KeyValue>> values;
     columns.clear();
@@ -90,6 +94,7 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
         }
     }
     return index::encodeKey(columns, values);
+#pragma GCC diagnostic pop
 #else
     // Without the index library a key only has to tell equal values apart.
     std::string key;

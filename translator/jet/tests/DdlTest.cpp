@@ -16,7 +16,7 @@ TEST(DdlTest, TypeSpellings)
         {"long", FieldType::Long}, {"int", FieldType::Long}, {"single", FieldType::Single}, {"real", FieldType::Single},
         {"double", FieldType::Double}, {"float", FieldType::Double}, {"currency", FieldType::Currency},
         {"money", FieldType::Currency}, {"datetime", FieldType::DateTime}, {"date", FieldType::DateTime},
-        {"memo", FieldType::Memo}, {"longtext", FieldType::Memo}, {"yesno", FieldType::Boolean}, {"bit", FieldType::Boolean},
+        {"memo", FieldType::Memo}, {"longtext", FieldType::Memo}, {"yesno", FieldType::Boolean}, {"bit", FieldType::Boolean}, {"boolean", FieldType::Boolean},
         {"binary", FieldType::Binary}, {"longbinary", FieldType::LongBinary}, {"DOUBLE", FieldType::Double},
     };
     for (const auto& [name, type] : spellings) {

@@ -48,7 +48,7 @@ TEST_F(SampleDatabaseTest, MdbtoolsSeesJet3AndTheTables)
     RunResult ver = run({"mdb-ver", path_});
     EXPECT_EQ(ver.out, "JET3\n");
     RunResult tables = run({"mdb-tables", "-1", path_});
-    EXPECT_EQ(splitLines(tables.out), (std::vector<std::string>{"AllTypes", "Wide", "Big"}));
+    EXPECT_EQ(splitLines(tables.out), (std::vector<std::string>{"AllTypes", "Wide", "ManyColumns", "Big"}));
     RunResult system = run({"mdb-tables", "-1", "-S", path_});
     for (const char* t : {"MSysObjects", "MSysACEs", "MSysQueries", "MSysRelationships"})
         EXPECT_NE(system.out.find(t), std::string::npos) << t;
@@ -105,6 +105,13 @@ TEST_F(SampleDatabaseTest, MdbExportGivesEveryValue)
         EXPECT_EQ(wide[std::size_t(r)], expected) << "row " << r;
     }
 
+    const std::vector<std::string> many = exportRows("ManyColumns");
+    ASSERT_EQ(many.size(), 1u);
+    std::string expectedMany;
+    for (int i = 0; i < kManyColumns; ++i)
+        expectedMany += (i ? "|" : "") + (i % 2 ? std::to_string(i * 1000) : "\"v" + std::to_string(i) + "\"");
+    EXPECT_EQ(many[0], expectedMany);
+
     const std::vector<std::string> big = exportRows("Big");
     ASSERT_EQ(big.size(), std::size_t(kBigRows));
     EXPECT_EQ(big[12345], "12345|\"name " + std::to_string((12345 * 7919) % kBigRows) + " " + pattern(20, 12345) + "\"|12345.25");
@@ -115,11 +122,11 @@ TEST_F(SampleDatabaseTest, MdbReaderTellsEmptyFromNullAndReadsDatesExactly)
     const std::string modules = nodeModules();
     if (modules.empty()) GTEST_SKIP() << "mdb-reader is not installed in " << PLENVIA_NODE_MODULES;
     const std::string script = std::string(PLENVIA_SOURCE_DIR) + "/translator/jet/tests/read_with_mdb_reader.mjs";
-    const RunResult r = run({"node", script, modules, path_, "AllTypes", "Wide", "Big"});
+    const RunResult r = run({"node", script, modules, path_, "AllTypes", "Wide", "Big", "ManyColumns"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = splitLines(r.out);
     ASSERT_GE(lines.size(), 20u);
-    EXPECT_EQ(lines[0], "TABLES AllTypes Wide Big");
+    EXPECT_EQ(lines[0], "TABLES AllTypes Wide ManyColumns Big");
     EXPECT_EQ(lines[1], "TABLE AllTypes 5");
     const std::vector<std::string> columns = {
         "COLUMN id long 4", "COLUMN t text 255", "COLUMN ch text 10", "COLUMN b byte 1", "COLUMN s integer 2",
@@ -136,6 +143,10 @@ TEST_F(SampleDatabaseTest, MdbReaderTellsEmptyFromNullAndReadsDatesExactly)
     EXPECT_EQ(lines[21], "F:5\tS:\"\xC3\x9Cn\xC3\xAF""c\xC3\xB6""d\xC3\xA9 \xE2\x82\xAC\"\tN\tN\tN\tN\tS:\"0.0000\"\tN\tN\t"
                          "D:1997-05-12T16:05:00.000Z\tB:false\tN\tN\tN\tS:\"r5\"");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TABLE Big " + std::to_string(kBigRows)), lines.end());
+    std::string many;
+    for (int i = 0; i < kManyColumns; ++i)
+        many += (i ? "\t" : "") + (i % 2 ? "F:" + std::to_string(i * 1000) : "S:\"v" + std::to_string(i) + "\"");
+    EXPECT_EQ(lines.back(), many);
 }
 
 // The ODBC driver registered by odbc-mdbtools; its library path where the
@@ -220,6 +231,11 @@ TEST_F(SampleDatabaseTest, OwnReaderSeesRawValuesAndReferenceUsageMap)
     EXPECT_EQ(rows[0][6].integer, 12345678);                // currency in 1/10000
     EXPECT_EQ(rows[3][13].bytes, pattern(3000, 4));          // long binary over two pages
 
+    ReadTable many;
+    JET_ASSERT_OK(reader->table("ManyColumns", many));
+    EXPECT_GT(many.tdefPages.size(), 1u) << "definition on more than one page";
+    EXPECT_EQ(many.columns.size(), std::size_t(kManyColumns));
+
     // The large table's pages are listed by a reference map (type 1).
     ReadTable big;
     JET_ASSERT_OK(reader->table("Big", big));
@@ -273,6 +289,21 @@ TEST_F(SampleDatabaseTest, IndexPagesListEveryRowInKeyOrder)
             else
                 key = index::encodeKey({{index::KeyType::Text, false}}, {index::KeyValue{v.bytes}});
             EXPECT_EQ(e.key, key) << "entry " << k;
+        }
+    }
+    // Every index of every table, the system tables' own included, lists
+    // each of its rows once (IgnoreNulls indexes leave out null keys).
+    for (const CatalogEntry& e : reader->catalog()) {
+        if (e.type != 1) continue;
+        ReadTable t;
+        JET_ASSERT_OK(reader->table(e.name, t));
+        for (const ReadIndex& idx : t.indexes) {
+            const auto entries = index::readIndexEntries(fetch, idx.rootPage);
+            ASSERT_TRUE(entries.has_value()) << e.name << "." << idx.name;
+            EXPECT_TRUE(std::is_sorted(entries->begin(), entries->end(), index::entryLess)) << e.name << "." << idx.name;
+            if (!(idx.flags & 0x02)) {
+                EXPECT_EQ(entries->size(), t.rowCount) << e.name << "." << idx.name;
+            }
         }
     }
     EXPECT_EQ(big.indexes[0].name, "BigId");

@@ -49,6 +49,15 @@ void buildSampleDatabase(const std::string& path)
     }
     appendRows(*db, "Wide", wide);
 
+    // ---- many columns: the table definition continues on further pages
+    ddl = "CREATE TABLE ManyColumns (";
+    for (int i = 0; i < kManyColumns; ++i) ddl += (i ? ", column_number_" : "column_number_") + std::to_string(i) + (i % 2 ? " long" : " text(8)");
+    JET_ASSERT_OK(db->execute(ddl + ")"));
+    JET_ASSERT_OK(db->execute("CREATE INDEX ByFirst ON ManyColumns (column_number_0)"));
+    Row many;
+    for (int i = 0; i < kManyColumns; ++i) many["column_number_" + std::to_string(i)] = i % 2 ? std::to_string(i * 1000) : "v" + std::to_string(i);
+    appendRows(*db, "ManyColumns", {many});
+
     // ---- a large table: more pages than one inline usage map covers
     JET_ASSERT_OK(db->execute("CREATE TABLE Big (id long, name text(40), v double)"));
     JET_ASSERT_OK(db->execute("CREATE UNIQUE INDEX BigId ON Big (id)"));
