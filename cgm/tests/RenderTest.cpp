@@ -76,10 +76,17 @@ TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut) {
     EXPECT_TRUE(rtgrender::near(pixelAt(image, -16000, 0), kWhite));
     EXPECT_TRUE(rtgrender::near(pixelAt(image, 26000, 26000), kWhite));
 
-    // The text: dark strokes in the band above its origin, to its right.
-    auto a = rtgrender::vdcToPixel(image, L::textX, L::textY + L::textHeight);
-    auto b = rtgrender::vdcToPixel(image, L::textX + 12000, L::textY);
-    const double dark = image.coverage(a.x, a.y, b.x, b.y, Rgb{0, 0, 0}, 100);
-    EXPECT_GT(dark, 0.05);
-    EXPECT_LT(dark, 0.8);
+    // The texts: dark strokes about their origins. (LibreOffice places a text
+    // by its own rules: centred on the origin, hanging below it, whatever
+    // the TEXT ALIGNMENT; so only the neighbourhood is checked.)
+    auto darkAround = [&](int x, int y) {
+        auto a = rtgrender::vdcToPixel(image, x - 8000, y + 4000);
+        auto b = rtgrender::vdcToPixel(image, x + 8000, y - 4000);
+        return image.coverage(a.x, a.y, b.x, b.y, Rgb{0, 0, 0}, 100);
+    };
+    for (auto [x, y] : {std::pair{L::textX, L::textY}, std::pair{L::brandX, L::brandY}}) {
+        const double dark = darkAround(x, y);
+        EXPECT_GT(dark, 0.04) << "text at " << x << ", " << y;
+        EXPECT_LT(dark, 0.8) << "text at " << x << ", " << y;
+    }
 }

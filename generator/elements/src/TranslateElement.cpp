@@ -4,7 +4,6 @@
 
 #include "output/Plx.h"
 
-#include <memory>
 #include <optional>
 
 namespace elements {
@@ -84,7 +83,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         }
     };
 
-    auto decoded = std::make_unique<DecodedElement>();
+    DecodedElement decodedStore;
+    DecodedElement* const decoded = &decodedStore;
     int result = 0;
 
     if (drawSide || hotSide) {
@@ -127,10 +127,15 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         TakeNonEmpty(drawSide->style, paintOverride->style);
         TakeNonEmpty(drawSide->fillColor, paintOverride->fillColor);
     }
-    const std::optional<mdf::DisplayAttributes> keptDraw = drawSide;
-    const std::optional<mdf::DisplayAttributes> keptHot = hotSide;
+    // Each component starts again from the attributes as they are now.
+    std::optional<mdf::DisplayAttributes> keptDraw, keptHot;
+    if (grouped) {
+        keptDraw = drawSide;
+        keptHot = hotSide;
+    }
 
-    auto component = std::make_unique<RawElement>();
+    RawElement componentStore;
+    RawElement* const component = &componentStore;
     const RawElement* current = &element;
     for (;;) {
         const DecodeStatus status = DecodeElement(*current, is3D, *decoded);
@@ -197,7 +202,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         }
         drawSide = keptDraw;
         hotSide = keptHot;
-        current = component.get();
+        current = component;
     }
 }
 

@@ -321,3 +321,26 @@ TEST_F(Pass, DamagedFilesAreReadAsFarAsTheyGo)
         EXPECT_EQ(ReadDesignFile({"", path}, pass_), 0);
     }
 }
+
+TEST_F(Pass, ThreeDimensionalFilesAreDecodedIn3D)
+{
+    const std::string description =
+        "design 3d\nunits uor-per-sub=100 sub-per-master=10\n"
+        "line 1000,2000,3000 4000,5000,6000\n"
+        "arc center=0,0,500 axes=1000 start=0 sweep=90\n"
+        "text origin=1000,1000,1000 height=1000 rotation=30 \"T\"\n";
+    pass_.mapDefinitionLoaded = false;
+    ASSERT_EQ(ReadDesignFile({"", WriteDesign("three.dgn", description)}, pass_), 0);
+    ASSERT_EQ(DisplayCount(), 3);
+    const DisplayEntry* line = context_->displayHead;
+    EXPECT_DOUBLE_EQ(line->geometry->points[1].x, 4);
+    EXPECT_DOUBLE_EQ(line->geometry->points[1].y, 5);
+    const DisplayEntry* arc = line->next;
+    ASSERT_EQ(arc->geometry->count, 11);
+    EXPECT_NEAR(arc->geometry->points[0].x, 1, 1e-6);
+    EXPECT_NEAR(arc->geometry->points[10].y, 1, 1e-6);
+    const DisplayEntry* text = arc->next;
+    EXPECT_EQ(text->geometry->kind, kGeometryText);
+    EXPECT_EQ(text->symbology.angle, 0.0f);   // 3D texts are not rotated
+    EXPECT_NEAR(text->symbology.size, 1.0, 1e-3);
+}

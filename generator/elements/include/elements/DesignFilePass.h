@@ -55,23 +55,29 @@ struct PassHooks {
 };
 
 // The entity (-l) and feature (-L) marker lists; each file is created when
-// its first line is written and stays open until Close.
+// its first line is written. The streams live in slots, the run's own when
+// given (they then outlive this object and the run closes them), else this
+// object's, closed by Close or the destructor.
 class MarkerLists {
 public:
     MarkerLists() = default;
-    MarkerLists(std::string entityListPath, std::string featureListPath);
+    MarkerLists(std::string entityListPath, std::string featureListPath,
+                std::FILE** entitySlot = nullptr, std::FILE** featureSlot = nullptr);
     ~MarkerLists();
     MarkerLists(const MarkerLists&) = delete;
     MarkerLists& operator=(const MarkerLists&) = delete;
 
     // 'M' identities to the entity list, 'F' identities to the feature list.
     void Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset);
+    // Closes the streams this object owns.
     void Close();
 
 private:
     std::string entityPath_, featurePath_;
-    std::FILE* entity_ = nullptr;
-    std::FILE* feature_ = nullptr;
+    std::FILE* ownEntity_ = nullptr;
+    std::FILE* ownFeature_ = nullptr;
+    std::FILE** entity_ = &ownEntity_;
+    std::FILE** feature_ = &ownFeature_;
 };
 
 // Receives an element report line: message, design file path, byte offset.

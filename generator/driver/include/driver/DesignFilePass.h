@@ -1,0 +1,16 @@
+// The design-file pass: one entry of the file list, from opening the design
+// file to handing its selected elements to the element translation.
+#pragma once
+
+#include <string>
+
+#include "driver/RunOptions.h"
+
+namespace driver {
+
+// Runs the pass over the design file of options.currentEntry. Returns 0, or
+// 1 when the entry's data source is not in the map definition (the run then
+// fails). Files that cannot be read are reported and skipped (0).
+int RunDesignFilePass(const std::string& path, RunOptions& options);
+
+}  // namespace driver

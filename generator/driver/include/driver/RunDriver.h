@@ -1,0 +1,15 @@
+// The run driver of plenweb: the fixed order of one run, from the options
+// to the picture, and the protocol the calling scripts rely on:
+//  - success: exit status 0; with an output file, the map scale ("%8g\n")
+//    and nothing else on standard output;
+//  - failure: exit status 1; "-1.000000\n" on standard output; the step's
+//    message (if any) and "Translation failed: %s\n" with the run's error
+//    text on standard error.
+#pragma once
+
+namespace driver {
+
+// Runs plenweb with its command line; returns the exit status.
+int RunPlenweb(int argc, char** argv);
+
+}  // namespace driver
