@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 namespace trx {
@@ -60,7 +59,8 @@ private:
     void writeHeader();
     bool replaceDatabase();
     Flow statementLoop();
-    void finish(bool completeStatus);
+    bool finish(bool completeStatus);
+    bool closeDatabase();
 
     // --- statements
     Flow createTable(std::string_view line);
@@ -97,21 +97,18 @@ ConversionResult Conversion::run()
     if (flow == Flow::Abort) {
         // Ended by the user after an insert error: everything stored so far
         // is kept; nothing more is read or logged.
-        log_.close();
         dump_.close();
-        if (db_) {
-            db_->deleteQuery(kIndexQueryName);
-            db_->close();
-        }
+        closeDatabase();
+        log_.close();
         return result;
     }
-    finish(flow == Flow::Next);
-    result.success = !userEnded_;
+    bool written = finish(flow == Flow::Next);
+    result.success = written && !userEnded_;
     return result;
 }
 
-// Steps 1 to 5: the dump, the log and its header, the new database with its
-// temporary query. False when the conversion cannot start.
+// Opens the dump, creates the log with its header and the new database with
+// its temporary query. False when the conversion cannot start.
 bool Conversion::prepare(ConversionResult& result)
 {
     status("Opening TRX DMP file...");
@@ -227,17 +224,14 @@ Flow Conversion::statementLoop()
     return Flow::Next;
 }
 
-// Steps 7 and 8: close everything, log the end and the elapsed time.
-void Conversion::finish(bool completeStatus)
+// Closes everything and logs the end with the elapsed time. False when the
+// database could not be written out (the rows are then not in the file).
+bool Conversion::finish(bool completeStatus)
 {
     if (completeStatus)
         status("TRX to MDB conversion complete.");
     dump_.close();
-    if (db_) {
-        db_->deleteQuery(kIndexQueryName);
-        db_->close();
-        db_.reset();
-    }
+    bool written = closeDatabase();
     auto end = clock_();
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::floor<std::chrono::seconds>(end) - std::chrono::floor<std::chrono::seconds>(start_));
@@ -245,6 +239,23 @@ void Conversion::finish(bool completeStatus)
     log_.line("Conversion Process Completed on " + formatGeneralDate(end));
     log_.line("Conversion Process Elapsed Time : " + formatElapsed(seconds.count()));
     log_.close();
+    return written;
+}
+
+// Deletes the temporary query and writes the database out. A failure to
+// write (a full disk, say) is logged and shown: it must not pass for success.
+bool Conversion::closeDatabase()
+{
+    if (!db_)
+        return true;
+    db_->deleteQuery(kIndexQueryName);
+    jet::Status closed = db_->close();
+    db_.reset();
+    if (closed)
+        return true;
+    message(closed.description, "Close Database Error " + errorNumberText(closed.number));
+    log_.line("Close Database Error:  " + closed.description);
+    return false;
 }
 
 Flow Conversion::createTable(std::string_view rawLine)

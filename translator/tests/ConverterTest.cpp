@@ -440,3 +440,15 @@ TEST_F(ConverterTest, DumpIsNeverOverwrittenByTheLogOrTheDatabase)
     EXPECT_TRUE(engine.stores.empty());
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
+
+TEST_F(ConverterTest, DatabaseThatCannotBeWrittenOutIsAFailure)
+{
+    engine.failClose = true;
+    ConversionResult result = convert("create table t (a integer)\n", true);
+    EXPECT_FALSE(result.success);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Close Database Error 3035");
+    std::vector<std::string> lines = readLines(log);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "Close Database Error:  System resource exceeded.");
+}

@@ -125,8 +125,11 @@ TEST_F(ReadersTest, MdbSchemaShowsEveryTableColumnTypeAndRequiredFlag)
     EXPECT_EQ(schemaColumns(schema, "hydrants"),
               (V {"[mslink] Long Integer NOT NULL", "[pressure] Single", "[tested] DateTime", "[notes] Text (80)"}));
 
+    EXPECT_EQ(schemaColumns(schema, "symbols"),
+              (V {"[mslink] Long Integer NOT NULL", "[code] Binary", "[glyph] OLE (255)"}));
+
     std::string tables = run({"mdb-tables", "-1", mdb()});
-    EXPECT_EQ(lines(tables), (V {"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants"}));
+    EXPECT_EQ(lines(tables), (V {"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants", "symbols"}));
 
     std::string props = run({"mdb-prop", mdb(), "roads"});
     EXPECT_NE(props.find("name: width\n\tRequired: yes"), std::string::npos) << props;
@@ -176,6 +179,9 @@ TEST_F(ReadersTest, MdbExportGivesEveryRow)
     EXPECT_EQ(csv("hydrants"), "mslink,pressure,tested,notes\n"
                                "1,4.5,\"1998-04-22 08:00:00\",\"North side\"\n"
                                "2,,,\"Needs paint\"\n");
+    EXPECT_EQ(run({"mdb-export", "-b", "hex", mdb(), "symbols"}), "mslink,code,glyph\n"
+                                                                  "1,\"4142\",\"524F41442D53594D424F4C\"\n"
+                                                                  "2,,\"\"\n");
 }
 
 TEST_F(ReadersTest, MdbReaderSeesTypesNullsAndEmptyTexts)
@@ -209,6 +215,10 @@ TEST_F(ReadersTest, MdbReaderSeesTypesNullsAndEmptyTexts)
         "table hydrants mslink:long:4 pressure:float:4 tested:datetime:8 notes:text:80",
         "  1,4.5,\"1998-04-22T08:00:00.000Z\",\"North side\"",
         "  2,null,null,\"Needs paint\"",
+        // binary fields take the text's bytes; an empty text gives no bytes, not null
+        "table symbols mslink:long:4 code:binary:4 glyph:ole:0",
+        "  1,{\"type\":\"Buffer\",\"data\":[65,66]},{\"type\":\"Buffer\",\"data\":[82,79,65,68,45,83,89,77,66,79,76]}",
+        "  2,{\"type\":\"Buffer\",\"data\":[]},{\"type\":\"Buffer\",\"data\":[]}",
         "queries []",   // the temporary query is gone
     };
     EXPECT_EQ(got, expected);

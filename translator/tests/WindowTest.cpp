@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ struct SeenBox {
     QString title;
     QString text;
     int paintsBefore = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool noIsDefault = false;
 };
 
 // Answers every modal message box the window opens, from a list of buttons
@@ -54,7 +57,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen.push_back({box->windowTitle(), box->text(), paintCount()});
+            seen.push_back({box->windowTitle(), box->text(), paintCount(), box->icon(),
+                            box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No)});
             QMessageBox::StandardButton answer = QMessageBox::Ok;
             if (box->button(QMessageBox::Yes)) {
                 answer = answers.empty() ? QMessageBox::Yes : answers.front();
@@ -174,4 +178,87 @@ TEST(Window, CancelCloses)
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(Window, BrowsingForTheDumpFillsTheFields)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "parcels.dmp";
+    writeFile(dump, "grant x\n");
+    trx::frmMain window;
+    window.show();
+
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString suffix;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    };
+    std::vector<Seen> seen;
+    bool choose = true;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->fileMode()});
+        if (choose) {
+            dialog->selectFile(QString::fromStdString(dump));
+            static_cast<QDialog*>(dialog)->accept();   // as the Open button does
+        } else {
+            dialog->reject();
+        }
+    });
+    timer.start();
+
+    child<QPushButton>(window, "cmdTrxFile")->click();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Select an existing TRX File");
+    EXPECT_EQ(seen[0].filters, (QStringList {"TRX Files (*.dmp *.trx)", "All Files (*)"}));
+    EXPECT_EQ(seen[0].suffix, "dmp");
+    EXPECT_EQ(seen[0].mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(child<QLineEdit>(window, "txtTrxFile")->text().toStdString(), dump);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
+    EXPECT_EQ(child<QLineEdit>(window, "txtLogFile")->text().toStdString(), dir / "parcels.LOG");
+    EXPECT_TRUE(child<QPushButton>(window, "cmdOK")->isEnabled());
+
+    // Cancelling the database dialog changes nothing.
+    choose = false;
+    child<QPushButton>(window, "cmdMdbFile")->click();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].title, "Select an existing mdb File or specify a new file");
+    EXPECT_EQ(seen[1].mode, QFileDialog::AnyFile);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
+    child<QPushButton>(window, "cmdLogFile")->click();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].title, "Select an existing log File or specify a new file");
+    EXPECT_EQ(seen[2].filters, (QStringList {"Log Files (*.log)", "All Files (*)"}));
+}
+
+TEST(Window, InsertErrorIsAskedWithNoAsDefault)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "bad.dmp";
+    writeFile(dump, "create table t (a smallint)\ninsert into t (a)\na 1 6\n     1\n 99999\n     3\nEnd of Table\n");
+    trx::frmMain window;
+    window.show();
+    BoxAnswerer boxes;
+    boxes.answers = {QMessageBox::No};
+    auto* trxField = child<QLineEdit>(window, "txtTrxFile");
+    trxField->setText(QString::fromStdString(dump));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(trxField, &leave);
+    child<QPushButton>(window, "cmdOK")->click();
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, "INSERT ERROR 3349");
+    EXPECT_EQ(boxes.seen[0].text, "Numeric field overflow.\n Would you like to attempt to continue ?");
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].noIsDefault);
+    EXPECT_EQ(boxes.seen[1].title, "Conversion Complete");
+    EXPECT_TRUE(window.isVisible());   // ended by the user: OK does not exit
+    EXPECT_EQ(runProgram({"mdb-export", dir / "bad.MDB", "t"}).standardOutput, "a\n1\n");
 }

@@ -223,14 +223,11 @@ TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 }
 
-#ifdef PLENVIA_WITH_OUTPUT
 TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
 {
     // 64 x 32 master units: the larger side over 64000 picture units.
     const std::string dgn = DesignFile("a.dgn");
     const RunResult run = Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000"});
-    if (run.status == 1 && run.err.find("not available in this build") != std::string::npos)
-        GTEST_SKIP() << "the output library does not compose pictures yet: " << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "   0.001\n");
     EXPECT_EQ(run.err, "");
@@ -248,21 +245,30 @@ TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
     EXPECT_EQ(failed.err.rfind("Error Writing CGM file: ", 0), 0u) << failed.err;
     EXPECT_EQ(failed.err.substr(failed.err.size() - Failure().size()), Failure());
 }
-#else
-TEST_F(Plenweb, APictureIsNeverClaimedWithoutOutput)
+
+TEST_F(Plenweb, OutputWritesTheComposedMapAndPrintsTheScale)
 {
-    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-t", "x"});
-    // Either a picture and its scale, or the failure protocol and no file.
-    if (run.status == 0) {
-        EXPECT_TRUE(std::filesystem::exists(File("map.cgm")));
-    } else {
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "-1.000000\n");
-        EXPECT_EQ(run.err.rfind("Error Writing CGM file: ", 0), 0u) << run.err;
-        EXPECT_FALSE(std::filesystem::exists(File("map.cgm")));
-    }
+    // Nothing is inserted and no clip rectangle is given: the map is a point,
+    // drawn at one design unit per picture unit.
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-a", "-N", "ortho"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "       1\n");
+    std::ifstream in(File("map.cgm"));
+    std::vector<std::string> pictures;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("BEGPIC \"", 0) == 0) pictures.push_back(line);
+    EXPECT_EQ(pictures, (std::vector<std::string>{"BEGPIC \"BGROUND ortho        0        0        1 :type:overlay\";",
+                                                  "BEGPIC \"FRAME:type:overlay\";",
+                                                  "BEGPIC \"Hotspot.cgm:type:hotspot\";"}));
 }
-#endif
+
+TEST_F(Plenweb, OutputFailureIsReported)
+{
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("no-such-folder/map.cgm")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "-1.000000\n");
+    EXPECT_EQ(run.err, "Error Writing CGM file: Open failed with error: 3002\n\n" + Failure());
+}
 
 TEST_F(Plenweb, GarbageMdfEndsCleanly)
 {

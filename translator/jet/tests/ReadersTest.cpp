@@ -291,6 +291,21 @@ TEST_F(SampleDatabaseTest, IndexPagesListEveryRowInKeyOrder)
             EXPECT_EQ(e.key, key) << "entry " << k;
         }
     }
+    // Every index of every table, the system tables' own included, lists
+    // each of its rows once (IgnoreNulls indexes leave out null keys).
+    for (const CatalogEntry& e : reader->catalog()) {
+        if (e.type != 1) continue;
+        ReadTable t;
+        JET_ASSERT_OK(reader->table(e.name, t));
+        for (const ReadIndex& idx : t.indexes) {
+            const auto entries = index::readIndexEntries(fetch, idx.rootPage);
+            ASSERT_TRUE(entries.has_value()) << e.name << "." << idx.name;
+            EXPECT_TRUE(std::is_sorted(entries->begin(), entries->end(), index::entryLess)) << e.name << "." << idx.name;
+            if (!(idx.flags & 0x02)) {
+                EXPECT_EQ(entries->size(), t.rowCount) << e.name << "." << idx.name;
+            }
+        }
+    }
     EXPECT_EQ(big.indexes[0].name, "BigId");
     EXPECT_EQ(big.indexes[0].flags & 0x01, 0x01);   // unique
 }
