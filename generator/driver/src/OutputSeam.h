@@ -1,6 +1,7 @@
 // The driver's calls into the output side (translation list, composition,
-// CGM writing), in run order. OutputSeam.cpp implements them; it is the one
-// place that changes when the output library provides the PLX functions.
+// CGM writing), in run order. OutputPlx.cpp implements them over the PLX
+// functions of gen_output; OutputSeam.cpp is the stand-in used when the
+// build has no gen_output (it refuses to write pictures).
 #pragma once
 
 #include <string>

@@ -29,13 +29,6 @@ int Fail(RunOptions& options)
     return 1;
 }
 
-// The UORs per master unit to divide design units by; a run that has none
-// yet (no -u and no design file read) takes design units as they are.
-double UorsDivisor(const RunOptions& options)
-{
-    return options.uorsPerMaster > 0 ? static_cast<double>(options.uorsPerMaster) : 1.0;
-}
-
 void CloseStream(std::FILE*& stream)
 {
     if (stream != nullptr) {
@@ -45,6 +38,12 @@ void CloseStream(std::FILE*& stream)
 }
 
 }  // namespace
+
+std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options)
+{
+    const double uors = options.uorsPerMaster > 0 ? static_cast<double>(options.uorsPerMaster) : 1.0;
+    return {options.clip.xLow / uors, options.clip.yLow / uors, options.clip.xHigh / uors, options.clip.yHigh / uors};
+}
 
 int RunPlenweb(int argc, char** argv)
 {
@@ -133,16 +132,11 @@ int RunPlenweb(int argc, char** argv)
     CloseStream(options.markerStream);
 
     // 10. Map extent in master units.
-    double extent[4];
-    if (options.clipFlag) {
-        const double uors = UorsDivisor(options);
-        extent[0] = options.clip.xLow / uors;
-        extent[1] = options.clip.yLow / uors;
-        extent[2] = options.clip.xHigh / uors;
-        extent[3] = options.clip.yHigh / uors;
-    } else {
-        output::InsertedRange(options.context, extent);
-    }
+    std::array<double, 4> extent{};
+    if (options.clipFlag)
+        extent = ClipExtentInMasterUnits(options);
+    else
+        output::InsertedRange(options.context, extent.data());
 
     // 11-13. Branding, site address, encoding.
     char brand[kBrandTextSize] = {};

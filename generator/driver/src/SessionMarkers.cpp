@@ -1,15 +1,17 @@
-// Session-marker pass, first stage: the marker records are not read yet;
-// the report says so instead of passing over them silently.
+// The session-marker pass: the elements stored in the marker file, through
+// the PLX_SESSION_MARKERS pseudo source (the reading is gen_elements').
 
 #include "driver/SessionMarkers.h"
+
+#include "PassWiring.h"
 
 namespace driver {
 
 int RunSessionMarkers(RunOptions& options)
 {
-    options.Report("Session markers not drawn (marker reading not available in this build):",
-                   options.markerFile);
-    return 0;
+    if (options.markerStream == nullptr || !options.mapDefinition)
+        return 0;
+    return RunSessionMarkerPass(options);
 }
 
 }  // namespace driver

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/OptionParser.h"
+#include "driver/RunDriver.h"
 
 namespace driver {
 namespace {
@@ -179,6 +180,31 @@ TEST(OptionParser, ClipRectangle)
     Parse(options, {"-c", "0,0,64000,32000"});
     EXPECT_EQ(options.clipFlag, 1);
     EXPECT_DOUBLE_EQ(options.clip.xHigh, 64000);
+}
+
+TEST(OptionParser, ClipExtentInMasterUnits)
+{
+    RunOptions options;
+    Parse(options, {"-c", "0,0,64000,32000", "-u", "1000"});
+    EXPECT_EQ(ClipExtentInMasterUnits(options), (std::array<double, 4>{0, 0, 64, 32}));
+    RunOptions noUors;
+    Parse(noUors, {"-c", "10,20,30,40"});
+    EXPECT_EQ(ClipExtentInMasterUnits(noUors), (std::array<double, 4>{10, 20, 30, 40}));
+}
+
+TEST(OptionParser, FileListsAppendAndSingleFilesReplace)
+{
+    const std::string list = (std::filesystem::temp_directory_path() / "plenvia-two-entries.lst").string();
+    std::ofstream(list) << "a /m/a.dgn\nb /m/b.dgn\n";
+    RunOptions twice;
+    Parse(twice, {"-f", list, "-f", list});
+    EXPECT_EQ(twice.fileList.size(), 4u);
+    RunOptions replaced;
+    Parse(replaced, {"-f", list, "-i", "/m/c.dgn", "-f", list});
+    ASSERT_EQ(replaced.fileList.size(), 3u);
+    EXPECT_EQ(replaced.fileList[0].path, "/m/c.dgn");
+    EXPECT_EQ(replaced.fileList[2].sourceName, "b");
+    std::filesystem::remove(list);
 }
 
 TEST(OptionParser, SessionNameFromMarkerPath)

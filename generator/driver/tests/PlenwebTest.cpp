@@ -56,7 +56,12 @@ protected:
     // A file whose first element is a design file control block (type 9).
     std::string DesignFile(const std::string& name) const
     {
-        return Write(name, std::string("\x08\x09\xfe\x02", 4) + std::string(1532, '\0'));
+        // A control block of 1 UOR per subunit and 1 subunit per master unit
+        // (32-bit values at bytes 1112 and 1116, high word first), no elements.
+        std::string block = std::string("\x08\x09\xfe\x02", 4) + std::string(1532, '\0');
+        block[1114] = 1;
+        block[1118] = 1;
+        return Write(name, block);
     }
 
     RunResult Start(const std::vector<std::string>& arguments) const
@@ -187,8 +192,7 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
               "NOTE: Parsing Section DATASOURCE Roads\n"
               "NOTE: Loading Field  TYPE\n"
               "Cannot open input file, file skipped " + missing + "\n"
-              "Invalid VTF file (NO TYPE 9), file skipped " + notDgn + "\n"
-              "Elements not read (element reading not available in this build), file skipped " + dgn + "\n");
+              "Invalid VTF file (NO TYPE 9), file skipped " + notDgn + "\n");
 
     // -d 0 keeps the driver lines and drops the loader's.
     const std::string quiet = File("quiet.log");
@@ -207,9 +211,7 @@ TEST_F(Plenweb, ADataSourceMissingFromTheMdfFailsTheRun)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
     EXPECT_EQ(run.err, Failure());
-    EXPECT_EQ(Read(File("run.log")),
-              "Elements not read (element reading not available in this build), file skipped " + File("a.dgn") +
-                  "\nERROR: Specified Data Source not found RIVERS\n");
+    EXPECT_EQ(Read(File("run.log")), "ERROR: Specified Data Source not found RIVERS\n");
 }
 
 TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
@@ -221,13 +223,51 @@ TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 }
 
-TEST_F(Plenweb, APictureIsNeverClaimedWithoutOutput)
+TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
 {
-    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-t", "x"});
+    // 64 x 32 master units: the larger side over 64000 picture units.
+    const std::string dgn = DesignFile("a.dgn");
+    const RunResult run = Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "   0.001\n");
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(std::filesystem::exists(File("map.cgm")));
+
+    // -t changes nothing in the output (the picture names its own file).
+    const std::string picture = Read(File("map.cgm"));
+    const RunResult typed = Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000", "-t", "x"});
+    EXPECT_EQ(typed.out, run.out);
+    EXPECT_EQ(Read(File("map.cgm")), picture);
+
+    const RunResult failed = Start({"-i", dgn, "-o", File("no/such/folder/map.cgm"), "-c", "0,0,64000,32000"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "-1.000000\n");
+    EXPECT_EQ(failed.err.rfind("Error Writing CGM file: ", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.err.substr(failed.err.size() - Failure().size()), Failure());
+}
+
+TEST_F(Plenweb, OutputWritesTheComposedMapAndPrintsTheScale)
+{
+    // Nothing is inserted and no clip rectangle is given: the map is a point,
+    // drawn at one design unit per picture unit.
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-a", "-N", "ortho"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "       1\n");
+    std::ifstream in(File("map.cgm"));
+    std::vector<std::string> pictures;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("BEGPIC \"", 0) == 0) pictures.push_back(line);
+    EXPECT_EQ(pictures, (std::vector<std::string>{"BEGPIC \"BGROUND ortho        0        0        1 :type:overlay\";",
+                                                  "BEGPIC \"FRAME:type:overlay\";",
+                                                  "BEGPIC \"Hotspot.cgm:type:hotspot\";"}));
+}
+
+TEST_F(Plenweb, OutputFailureIsReported)
+{
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("no-such-folder/map.cgm")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
-    EXPECT_EQ(run.err, "Error Writing CGM file: CGM output is not available in this build\n" + Failure());
-    EXPECT_FALSE(std::filesystem::exists(File("map.cgm")));
+    EXPECT_EQ(run.err, "Error Writing CGM file: Open failed with error: 3002\n\n" + Failure());
 }
 
 TEST_F(Plenweb, GarbageMdfEndsCleanly)

@@ -44,7 +44,7 @@ void Run(const char* label, const std::string& path, bool withSelection, std::ui
     mdf::DisplayAttributes rule;
     rule.color = "3";
     long matched = 0;
-    pass.hooks.select = [](const std::string&, const double*) {
+    pass.hooks.select = [](std::string&, const double*) {
         return std::optional<SourceInfo>(SourceInfo{mdf::kSourceOxaDirect, 3});
     };
     pass.hooks.match = [&](const mdf::ElementIdentity&, ElementMatch& match) {

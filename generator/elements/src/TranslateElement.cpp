@@ -10,12 +10,6 @@ namespace elements {
 
 namespace {
 
-void TakeNonEmpty(std::string& into, const std::string& from)
-{
-    if (!from.empty())
-        into = from;
-}
-
 bool ReportRefused(const TranslationSettings& settings, const RawElement& element, DecodeStatus status)
 {
     if (settings.errorText)
@@ -88,8 +82,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     int result = 0;
 
     if (drawSide || hotSide) {
-        const bool drawSymbol = drawSide && SplitSymbolSide(*drawSide, paintOverride);
-        const bool hotSymbol = hotSide && SplitSymbolSide(*hotSide, nullptr);
+        const bool drawSymbol = drawSide && mdf::SplitSymbolSide(*drawSide, paintOverride);
+        const bool hotSymbol = hotSide && mdf::SplitSymbolSide(*hotSide, nullptr);
         if (drawSymbol || hotSymbol) {
             const DecodeStatus status = DecodeElement(element, is3D, *decoded);
             if (status != DecodeStatus::Ok) {
@@ -121,12 +115,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         drawSide.emplace();   // drawn in the element's own symbology
     }
 
-    if (drawSide && paintOverride) {
-        TakeNonEmpty(drawSide->color, paintOverride->color);
-        TakeNonEmpty(drawSide->weight, paintOverride->weight);
-        TakeNonEmpty(drawSide->style, paintOverride->style);
-        TakeNonEmpty(drawSide->fillColor, paintOverride->fillColor);
-    }
+    if (drawSide && paintOverride)
+        mdf::ApplyPaintOverride(*drawSide, *paintOverride);
     // Each component starts again from the attributes as they are now.
     std::optional<mdf::DisplayAttributes> keptDraw, keptHot;
     if (grouped) {

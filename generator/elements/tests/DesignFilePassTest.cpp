@@ -69,7 +69,7 @@ protected:
         pass_.reportElement = [this](std::string_view m, std::string_view p, long offset) {
             reports_.push_back(std::string(m) + ", " + std::string(p) + ", " + std::to_string(offset));
         };
-        pass_.hooks.select = [this](const std::string& source, const double window[4]) -> std::optional<SourceInfo> {
+        pass_.hooks.select = [this](std::string& source, const double window[4]) -> std::optional<SourceInfo> {
             std::copy(window, window + 4, lastWindow_);
             auto it = sources_.find(source);
             if (it == sources_.end())
@@ -114,8 +114,8 @@ const char* kTwoFiles[] = {
 TEST_F(Pass, UnitsComeFromTheFirstControlBlockAndLinesArriveInMasterUnits)
 {
     pass_.mapDefinitionLoaded = false;
-    const FileEntry first{"", WriteDesign("first.dgn", kTwoFiles[0])};
-    const FileEntry second{"", WriteDesign("second.dgn", kTwoFiles[1])};
+    FileEntry first{"", WriteDesign("first.dgn", kTwoFiles[0])};
+    FileEntry second{"", WriteDesign("second.dgn", kTwoFiles[1])};
     ASSERT_EQ(ReadDesignFile(first, pass_), 0);
     EXPECT_EQ(settings_.uorsPerMasterUnit, 10000);
     ASSERT_EQ(ReadDesignFile(second, pass_), 0);
@@ -142,7 +142,7 @@ TEST_F(Pass, MissingFilesNonDesignFilesAndUnknownSources)
     EXPECT_EQ(reports_[1], "Invalid VTF file (NO TYPE 9), file skipped " + notDesign);
     EXPECT_EQ(selections_, 0);   // every selection was released
 
-    const FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
+    FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
     EXPECT_EQ(ReadDesignFile(unknown, pass_), 1);
 }
 
@@ -343,4 +343,30 @@ TEST_F(Pass, ThreeDimensionalFilesAreDecodedIn3D)
     EXPECT_EQ(text->geometry->kind, kGeometryText);
     EXPECT_EQ(text->symbology.angle, 0.0f);   // 3D texts are not rotated
     EXPECT_NEAR(text->symbology.size, 1.0, 1e-3);
+}
+
+TEST_F(Pass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslated)
+{
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription("design 2d\n"
+                                                 "line deleted 0,0 1000,1000\n"
+                                                 "cell deleted\n  line 0,0 10,10\nend\n"
+                                                 "line 0,0 2000,2000\n",
+                                                 bytes, error),
+              0)
+        << error;
+    // Elements after the end-of-design word are not read.
+    const dgnwrite::Bytes tail(bytes.begin() + 1536, bytes.end() - 2);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const std::string path = Folder() + "/deleted.dgn";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    pass_.mapDefinitionLoaded = false;
+    settings_.uorsPerMasterUnit = 1000;
+    ASSERT_EQ(ReadDesignFile({"", path}, pass_), 0);
+    // The deleted cell's component is not deleted and is drawn on its own:
+    // a deleted header leaves its components to the pass.
+    ASSERT_EQ(DisplayCount(), 2);
+    EXPECT_DOUBLE_EQ(context_->displayHead->geometry->points[1].x, 0.01);
+    EXPECT_DOUBLE_EQ(context_->displayTail->geometry->points[1].x, 2.0);
 }

@@ -53,7 +53,7 @@ int DrawPoints(MapContext* context, const EntryGeometry* g, bool polygon) {
 }
 
 int DrawText(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  const auto height = static_cast<std::int32_t>(s.size / context->scale);
+  const std::int32_t height = ToVdc(s.size / context->scale);
   if (height == 0) return 0;
   const double a = s.angle * kDegrees;
   RtgTextAlignment align;
@@ -104,6 +104,7 @@ int DrawSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology
   for (const resources::GlyphStroke& stroke : glyph->strokes) {
     if (stroke.kind != resources::kStrokeOpenLine && stroke.kind != resources::kStrokeFilledPolygon)
       continue;
+    if (stroke.points.empty()) continue;  // nothing to draw, and no element without points
     std::uint8_t colour[3];
     if (stroke.colour == 0) {
       std::memcpy(colour, own, 3);
@@ -122,8 +123,7 @@ int DrawSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology
     }
     for (int i = 0; i < count; ++i) {
       const double gx = stroke.points[i].x, gy = stroke.points[i].y;
-      points[i] = RtgIntPoint(static_cast<std::int32_t>(x0 + kc * gx - ks * gy),
-                              static_cast<std::int32_t>(y0 + ks * gx + kc * gy));
+      points[i] = RtgIntPoint(ToVdc(x0 + kc * gx - ks * gy), ToVdc(y0 + ks * gx + kc * gy));
     }
     if (stroke.kind == resources::kStrokeOpenLine) {
       if (int rc = SetLineAttributes(context, 1, 0, colour)) return rc;

@@ -17,13 +17,17 @@ int CgmCallFailed(MapContext* context, const char* call);
     if ((call) != 0) return CgmCallFailed(context, name); \
   } while (0)
 
-// Design-file point to VDC (truncated toward zero).
-inline std::int32_t VdcX(const MapContext* c, double x) {
-  return static_cast<std::int32_t>((x - c->centreX) / c->scale);
+// Design-file coordinate to VDC, truncated toward zero. The extent keeps
+// every drawn entry inside -32000..32000; a hotspot inserted before the first
+// display entry can lie outside it (the extent restarted after it), and is
+// held to the 16-bit VDC range instead of wrapping around.
+inline std::int32_t ToVdc(double v) {
+  if (!(v > -32767.0)) return -32767;  // also NaN
+  if (v > 32767.0) return 32767;
+  return static_cast<std::int32_t>(v);
 }
-inline std::int32_t VdcY(const MapContext* c, double y) {
-  return static_cast<std::int32_t>((y - c->centreY) / c->scale);
-}
+inline std::int32_t VdcX(const MapContext* c, double x) { return ToVdc((x - c->centreX) / c->scale); }
+inline std::int32_t VdcY(const MapContext* c, double y) { return ToVdc((y - c->centreY) / c->scale); }
 
 RtgColor DirectColor(const std::uint8_t rgb[3]);
 

@@ -282,3 +282,36 @@ TEST(Composition, SymbolStrokesWithTheColourTableRule) {
                       "POLYGON 2000 0 2000 1000 1000 1000;", "LINE 2000 0 1000 1000;",
                       "ENDPIC;"}));
 }
+
+TEST(Composition, HotspotLeftOutsideTheRestartedExtentIsHeldToTheVdcRange) {
+  Context c = NewContext();
+  // Hot only, before any display entry: the extent restarts after it.
+  ASSERT_EQ(PLXInsertPolyline(c.get(), std::vector<PLXPoint>{{-1e12, 0, 0}, {1e12, 5, 0}}.data(), 2,
+                              0, 1, "1", 0, "0", 0, "1", "!", "far", "1", 0, "0", 0, "1", "!", 0),
+            0);
+  ASSERT_EQ(Line(c.get(), {{0, 0, 0}, {10, 10, 0}}, "1", "1", 0), 0);
+  int rc = -1;
+  const auto lines = ComposeText(c.get(), "far.cgm", {0, 0, 0}, {10, 10, 0}, &rc);
+  ASSERT_EQ(rc, 0) << PLXGetErrorText(c.get());
+  const auto hot = Picture(lines, "Hotspot.cgm:type:hotspot");
+  EXPECT_NE(std::find(hot.begin(), hot.end(), "LINE -32767 -32000 32767 0;"), hot.end());
+}
+
+TEST(Composition, LongPolylinesLeaveTheFixedBuffer) {
+  Context c = NewContext();
+  std::vector<PLXPoint> points;
+  for (int i = 0; i < 450; ++i) points.push_back({static_cast<double>(i), static_cast<double>(i % 7), 0});
+  ASSERT_EQ(Line(c.get(), points, "1", "1", 0), 0);
+  int rc = -1;
+  const auto lines = ComposeText(c.get(), "long.cgm", {0, 0, 0}, {449, 6, 0}, &rc);
+  ASSERT_EQ(rc, 0);
+  std::string all;
+  for (const auto& l : Picture(lines, "S0:type:overlay")) all += l + "\n";
+  const std::size_t at = all.find("LINE ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = all.substr(at, all.find(';', at) - at);
+  std::istringstream values(line.substr(5));
+  int count = 0;
+  for (long v; values >> v;) ++count;
+  EXPECT_EQ(count, 900);
+}

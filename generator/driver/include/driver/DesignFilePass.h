@@ -1,5 +1,8 @@
 // The design-file pass: one entry of the file list, from opening the design
-// file to handing its selected elements to the element translation.
+// file to handing its selected elements to the element translation. The
+// reading itself is gen_elements' (elements/DesignFilePass.h); here the
+// run's options, the map definition's selection and the paint
+// specifications are wired to it.
 #pragma once
 
 #include <string>

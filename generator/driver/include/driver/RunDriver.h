@@ -7,7 +7,16 @@
 //    text on standard error.
 #pragma once
 
+#include <array>
+
+#include "driver/RunOptions.h"
+
 namespace driver {
+
+// The clip rectangle in master units (x low, y low, x high, y high): each
+// value divided by the UORs per master unit. Before any UORs are known (no
+// -u and no design file read) the values are taken as they are.
+std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options);
 
 // Runs plenweb with its command line; returns the exit status.
 int RunPlenweb(int argc, char** argv);

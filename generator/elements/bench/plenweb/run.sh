@@ -23,6 +23,9 @@ for run in "no MDF:-f $work/files.lst -o $work/map.cgm" \
   read -r -a args <<< "${run#*:}"
   echo "== plenweb, $label"
   /usr/bin/time -f "%e s elapsed (%U user, %S system), %M KiB peak" \
-    "$build/generator/driver/plenweb" "${args[@]}"
-  ls -l "$work/map.cgm" | awk '{print "   picture:", $5, "bytes"}'
+    "$build/generator/driver/plenweb" "${args[@]}" || echo "   (plenweb exited with $?)"
+  if [ -f "$work/map.cgm" ]; then
+    echo "   picture: $(stat -c %s "$work/map.cgm") bytes"
+    rm -f "$work/map.cgm"
+  fi
 done

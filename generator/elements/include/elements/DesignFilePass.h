@@ -44,8 +44,9 @@ struct ElementMatch {
 struct PassHooks {
     // Selects the display-set entries of a data source for the window (x low,
     // y low, x high, y high in master units); none when the source is not in
-    // the map definition.
-    std::function<std::optional<SourceInfo>(const std::string& sourceName, const double window[4])> select;
+    // the map definition. May rewrite the name as the map definition knows
+    // it (upper-cased); the identities then carry that name.
+    std::function<std::optional<SourceInfo>(std::string& sourceName, const double window[4])> select;
     // Releases the selection made by the last select.
     std::function<void()> release;
     // True when some selected entry accepts the element; fills `match`.
@@ -107,8 +108,13 @@ bool RangeOverlapsClip(const std::int32_t range[6], const double clip[4]);
 // Reads one design file of the file list and translates the elements the
 // map definition selects. Returns 0, or 1 when the entry's data source is
 // not in the map definition. A file that cannot be opened or is not a
-// design file is reported and skipped (result 0).
-int ReadDesignFile(const FileEntry& entry, DesignFilePass& pass);
+// design file is reported and skipped (result 0). The entry's source name
+// is left as the selection wrote it.
+int ReadDesignFile(FileEntry& entry, DesignFilePass& pass);
+inline int ReadDesignFile(FileEntry&& entry, DesignFilePass& pass)
+{
+    return ReadDesignFile(entry, pass);
+}
 
 // Selects and translates the elements of the session marker file. Returns 0.
 int ReadSessionMarkers(std::FILE* markerFile, const std::string& markerPath, DesignFilePass& pass);
