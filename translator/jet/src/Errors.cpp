@@ -28,6 +28,7 @@ constexpr std::array kErrors = {
     ErrorEntry{kErrIndexNull, "Index or primary key can't contain a Null value."},
     ErrorEntry{kErrFileNotFound, "Could not find file '|'."},
     ErrorEntry{kErrDiskFull, "Not enough space on disk."},
+    ErrorEntry{kErrReadOnly, "Cannot update.  Database or object is read-only."},
     ErrorEntry{kErrDiskIoRead, "Disk I/O error during read."},
     ErrorEntry{kErrDiskIo, "Disk or network error."},
     ErrorEntry{kErrInvalidPath,

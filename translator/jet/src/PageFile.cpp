@@ -27,6 +27,17 @@ Status PageFile::create(const std::string& path)
     return success();
 }
 
+Status PageFile::openExisting(const std::string& path)
+{
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return errno == ENOENT ? makeError(kErrFileNotFound, path) : makeError(kErrCannotOpen, path);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return makeError(kErrCannotOpen, path);
+    pageCount_ = std::uint32_t(st.st_size / off_t(format::kPageSize));
+    return success();
+}
+
 Status PageFile::write(std::uint32_t page, const format::PageBuffer& data)
 {
     const off_t at = off_t(page) * off_t(format::kPageSize);

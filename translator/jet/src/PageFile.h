@@ -19,6 +19,8 @@ public:
 
     // Creates the file; fails (3204) when it exists, 3044 when its folder does not.
     Status create(const std::string& path);
+    // Opens an existing file for reading and writing; new pages go after its end.
+    Status openExisting(const std::string& path);
 
     std::uint32_t allocate() { return pageCount_++; }
     std::uint32_t pageCount() const { return pageCount_; }

@@ -57,6 +57,40 @@ TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage)
     indexes_.resize(schema_.indexes.size());
 }
 
+TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
+                       std::vector<std::uint32_t> dataPages,
+                       const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages)
+    : schema_(std::move(schema)), tdefPage_(tdefPage), tdefPages_(std::move(tdefPages)), dataPages_(std::move(dataPages))
+{
+    for (const Column& c : schema_.columns)
+        if (isLongValueType(c.type)) {
+            LongValueColumn lv;
+            lv.column = c.number;
+            for (const auto& [column, pages] : longValuePages)
+                if (column == c.number) lv.pages = pages;
+            longValues_.push_back(std::move(lv));
+        }
+    indexes_.resize(schema_.indexes.size());
+}
+
+Status TableStore::indexStoredRows(const std::vector<std::vector<Cell>>& rows,
+                                   const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions)
+{
+    rowCount_ = std::uint32_t(rows.size());
+    for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
+        const IndexDef& def = schema_.indexes[i];
+        StoredIndex& index = indexes_[i];
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            bool anyNull, allNull;
+            std::string key = keyFor(def, rows[r], anyNull, allNull);
+            if (def.ignoreNulls && allNull) continue;
+            index.entries.push_back(StoredEntry{std::move(key), positions[r].first, positions[r].second});
+            if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+        }
+    }
+    return success();
+}
+
 std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const
 {
     anyNull = false;

@@ -42,6 +42,15 @@ class TableStore {
 public:
     TableStore(TableSchema schema, std::uint32_t tdefPage);
 
+    // A table already in the file: its columns keep their stored layout, its
+    // pages stay as they are and new rows go onto new pages. rows and
+    // positions are its stored rows, for its index entries.
+    TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
+               std::vector<std::uint32_t> dataPages, const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages);
+    Status indexStoredRows(const std::vector<std::vector<Cell>>& rows,
+                           const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions);
+    const std::vector<std::uint32_t>& tdefPages() const { return tdefPages_; }
+
     const TableSchema& schema() const { return schema_; }
     TableSchema& schema() { return schema_; }
     std::uint32_t tdefPage() const { return tdefPage_; }
@@ -73,6 +82,7 @@ private:
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
+    std::vector<std::uint32_t> tdefPages_;   // the definition's pages as stored (first one included)
     std::uint32_t rowCount_ = 0;
     DataPage current_;
     std::uint32_t currentPage_ = 0;
