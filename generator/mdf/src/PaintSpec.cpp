@@ -102,8 +102,11 @@ bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTab
         else
             ReadTalvenPaintSpecLine(table, piece);
     }
+    // A file that opens but cannot be read (a folder, a read error) counts
+    // as one that cannot be opened.
+    const bool readable = !std::ferror(file);
     std::fclose(file);
-    return true;
+    return readable;
 }
 
 }  // namespace mdf

@@ -84,6 +84,7 @@ TEST(PaintSpec, FileLinesAreReadInPiecesOf99Characters)
     EXPECT_EQ(table[3].key1, 13);
     EXPECT_EQ(table[3].key3, 8);
     EXPECT_FALSE(ReadPaintSpecFile(dir.File("none.txt"), PaintSpecForm::Talven, table));
+    EXPECT_FALSE(ReadPaintSpecFile(dir.Path(), PaintSpecForm::Plain, table));   // a folder
 }
 
 }  // namespace
