@@ -286,16 +286,19 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
     return success();
 }
 
-Status TableStore::readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file)
+Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells) const
 {
-    PageBuffer buf;
-    if (currentOpen_ && page == currentPage_) buf = current_.buffer();
-    else if (Status s = file.read(page, buf); !s) return s;
     const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
-    if (row >= rows) return makeError(kErrDiskIoRead);
+    if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return makeError(kErrDiskIoRead);
     const std::size_t start = get16(buf.data() + kDataHeaderSize + 2 * row) & 0x1FFF;
-    const std::size_t end = row == 0 ? kPageSize : (get16(buf.data() + kDataHeaderSize + 2 * (row - 1)) & 0x1FFF);
-    if (start >= end || end > kPageSize) return makeError(kErrDiskIoRead);
+    // A row ends where the nearest row above it begins (a file written
+    // elsewhere need not keep its rows in order).
+    std::size_t end = kPageSize;
+    for (std::uint16_t k = 0; k < rows; ++k) {
+        const std::size_t o = get16(buf.data() + kDataHeaderSize + 2 * k) & 0x1FFF;
+        if (o > start && o < end) end = o;
+    }
+    if (start < kDataHeaderSize || start >= end) return makeError(kErrDiskIoRead);
     if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start), cells))
         return makeError(kErrDiskIoRead);
     return success();
@@ -314,13 +317,26 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
         else if (Status s = file.read(page, buf); !s) return s;
         const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
         for (std::uint16_t r = 0; r < rows; ++r) {
-            if (Status s = readRow(page, std::uint8_t(r), cells, file); !s) return s;
+            const std::uint16_t raw = get16(buf.data() + kDataHeaderSize + 2 * r);
+            if (raw & 0x8000) continue;   // deleted, or the target of a moved row
+            const std::uint8_t rowNumber = std::uint8_t(r);
+            if (raw & 0x4000) {           // moved: the row is where the pointer says
+                const std::size_t at = raw & 0x1FFF;
+                if (at + 4 > kPageSize) return makeError(kErrDiskIoRead);
+                const std::uint32_t pointer = get32(buf.data() + at);
+                PageBuffer target;
+                if (Status s = file.read(pointer >> 8, target); !s) return s;
+                if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells); !s) return s;
+            } else if (Status s = rowFromPage(buf, rowNumber, cells); !s) {
+                return s;
+            }
             bool anyNull, allNull;
             std::string key = keyFor(def, cells, anyNull, allNull);
             if (anyNull && (def.required || def.primary)) return makeError(kErrIndexNull);
             if (def.ignoreNulls && allNull) continue;
             if (def.unique && !anyNull && isDuplicate(index, key)) return makeError(kErrDuplicateKey);
-            index.entries.push_back(StoredEntry{std::move(key), page, std::uint8_t(r)});
+            // A moved row keeps its number: the index points where the pointer is.
+            index.entries.push_back(StoredEntry{std::move(key), page, rowNumber});
             if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
         }
     }

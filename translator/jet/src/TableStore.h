@@ -78,7 +78,8 @@ private:
     std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const;
     bool isDuplicate(const StoredIndex& index, const std::string& key) const;
     void insertHash(StoredIndex& index, std::uint32_t entryNumber);
-    Status readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file);
+    // Decodes row number row of a data page of this table.
+    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells) const;
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
