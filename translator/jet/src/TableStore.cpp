@@ -5,9 +5,6 @@
 #include "RowDecoder.h"
 #include "RowEncoder.h"
 
-#if JET_HAVE_INDEX_BUILDER
-#include "jet/index/Index.h"
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +21,6 @@ constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                   // l
 
 std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
-#if JET_HAVE_INDEX_BUILDER
 index::KeyType keyTypeFor(FieldType t)
 {
     switch (t) {
@@ -40,7 +36,6 @@ index::KeyType keyTypeFor(FieldType t)
     default: return index::KeyType::Text;
     }
 }
-#endif
 
 } // namespace
 
@@ -101,7 +96,6 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
         anyNull |= isNull;
         allNull &= isNull;
     }
-#if JET_HAVE_INDEX_BUILDER
     // GCC 12 warns about the optional<variant> alternatives set below as if
     // they were read uninitialised; they are not.
 #pragma GCC diagnostic push
@@ -129,22 +123,6 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
     }
     return index::encodeKey(columns, values);
 #pragma GCC diagnostic pop
-#else
-    // Without the index library a key only has to tell equal values apart.
-    std::string key;
-    for (const IndexColumn& ic : def.columns) {
-        const Cell& c = cells[std::size_t(ic.column)];
-        key.push_back(c.null ? '\0' : '\1');
-        if (c.null) continue;
-        char buf[16];
-        std::memcpy(buf, &c.integer, 8);
-        std::memcpy(buf + 8, &c.real, 8);
-        key.append(buf, 16);
-        key.append(c.bytes);
-        key.push_back('\0');
-    }
-    return key;
-#endif
 }
 
 bool TableStore::isDuplicate(const StoredIndex& index, const std::string& key) const
@@ -364,12 +342,8 @@ Status TableStore::buildIndexes(PageFile& file)
     for (StoredIndex& index : indexes_) {
         index.hashSlots.clear();
         index.hashSlots.shrink_to_fit();
-#if JET_HAVE_INDEX_BUILDER
-        std::vector<index::Entry> entries;
-        entries.reserve(index.entries.size());
-        for (StoredEntry& e : index.entries) entries.push_back(index::Entry{std::move(e.key), e.page, e.row});
-        index.entries.clear();
-        index.entries.shrink_to_fit();
+        std::vector<index::Entry> entries = std::move(index.entries);
+        index.entries = {};
         index::BuiltIndex built;
         try {
             built = index::buildIndexPages(std::move(entries), [&file] { return file.allocate(); }, tdefPage_);
@@ -384,20 +358,6 @@ Status TableStore::buildIndexes(PageFile& file)
         }
         index.rootPage = built.rootPage;
         index.uniqueKeys = built.uniqueKeyCount;
-#else
-        // No index library: an empty leaf as the root, so that readers that
-        // follow the pointer find a well-formed page.
-        PageBuffer leaf{};
-        leaf[0] = kPageIndexLeaf;
-        leaf[1] = 0x01;
-        put16(leaf.data() + 2, std::uint16_t(kPageSize - 0xF8));
-        put32(leaf.data() + 4, tdefPage_);
-        index.rootPage = file.allocate();
-        if (Status s = file.write(index.rootPage, leaf); !s) return s;
-        index.pages.push_back(index.rootPage);
-        index.uniqueKeys = std::uint32_t(index.entries.size());
-        index.entries.clear();
-#endif
     }
     return success();
 }

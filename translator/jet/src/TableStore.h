@@ -8,6 +8,7 @@
 #include "PageFile.h"
 #include "Schema.h"
 #include "ValueConvert.h"
+#include "jet/index/Index.h"
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,9 @@
 
 namespace jet {
 
-// One index entry: key bytes and the row it points to.
-struct StoredEntry {
-    std::string key;
-    std::uint32_t page = 0;
-    std::uint8_t row = 0;
-};
+// One index entry (key bytes and the row it points to), kept in the form
+// the index page builder takes so that it is handed over without a copy.
+using StoredEntry = index::Entry;
 
 struct StoredIndex {
     std::vector<StoredEntry> entries;
