@@ -8,6 +8,7 @@
 #include "PageFile.h"
 #include "Schema.h"
 #include "ValueConvert.h"
+#include "jet/index/Index.h"
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,9 @@
 
 namespace jet {
 
-// One index entry: key bytes and the row it points to.
-struct StoredEntry {
-    std::string key;
-    std::uint32_t page = 0;
-    std::uint8_t row = 0;
-};
+// One index entry (key bytes and the row it points to), kept in the form
+// the index page builder takes so that it is handed over without a copy.
+using StoredEntry = index::Entry;
 
 struct StoredIndex {
     std::vector<StoredEntry> entries;
@@ -78,7 +76,8 @@ private:
     std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const;
     bool isDuplicate(const StoredIndex& index, const std::string& key) const;
     void insertHash(StoredIndex& index, std::uint32_t entryNumber);
-    Status readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file);
+    // Decodes row number row of a data page of this table.
+    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells) const;
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
