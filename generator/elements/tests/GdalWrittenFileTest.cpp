@@ -68,3 +68,43 @@ TEST(GdalWrittenFile, LinesShapesAndTextArriveInMasterUnits)
     EXPECT_NEAR(text.origin.y - dy, 5, 1e-9);
     PLXTerminate(context);
 }
+
+TEST(GdalWrittenFile, ThreeDimensionalLinesAndText)
+{
+    char pattern[] = "/tmp/plenvia-gdal-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::ofstream(folder + "/in.geojson") << R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[1,2,7],[3,2,8]]}},
+{"type":"Feature","properties":{"Text":"Z"},"geometry":{"type":"Point","coordinates":[5,5,1]}}]})";
+    const std::string dgn = folder + "/out3d.dgn";
+    const auto made = dgnwrite::test::RunProgram({"ogr2ogr", "-f", "DGN", dgn, folder + "/in.geojson", "-dsco", "3D=YES",
+                                                  "-dsco", "UOR_PER_SUB_UNIT=100", "-dsco",
+                                                  "SUB_UNITS_PER_MASTER_UNIT=10"});
+    if (made.status == -1)
+        GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
+    ASSERT_EQ(made.status, 0);
+
+    MapContext* context = nullptr;
+    ASSERT_EQ(PLXInitialize(&context), 0);
+    TranslationSettings settings;
+    settings.context = context;
+    settings.uorsPerMasterUnit = 0;
+    settings.colorTableFile = "!";
+    MarkerLists lists;
+    DesignFilePass pass{settings, lists, false, {}, {}};
+    ASSERT_EQ(ReadDesignFile({"", dgn}, pass), 0);
+    EXPECT_EQ(settings.uorsPerMasterUnit, 1000);
+    ASSERT_EQ(context->displayCount, 2);
+    const EntryGeometry& line = *context->displayHead->geometry;
+    ASSERT_EQ(line.count, 2);
+    const double dx = line.points[0].x - 1;
+    const double dy = line.points[0].y - 2;
+    EXPECT_NEAR(line.points[1].x - dx, 3, 1e-9);
+    EXPECT_NEAR(line.points[1].y - dy, 2, 1e-9);
+    const EntryGeometry& text = *context->displayTail->geometry;
+    EXPECT_STREQ(text.text, "Z");
+    EXPECT_NEAR(text.origin.x - dx, 5, 1e-9);
+    EXPECT_NEAR(text.origin.y - dy, 5, 1e-9);
+    PLXTerminate(context);
+}
