@@ -1,17 +1,19 @@
 // A composed map read by an independent CGM reader: every element lands
 // where its coordinates put it, in its colour.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 
-#include "ComposeHelpers.h"
 #include "CgmDecoder.h"
-#include "RenderCgm.h"
+#include "CgmRender.h"
+#include "ComposeHelpers.h"
 #include "resources/RscWriter.h"
 
 using namespace composetest;
-using rendertest::Image;
+using rtgrender::Rgb;
+using rtgrender::RgbImage;
 
 namespace {
 
@@ -58,11 +60,7 @@ std::string MarkerFont() {
   return path;
 }
 
-bool Near(std::array<int, 3> got, std::array<int, 3> want) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(got[i] - want[i]) > 40) return false;
-  return true;
-}
+bool Near(const Rgb& got, const Rgb& want) { return rtgrender::near(got, want, 40); }
 
 }  // namespace
 
@@ -77,60 +75,57 @@ TEST(Render, MapElementsLandWhereTheirCoordinatesPutThem) {
   ASSERT_EQ(PLXWriteCGM(c.get(), cgm.c_str(), extent, "1", "!"), 0) << PLXGetErrorText(c.get());
   ASSERT_DOUBLE_EQ(PLXGetScale(c.get()), 1000 * 0.000015625);
 
-  // LibreOffice reads the 8-bit MAXIMUM COLOUR INDEX as a signed byte and
-  // refuses 255; the copy it reads says 127, which no direct-colour map uses.
-  std::string bytes = ReadAll(cgm);
+  // The file says 255 colours; LibreOffice reads that byte as signed and
+  // refuses it, so the render support hands it a copy that says 127, which
+  // no direct-colour map uses.
   const std::string maxIndex("\x11\x21\xff\x00", 4);
-  const std::size_t at = bytes.find(maxIndex);
-  ASSERT_NE(at, std::string::npos);
-  bytes[at + 2] = 0x7f;
-  const std::string readable = TempPath("render-lo.cgm");
-  {
-    std::ofstream out(readable, std::ios::binary);
-    out << bytes;
-  }
-  const std::vector<Image> pages = rendertest::RenderPages(readable, TempFolder(), 72);
+  ASSERT_NE(ReadAll(cgm).find(maxIndex), std::string::npos);
+  rtgrender::RenderOptions options;
+  options.dpi = 72;
+  std::vector<RgbImage> pages;
+  std::string error;
+  ASSERT_TRUE(rtgrender::renderCgmPages(cgm, pages, error, options)) << error;
   ASSERT_EQ(pages.size(), 5u) << "BGROUND, F1, S1, FRAME, Hotspot";
 
   // The background rectangle spans VDC -32000..32000 across the page from its
   // left edge; that fixes the pixel scale (the reader keeps the aspect).
-  const Image& bg = pages[0];
+  const RgbImage& bg = pages[0];
   int right = 0;
-  while (right < bg.width && Near(bg.At(right, 2), {0, 0, 255})) ++right;
+  while (right < bg.width() && Near(bg.at(right, 2), Rgb{0, 0, 255})) ++right;
   ASSERT_GT(right, 100);
   const double pixelsPerVdc = right / 64000.0;
-  auto pixel = [&](const Image& page, double x, double y) {
+  auto pixel = [&](const RgbImage& page, double x, double y) {
     const double vx = (x - 500) * 64, vy = (y - 500) * 64;
-    return page.At(static_cast<int>((vx + 32000) * pixelsPerVdc),
+    return page.at(static_cast<int>((vx + 32000) * pixelsPerVdc),
                    static_cast<int>((32000 - vy) * pixelsPerVdc));
   };
-  const Image& filled = pages[1];
-  EXPECT_TRUE(Near(pixel(filled, 200, 875), {255, 0, 0})) << "red square";
-  EXPECT_TRUE(Near(pixel(filled, 200, 600), {0, 0, 255})) << "blue ellipse";
-  EXPECT_FALSE(Near(pixel(filled, 650, 900), {0, 255, 0})) << "the line is not in F1";
+  const RgbImage& filled = pages[1];
+  EXPECT_TRUE(Near(pixel(filled, 200, 875), Rgb{255, 0, 0})) << "red square";
+  EXPECT_TRUE(Near(pixel(filled, 200, 600), Rgb{0, 0, 255})) << "blue ellipse";
+  EXPECT_FALSE(Near(pixel(filled, 650, 900), Rgb{0, 255, 0})) << "the line is not in F1";
 
-  const Image& open = pages[2];
-  EXPECT_TRUE(Near(pixel(open, 650, 900), {0, 255, 0})) << "green line";
-  EXPECT_TRUE(Near(pixel(open, 650, 906), {0, 255, 0})) << "line width 20 units";
-  EXPECT_FALSE(Near(pixel(open, 650, 930), {0, 255, 0}));
-  EXPECT_TRUE(Near(pixel(open, 725, 500), {255, 0, 255})) << "symbol stroke in its own colour";
-  EXPECT_TRUE(Near(pixel(open, 875, 500), {0, 255, 255})) << "stroke colour 9: table entry 8";
-  EXPECT_FALSE(Near(pixel(open, 800, 500), {255, 0, 255})) << "gap between the strokes";
+  const RgbImage& open = pages[2];
+  EXPECT_TRUE(Near(pixel(open, 650, 900), Rgb{0, 255, 0})) << "green line";
+  EXPECT_TRUE(Near(pixel(open, 650, 906), Rgb{0, 255, 0})) << "line width 20 units";
+  EXPECT_FALSE(Near(pixel(open, 650, 930), Rgb{0, 255, 0}));
+  EXPECT_TRUE(Near(pixel(open, 725, 500), Rgb{255, 0, 255})) << "symbol stroke in its own colour";
+  EXPECT_TRUE(Near(pixel(open, 875, 500), Rgb{0, 255, 255})) << "stroke colour 9: table entry 8";
+  EXPECT_FALSE(Near(pixel(open, 800, 500), Rgb{255, 0, 255})) << "gap between the strokes";
   // The reader places text by its own rules (it centres the string on the
   // text point), so the text is looked for around its origin only.
   int yellow = 0, strayYellow = 0;
   for (double x = 0; x < 1000; x += 4)
     for (double y = 400; y < 1000; y += 4) {
-      const bool isYellow = Near(pixel(open, x, y), {255, 255, 0});
+      const bool isYellow = Near(pixel(open, x, y), Rgb{255, 255, 0});
       const bool nearOrigin = x > 150 && x < 850 && y > 500 && y < 760;
       (nearOrigin ? yellow : strayYellow) += isYellow;
     }
   EXPECT_GT(yellow, 20) << "text";
   EXPECT_EQ(strayYellow, 0);
-  EXPECT_EQ(Near(pixel(open, 200, 875), {255, 0, 0}), false);
+  EXPECT_EQ(Near(pixel(open, 200, 875), Rgb{255, 0, 0}), false);
 
-  const Image& hot = pages[4];
-  EXPECT_TRUE(Near(pixel(hot, 200, 450), {255, 127, 0})) << "hotspot polygon";
+  const RgbImage& hot = pages[4];
+  EXPECT_TRUE(Near(pixel(hot, 200, 450), Rgb{255, 127, 0})) << "hotspot polygon";
 }
 
 TEST(Render, ClearTextTwinHasTheSameStructure) {
@@ -193,4 +188,38 @@ TEST(Render, BinaryFileDecodesToItsClearTextTwin) {
   ASSERT_FALSE(b.empty());
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i;
+}
+
+// A street name along its road: a text at 30 degrees is drawn along that
+// direction through its origin, not along the x axis.
+TEST(Render, RotatedTextRunsAlongItsAngle) {
+  Context c = NewContext();
+  const double at[2] = {500, 500};
+  ASSERT_EQ(PLXInsertText(c.get(), at, 1, 0, "MMMMMMMM", 30.0f, 50.0, nullptr, nullptr, "4", "!",
+                          nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 1),
+            0);
+  const PLXPoint extent[2] = {{0, 0, 0}, {1000, 1000, 0}};
+  const std::string cgm = TempPath("rotated.cgm");
+  ASSERT_EQ(PLXWriteCGM(c.get(), cgm.c_str(), extent, "255", "!"), 0) << PLXGetErrorText(c.get());
+
+  std::vector<RgbImage> pages;
+  std::string error;
+  ASSERT_TRUE(rtgrender::renderCgmPages(cgm, pages, error)) << error;
+  ASSERT_EQ(pages.size(), 4u) << "BGROUND, S1, FRAME, Hotspot";
+  const RgbImage& page = pages[1];
+  // Yellow share of a box of 30 x 30 map units around the point `along`
+  // units from the origin in direction `degrees`, moved 25 units below the
+  // base line (the reader hangs the string below its text point).
+  const double a = 30 * M_PI / 180;
+  auto yellowAt = [&](double along, double degrees) {
+    const double d = degrees * M_PI / 180;
+    const double x = 500 + along * std::cos(d) + 25 * std::sin(a);
+    const double y = 500 + along * std::sin(d) - 25 * std::cos(a);
+    auto p = rtgrender::vdcToPixel(page, (x - 15 - 500) * 64, (y + 15 - 500) * 64);
+    auto q = rtgrender::vdcToPixel(page, (x + 15 - 500) * 64, (y - 15 - 500) * 64);
+    return page.coverage(p.x, p.y, q.x, q.y, Rgb{255, 255, 0});
+  };
+  for (double along : {-150.0, -75.0, 75.0, 150.0})
+    EXPECT_GT(yellowAt(along, 30), 0.05) << along << " along the text's direction";
+  for (double along : {-150.0, 150.0}) EXPECT_LT(yellowAt(along, 0), 0.01) << along << " along x";
 }
