@@ -3,6 +3,7 @@
 // the keys Access stored must be exactly the keys we encode from the rows'
 // values (as mdb-export prints them), and the pages we build from those
 // entries must be the pages Access wrote.
+#include "HexText.h"
 #include "ReferenceDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,6 @@
 
 namespace jet::index::test {
 namespace {
-
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
 
 std::string dataPath(const std::string& file)
 {

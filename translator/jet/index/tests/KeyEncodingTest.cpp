@@ -2,6 +2,8 @@
 // in the reference databases.
 #include "jet/index/Index.h"
 
+#include "HexText.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,16 +11,7 @@
 namespace jet::index {
 namespace {
 
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
+using test::hex;
 
 struct KeyCase {
     const char* name;
