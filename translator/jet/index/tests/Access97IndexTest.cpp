@@ -144,13 +144,20 @@ struct Totals {
     int pagesIdentical = 0;
 };
 
-class Access97Index : public ::testing::TestWithParam<const char*> {};
+// One reference database, shown by its file name.
+struct ReferenceFile {
+    const char* name;
+};
+
+void PrintTo(const ReferenceFile& file, std::ostream* out) { *out << file.name; }
+
+class Access97Index : public ::testing::TestWithParam<ReferenceFile> {};
 
 TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
 {
-    if (!std::filesystem::exists(dataPath(GetParam())))
-        GTEST_SKIP() << "reference database not found: " << dataPath(GetParam());
-    const ReferenceDatabase db(dataPath(GetParam()));
+    if (!std::filesystem::exists(dataPath(GetParam().name)))
+        GTEST_SKIP() << "reference database not found: " << dataPath(GetParam().name);
+    const ReferenceDatabase db(dataPath(GetParam().name));
     const std::vector<TableInfo> tables = db.tables();
     ASSERT_FALSE(tables.empty());
     Totals totals;
@@ -262,14 +269,15 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
             }
         }
     }
-    std::cout << GetParam() << ": " << totals.indexes << " indexes, " << totals.keysMatched << " of "
+    std::cout << GetParam().name << ": " << totals.indexes << " indexes, " << totals.keysMatched << " of "
               << totals.keys << " keys identical, " << totals.pagesIdentical << " of "
               << totals.pages << " pages identical\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceFiles, Access97Index,
-                         ::testing::Values("indexTestV1997.mdb", "compIndexTestV1997.mdb",
-                                           "testIndexCodesV1997.mdb"));
+                         ::testing::Values(ReferenceFile{"indexTestV1997.mdb"},
+                                           ReferenceFile{"compIndexTestV1997.mdb"},
+                                           ReferenceFile{"testIndexCodesV1997.mdb"}));
 
 } // namespace
 } // namespace jet::index::test

@@ -20,6 +20,11 @@ struct KeyCase {
     const char* keyHex;
 };
 
+// The case is shown by its name. (It is printed rather than given as the
+// test's name because CTest, when it lists a value-parameterised test, keeps
+// the printed value behind a custom name but puts it in place of a number.)
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class SingleColumnKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(SingleColumnKey, EncodesAsJet3)
@@ -67,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BinaryTwoSegments", asc(KeyType::Binary), std::string(9, '\x11'),
                 "7f1111111111111111091100000000000000" "01"},
         KeyCase{"BinaryDesc", desc(KeyType::Binary), std::string(9, '\x11'),
-                "80eeeeeeeeeeeeeeee09eeffffffffffffff" "fe"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                "80eeeeeeeeeeeeeeee09eeffffffffffffff" "fe"}));
 
 TEST(CompoundKey, ConcatenatesColumnsWithTheirOwnOrder)
 {
