@@ -322,8 +322,11 @@ Status Engine::close()
         DataPage global;
         global.reset(1);
         std::string freeMap(kUsageMapRowSize, '\0'), spare(kUsageMapRowSize, '\0');
-        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p)
-            freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8)));
+        auto markFree = [&](std::uint32_t p) { freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8))); };
+        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p) markFree(p);
+        // Pages of a reopened file that nothing uses any more.
+        for (std::uint32_t p : file_.freePages())
+            if (p < kInlineMapPages) markFree(p);
         global.add(freeMap);
         global.add(spare);
         result = file_.write(kGlobalMapPage, global.buffer());
