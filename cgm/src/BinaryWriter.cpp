@@ -36,10 +36,9 @@ int64_t clampedFloor(double x, int bits) {
 
 void BinaryWriter::begin(int elementClass, int id, uint32_t declared) {
     declared_ = declared;
-    covered_ = 0;
     const uint16_t head = static_cast<uint16_t>((elementClass << 12) | (id << 5));
+    uint8_t b[4];
     if (declared <= kShortFormMax) {
-        uint8_t b[2];
         bigEndian(head | declared, 2, b);
         put(b, 2);
         covered_ = remain_ = declared;
@@ -47,7 +46,17 @@ void BinaryWriter::begin(int elementClass, int id, uint32_t declared) {
         odd_ = declared & 1;
         return;
     }
-    uint8_t b[2];
+    if (declared <= kPartitionMax) {
+        // Long form, one partition: header and partition word in one write.
+        bigEndian(head | kLongFormFlag, 2, b);
+        bigEndian(declared, 2, b + 2);
+        put(b, 4);
+        covered_ = remain_ = declared;
+        more_ = false;
+        odd_ = declared & 1;
+        return;
+    }
+    covered_ = 0;
     bigEndian(head | kLongFormFlag, 2, b);
     put(b, 2);
     openPartition();
@@ -106,15 +115,14 @@ int BinaryWriter::end() {
     return error;
 }
 
-void BinaryWriter::realValue(double v, int format) {
-    uint8_t b[8];
+int encodeReal(double v, int format, uint8_t* b) {
     switch (format) {
     case kFixed32: {
         int64_t whole = clampedFloor(v, 16);
         double fraction = std::floor((v - static_cast<double>(whole)) * 65536.0);
         bigEndian(static_cast<uint64_t>(whole), 2, b);
         bigEndian(static_cast<uint64_t>(std::fmin(std::fmax(fraction, 0.0), 65535.0)), 2, b + 2);
-        return value(b, 4);
+        return 4;
     }
     case kFixed64: {
         int64_t whole = clampedFloor(v, 32);
@@ -122,23 +130,70 @@ void BinaryWriter::realValue(double v, int format) {
         bigEndian(static_cast<uint64_t>(whole), 4, b);
         bigEndian(static_cast<uint64_t>(std::fmin(std::fmax(fraction, 0.0), 4294967295.0)), 4,
                   b + 4);
-        return value(b, 8);
+        return 8;
     }
     case kFloat32: {
         float f = static_cast<float>(v);
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
         bigEndian(bits, 4, b);
-        return value(b, 4);
+        return 4;
     }
     case kFloat64: {
         uint64_t bits;
         std::memcpy(&bits, &v, 8);
         bigEndian(bits, 8, b);
-        return value(b, 8);
+        return 8;
     }
     default:
-        setError(RTG_ERR_REAL_FORMAT);
+        return 0;
+    }
+}
+
+// Coordinates are encoded into a local chunk and written a chunk at a time;
+// a chunk never passes the end of the current partition, so no value is split.
+void BinaryWriter::points(const RtgPoint* p, int32_t n) {
+    const bool real = h_.vdcType == RTG_VDC_REAL;
+    const int width = real ? realBytes(h_.vdcRealKind) : precisionBytes(h_.vdcIntegerPrecision);
+    if (width == 0) return setError(real ? RTG_ERR_REAL_FORMAT : RTG_ERR_PRECISION);
+    const int64_t total = 2 * static_cast<int64_t>(n);
+    uint8_t chunk[4096];
+    int64_t next = 0;
+    while (next < total && !error) {
+        if (remain_ == 0 && !room(static_cast<size_t>(width))) return;
+        const int64_t fit = remain_ / width;
+        if (fit == 0) return setError(RTG_ERR_LENGTH);
+        int64_t count = total - next;
+        if (count > fit) count = fit;
+        if (count > static_cast<int64_t>(sizeof chunk) / width) count = sizeof chunk / width;
+        if (!real && width == 2 && (next & 1) == 0 && count > 1) count &= ~int64_t{1};
+        const size_t bytes = static_cast<size_t>(count * width);
+        // Straight into the output buffer when that write would not flush.
+        const bool direct = !h_.capturingDefaults &&
+                            kOutputBufferUsed - h_.position >= bytes + kOutputMinimumFree;
+        uint8_t* const start = direct ? h_.buffer + h_.position : chunk;
+        uint8_t* out = start;
+        if (!real && width == 2 && (next & 1) == 0 && count > 1) {
+            // The common case, 16-bit integer VDC: whole points at a time.
+            for (const RtgPoint* q = p + (next >> 1); out < start + bytes; ++q, out += 4) {
+                const auto x = static_cast<uint32_t>(q->x.i), y = static_cast<uint32_t>(q->y.i);
+                out[0] = static_cast<uint8_t>(x >> 8);
+                out[1] = static_cast<uint8_t>(x);
+                out[2] = static_cast<uint8_t>(y >> 8);
+                out[3] = static_cast<uint8_t>(y);
+            }
+        } else {
+            for (int64_t j = next; j < next + count; ++j) {
+                const RtgValue& v = (j & 1) ? p[j >> 1].y : p[j >> 1].x;
+                if (real) encodeReal(v.r, h_.vdcRealKind, out);
+                else bigEndian(static_cast<uint64_t>(static_cast<int64_t>(v.i)), width, out);
+                out += width;
+            }
+        }
+        if (direct) h_.position += bytes;
+        else put(chunk, bytes);
+        remain_ -= static_cast<uint32_t>(bytes);
+        next += count;
     }
 }
 

@@ -1,7 +1,7 @@
 // The element and enumeration keyword tables of both encodings.
 #include "cgm/ElementTable.h"
 
-#include <cstring>
+#include <array>
 
 #include "cgm/Rtg.h"
 
@@ -82,19 +82,19 @@ constexpr Row kRows[] = {
 };
 static_assert(sizeof(kRows) / sizeof(kRows[0]) == RTG_ELEMENT_COUNT);
 
-struct Table {
-    ElementInfo rows[RTG_ELEMENT_COUNT];
-    Table() {
-        for (int i = 0; i < RTG_ELEMENT_COUNT; ++i)
-            rows[i] = {kRows[i].keyword, static_cast<int>(std::strlen(kRows[i].keyword)),
-                       kRows[i].elementClass, kRows[i].id};
-    }
-};
-
-const Table& table() {
-    static const Table t;
-    return t;
+constexpr int keywordLength(const char* k) {
+    int n = 0;
+    while (k[n]) ++n;
+    return n;
 }
+
+constexpr auto kTable = [] {
+    std::array<ElementInfo, RTG_ELEMENT_COUNT> t{};
+    for (int i = 0; i < RTG_ELEMENT_COUNT; ++i)
+        t[i] = {kRows[i].keyword, keywordLength(kRows[i].keyword), kRows[i].elementClass,
+                kRows[i].id};
+    return t;
+}();
 
 constexpr const char* kEnumKeywords[] = {
     "INTEGER", "REAL",
@@ -127,7 +127,7 @@ static_assert(sizeof(kEnumKeywords) / sizeof(kEnumKeywords[0]) == kEnumKeywordCo
 const ElementInfo* elementInfo(int row) {
     if (row < 0 || row >= RTG_ELEMENT_COUNT)
         return nullptr;
-    return &table().rows[row];
+    return &kTable[row];
 }
 
 int findElement(int elementClass, int id) {

@@ -36,6 +36,10 @@ inline int realBytes(int format) {
     }
 }
 
+// Encodes a real in a binary real format; returns its bytes, or 0 when the
+// format is outside 0..3.
+int encodeReal(double v, int format, uint8_t* out);
+
 constexpr size_t kMaxStringBytes = 32704;
 constexpr size_t kMaxRecordBytes = 32767;
 
@@ -62,6 +66,12 @@ public:
         else addPrecision(h_.vdcIntegerPrecision);
     }
     void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
+    void points(const RtgPoint* p, int32_t n) {
+        if (n <= 0) return;
+        const uint64_t before = length;
+        point(p[0]);
+        length = before + (length - before) * static_cast<uint64_t>(n);
+    }
     // A string's count is one 15-bit partition length at most, and a string
     // holds at most 32704 bytes; a longer one is refused rather than cut.
     void string(const char* s) {
@@ -123,6 +133,8 @@ public:
         else signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
     }
     void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
+    // A point list, encoded in chunks that respect the partitions.
+    void points(const RtgPoint* p, int32_t n);
     void string(const char* s);
     void sized(int64_t v, int bytes, bool) { signedValue(v, bytes); }
     void recordCount(size_t n);
@@ -141,7 +153,11 @@ private:
         }
         value(b, bytes);
     }
-    void realValue(double v, int format);
+    void realValue(double v, int format) {
+        uint8_t b[8];
+        if (int n = encodeReal(v, format, b)) value(b, static_cast<size_t>(n));
+        else setError(RTG_ERR_REAL_FORMAT);
+    }
     // Writes one value that must fit in the current partition.
     void value(const uint8_t* b, size_t k) {
         if (!room(k)) return;
@@ -190,6 +206,9 @@ public:
         else number(v.i);
     }
     void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
+    void points(const RtgPoint* p, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) point(p[i]);
+    }
     void string(const char* s);
     void sized(int64_t v, int bytes, bool isUnsigned) {
         number(isUnsigned && bytes == 4 ? static_cast<int64_t>(static_cast<uint32_t>(v)) : v);

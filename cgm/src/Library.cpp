@@ -100,6 +100,9 @@ int RTG_OpenCgmFile(const char* path, int encoding) {
         fail(RTG_ERR_OPEN_FILE);
         return -1;
     }
+    // The handle's own buffer is the only one: each flush is one write, and
+    // a failing write shows at the flush, not later at fclose.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     auto* buffer = static_cast<uint8_t*>(rtg::allocate(rtg::kOutputBufferSize));
     auto* defaults = static_cast<uint8_t*>(rtg::allocate(rtg::kDefaultsBufferSize));
     void* memory = rtg::allocate(sizeof(CgmHandle));

@@ -89,7 +89,7 @@ int writeWidth(int row, int widthMode, const RtgValue& width) {
 int writePointList(int row, const RtgPointList& points) {
     if (points.count < 0 || (points.count > 0 && !points.points)) return fail(RTG_ERR_ENUM);
     return writeElement(row, [&](auto& out) {
-        for (int32_t i = 0; i < points.count; ++i) out.point(points.points[i]);
+        out.points(points.points, points.count);
     });
 }
 

@@ -1,7 +1,7 @@
 // Clear-text encoding (ISO/IEC 8632-4) of one element: the keyword, then each
 // parameter as a blank and a token, lines broken before a token that would
 // pass column 80, then ";" and a line end.
-#include <cinttypes>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,12 +53,13 @@ void TextWriter::token(const char* text, size_t length, size_t width) {
     column_ += 1 + length;
 }
 
+// Same text as "%ld".
 void TextWriter::number(int64_t v) {
     char text[32];
-    int n = std::snprintf(text, sizeof text, "%" PRId64, v);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof text)
-        return setError(RTG_ERR_FORMAT_INTEGER);
-    token(text, static_cast<size_t>(n), static_cast<size_t>(n) + 1);
+    auto [end, failed] = std::to_chars(text, text + sizeof text, v);
+    if (failed != std::errc()) return setError(RTG_ERR_FORMAT_INTEGER);
+    const size_t n = static_cast<size_t>(end - text);
+    token(text, n, n + 1);
 }
 
 void TextWriter::realNumber(double v, int digits) {

@@ -3,6 +3,10 @@
 // primitives cover show that each was understood where it was put.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "CgmRender.h"
 #include "CgmTestSupport.h"
 #include "SampleMetafile.h"
@@ -23,6 +27,13 @@ double coverage(const rtgrender::RgbImage& image, int x1, int y1, int x2, int y2
     auto b = rtgrender::vdcToPixel(image, std::max(x1, x2) - inset, std::min(y1, y2) + inset);
     return image.coverage(a.x, a.y, b.x, b.y, colour);
 }
+
+// The rotated-text fixture: character height, how far below its base line
+// LibreOffice puts the middle of the glyphs, and the half side of the boxes
+// probed (VDC).
+struct RotatedText {
+    static constexpr int height = 3000, hang = 3300, box = 1500;
+};
 
 Rgb pixelAt(const rtgrender::RgbImage& image, int x, int y) {
     auto p = rtgrender::vdcToPixel(image, x, y);
@@ -76,10 +87,88 @@ TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut) {
     EXPECT_TRUE(rtgrender::near(pixelAt(image, -16000, 0), kWhite));
     EXPECT_TRUE(rtgrender::near(pixelAt(image, 26000, 26000), kWhite));
 
-    // The text: dark strokes in the band above its origin, to its right.
-    auto a = rtgrender::vdcToPixel(image, L::textX, L::textY + L::textHeight);
-    auto b = rtgrender::vdcToPixel(image, L::textX + 12000, L::textY);
-    const double dark = image.coverage(a.x, a.y, b.x, b.y, Rgb{0, 0, 0}, 100);
-    EXPECT_GT(dark, 0.05);
-    EXPECT_LT(dark, 0.8);
+    // The texts: dark strokes about their origins. (LibreOffice places a text
+    // by its own rules: centred on the origin, hanging below it, whatever
+    // the TEXT ALIGNMENT; so only the neighbourhood is checked.)
+    auto darkAround = [&](int x, int y) {
+        auto a = rtgrender::vdcToPixel(image, x - 8000, y + 4000);
+        auto b = rtgrender::vdcToPixel(image, x + 8000, y - 4000);
+        return image.coverage(a.x, a.y, b.x, b.y, Rgb{0, 0, 0}, 100);
+    };
+    for (auto [x, y] : {std::pair{L::textX, L::textY}, std::pair{L::brandX, L::brandY}}) {
+        const double dark = darkAround(x, y);
+        EXPECT_GT(dark, 0.04) << "text at " << x << ", " << y;
+        EXPECT_LT(dark, 0.8) << "text at " << x << ", " << y;
+    }
+}
+
+namespace {
+
+// One picture per angle, each holding one black TEXT at the VDC origin whose
+// CHARACTER ORIENTATION is turned by that angle (counterclockwise, degrees),
+// as the map composition writes a street name along its road.
+void writeRotatedTexts(const std::string& path, const std::vector<double>& angles) {
+    writeMetafile(path, RTG_ENCODING_BINARY, [&] {
+        ASSERT_EQ(writeDescriptor(RTG_ENCODING_BINARY, "rotated.cgm"), 0);
+        for (double degrees : angles) {
+            ASSERT_EQ(writePictureStart(("S" + std::to_string(degrees)).c_str(), 255, 255, 255), 0);
+            const int height = RotatedText::height;
+            const double a = degrees * M_PI / 180;
+            const int c = static_cast<int>(height * std::cos(a)), s = static_cast<int>(height * std::sin(a));
+            ASSERT_EQ(RTG_CharHeight(RtgInt(height)), 0);
+            RtgTextAlignment align;
+            align.horizontal = RTG_HALIGN_LEFT;
+            align.vertical = RTG_VALIGN_BOTTOM;
+            ASSERT_EQ(RTG_TextAlign(align), 0);
+            ASSERT_EQ(RTG_TextPath(RTG_PATH_RIGHT), 0);
+            ASSERT_EQ(RTG_CharOrient(RtgIntPoint(-s, c), RtgIntPoint(c, s)), 0);
+            RtgText text;
+            text.origin = RtgIntPoint(0, 0);
+            text.text = "MMMMMMMM";
+            ASSERT_EQ(RTG_Text(text), 0);
+            ASSERT_EQ(RTG_EndPicture(), 0);
+        }
+        ASSERT_EQ(RTG_EndMF(), 0);
+    });
+}
+
+}  // namespace
+
+// LibreOffice refuses rotated texts itself; the render support hands it an
+// upright copy and turns the texts afterwards (see RenderOptions). The text
+// must then lie along its base direction through its origin, and not along
+// the x axis.
+TEST(Render, RotatedTextRunsAlongItsBaseVector) {
+    const std::vector<double> angles = {30, -60};
+    TempDir dir;
+    const std::string path = dir.file("rotated.cgm");
+    writeRotatedTexts(path, angles);
+
+    std::vector<rtgrender::RgbImage> pages;
+    std::string error;
+    rtgrender::RenderOptions options;
+    options.pngPath = "rendered-rotated.png";
+    ASSERT_TRUE(rtgrender::renderCgmPages(path, pages, error, options)) << error;
+    ASSERT_EQ(pages.size(), angles.size());
+
+    for (size_t page = 0; page < angles.size(); ++page) {
+        const rtgrender::RgbImage& image = pages[page];
+        const double a = angles[page] * M_PI / 180;
+        // Dark share of a box around the point `along` VDC units from the
+        // origin in direction (dx, dy), moved below the base line by the
+        // reader's own offset (it hangs the string below its text point).
+        auto darkAt = [&](double along, double dx, double dy) {
+            const double x = along * dx + RotatedText::hang * std::sin(a);
+            const double y = along * dy - RotatedText::hang * std::cos(a);
+            const int r = RotatedText::box;
+            auto p = rtgrender::vdcToPixel(image, x - r, y + r);
+            auto q = rtgrender::vdcToPixel(image, x + r, y - r);
+            return image.coverage(p.x, p.y, q.x, q.y, Rgb{0, 0, 0}, 100);
+        };
+        for (double along : {-12000.0, -6000.0, 6000.0, 12000.0})
+            EXPECT_GT(darkAt(along, std::cos(a), std::sin(a)), 0.05)
+                << angles[page] << " degrees, " << along << " along the base vector";
+        for (double along : {-12000.0, 12000.0})
+            EXPECT_LT(darkAt(along, 1, 0), 0.01) << angles[page] << " degrees, " << along << " along x";
+    }
 }

@@ -135,9 +135,9 @@ int writeSamplePicture() {
     RTG_CHECK(RTG_CharSpace(0.0));
     RTG_CHECK(RTG_CharOrient(RtgIntPoint(0, 10), RtgIntPoint(10, 0)));
     RtgRestrictedText brand;
-    brand.width = RtgInt(12000);
+    brand.width = RtgInt(L::brandWidth);
     brand.height = RtgInt(L::textHeight);
-    brand.origin = RtgIntPoint(L::textX, L::textY + 5000);
+    brand.origin = RtgIntPoint(L::brandX, L::brandY);
     brand.text = "Brand \"x\"";
     RTG_CHECK(RTG_RestrictedText(brand));
 

@@ -28,8 +28,9 @@ struct SampleLayout {
     static constexpr int lineX1 = 4000, lineX2 = 28000, lineY = -6000, lineWidth = 2000;
     // Filled polygon inside the nested application structures (cyan).
     static constexpr int hotX1 = 6000, hotY1 = -22000, hotX2 = 14000, hotY2 = -14000;
-    // Text (black) and restricted text, bottom right.
+    // Text (black), bottom right, and restricted text below the polyline.
     static constexpr int textX = 18000, textY = -26000, textHeight = 3000;
+    static constexpr int brandX = 16000, brandY = -11000, brandWidth = 14000;
 };
 
 // A complete metafile: descriptor, one picture with lines, polygons, an

@@ -88,7 +88,7 @@ struct State {
 
 class ParameterReader {
 public:
-    ParameterReader(const std::string& p, const State& s) : p_(p), s_(s) {}
+    explicit ParameterReader(const std::string& p) : p_(p) {}
 
     bool atEnd() const { return at_ >= p_.size(); }
     bool failed() const { return failed_; }
@@ -152,7 +152,6 @@ private:
         return true;
     }
     const std::string& p_;
-    const State& s_;
     size_t at_ = 0;
     bool failed_ = false;
 };
@@ -216,17 +215,25 @@ private:
         if (s_.colorDirect) directColor(r, l);
         else l.integer(static_cast<int64_t>(r.unsignedInt(s_.colorIndexBytes)));
     }
-    void record(const std::string& bytes, Line& l, bool& ok);
+    void record(const std::string& bytes, Line& l, bool& ok, int depth = 0);
     static int bytesOfBits(int64_t bits) {
         return (bits == 8 || bits == 16 || bits == 24 || bits == 32) ? static_cast<int>(bits / 8) : 0;
     }
 
     std::string& out_;
     State s_;
+    bool inDefaults_ = false;
 };
 
-void Decoder::record(const std::string& bytes, Line& l, bool& ok) {
-    ParameterReader r(bytes, s_);
+// Nested records deeper than this are taken as malformed input.
+constexpr int kMaxRecordDepth = 32;
+
+void Decoder::record(const std::string& bytes, Line& l, bool& ok, int depth) {
+    if (depth > kMaxRecordDepth) {
+        ok = false;
+        return;
+    }
+    ParameterReader r(bytes);
     while (!r.atEnd() && !r.failed()) {
         const int64_t type = r.signedInt(s_.indexBytes);
         const int64_t count = r.signedInt(s_.integerBytes);
@@ -234,7 +241,7 @@ void Decoder::record(const std::string& bytes, Line& l, bool& ok) {
         l.integer(count);
         for (int64_t i = 0; i < count && !r.failed(); ++i) {
             switch (type) {
-            case 1: record(r.record(), l, ok); break;
+            case 1: record(r.record(), l, ok, depth + 1); break;
             case 2: l.integer(static_cast<int64_t>(r.unsignedInt(s_.colorIndexBytes))); break;
             case 3: directColor(r, l); break;
             case 4: case 6: case 15: l.integer(r.signedInt(s_.integerBytes)); break;
@@ -260,11 +267,12 @@ void Decoder::record(const std::string& bytes, Line& l, bool& ok) {
 bool Decoder::element(const Element& e, std::string& error) {
     const int row = rtg::findElement(e.elementClass, e.id);
     const rtg::ElementInfo* info = rtg::elementInfo(row);
-    ParameterReader r(e.parameters, s_);
+    ParameterReader r(e.parameters);
     Line l(out_);
     const int key = e.elementClass * 100 + e.id;
 
-    if (key == 112) {  // METAFILE DEFAULTS REPLACEMENT
+    if (key == 112 && !inDefaults_) {  // METAFILE DEFAULTS REPLACEMENT (not nested)
+        inDefaults_ = true;
         out_ += "BEGMFDEFAULTS;\n";
         std::string nestedError;
         bool ok = forEachElement(e.parameters,
@@ -273,6 +281,7 @@ bool Decoder::element(const Element& e, std::string& error) {
                                  },
                                  nestedError);
         out_ += "ENDMFDEFAULTS;\n";
+        inDefaults_ = false;
         if (!ok) error = "in metafile defaults: " + nestedError;
         return ok;
     }

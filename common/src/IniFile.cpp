@@ -130,7 +130,7 @@ IniFile IniFile::FromText(std::string_view text)
             const std::string name(SectionHeaderName(line));
             file.sectionNames_.push_back(name);
             file.sections_.emplace_back();
-            file.firstSectionByName.try_emplace(UpperAscii(name), file.sections_.size() - 1);
+            file.firstSectionByName_.try_emplace(UpperAscii(name), file.sections_.size() - 1);
             current = &file.sections_.back();
             return;
         }
@@ -151,8 +151,8 @@ IniFile IniFile::FromText(std::string_view text)
 
 const IniFile::Section* IniFile::FindSection(std::string_view section) const
 {
-    const auto found = firstSectionByName.find(UpperAscii(TrimBlanks(section)));
-    return found == firstSectionByName.end() ? nullptr : &sections_[found->second];
+    const auto found = firstSectionByName_.find(UpperAscii(TrimBlanks(section)));
+    return found == firstSectionByName_.end() ? nullptr : &sections_[found->second];
 }
 
 bool IniFile::HasSection(std::string_view section) const

@@ -1,6 +1,6 @@
 // How fast a dump is converted, and how much of that is the dump reading.
 //
-//   trx_bench [rows] [folder]
+//   trx_bench [rows] [folder] [keep]
 //
 // Writes a dump of one table with rows rows (six columns of every common
 // kind) to folder (the system's temp folder by default) and times
@@ -14,6 +14,7 @@
 
 #include <jet/Database.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -114,10 +115,17 @@ void report(const char* what, long rows, double s)
     std::printf("%-44s %8.3f s  %12.0f rows/s\n", what, s, rows / s);
 }
 
-// The engine alone: the same table, rows and index, with no dump.
+// The engine alone: the same table, rows and index, with no dump. The values
+// are made before the clock starts.
 double engineOnly(const std::string& mdb, long rows)
 {
     std::filesystem::remove(mdb);
+    std::vector<std::array<std::string, 6>> values(static_cast<std::size_t>(rows));
+    for (long i = 1; i <= rows; ++i) {
+        rowTexts(i, values[static_cast<std::size_t>(i - 1)].data());
+        std::string& date = values[static_cast<std::size_t>(i - 1)][4];
+        date[date.find(':')] = ' ';
+    }
     auto t0 = Clock::now();
     std::unique_ptr<jet::Database> db;
     jet::Status st = jet::createDatabase(mdb, trx::kDatabaseLocale, db);
@@ -130,13 +138,14 @@ double engineOnly(const std::string& mdb, long rows)
     std::unique_ptr<jet::Recordset> rs;
     db->openAppendRecordset("parcels", rs);
     static const char* names[6] = {"mslink", "owner", "area_m2", "landuse", "surveyed", "note"};
-    std::string v[6];
-    for (long i = 1; i <= rows; ++i) {
-        rowTexts(i, v);
-        v[4][v[4].find(':')] = ' ';
+    for (const auto& v : values) {
         rs->addNew();
-        for (int f = 0; f < 6; ++f)
-            rs->setField(names[f], v[f]);
+        for (int f = 0; f < 6; ++f) {
+            if (v[f].empty() && f != 1 && f != 5)
+                rs->setNull(names[f]);
+            else
+                rs->setField(names[f], v[f]);
+        }
         rs->update();
     }
     rs->close();
@@ -188,7 +197,11 @@ int main(int argc, char** argv)
         std::printf("database: %.1f MB\n", std::filesystem::file_size(mdb) / 1e6);
 
     std::filesystem::remove(dump);
-    std::filesystem::remove(mdb);
-    std::filesystem::remove(log);
+    if (argc > 3 && std::string(argv[3]) == "keep")
+        std::printf("kept %s and %s\n", mdb.c_str(), log.c_str());
+    else
+        std::filesystem::remove(mdb);
+    if (argc <= 3)
+        std::filesystem::remove(log);
     return ok ? 0 : 1;
 }

@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
 namespace trx {
@@ -60,7 +59,8 @@ private:
     void writeHeader();
     bool replaceDatabase();
     Flow statementLoop();
-    void finish(bool completeStatus);
+    bool finish(bool completeStatus);
+    bool closeDatabase();
 
     // --- statements
     Flow createTable(std::string_view line);
@@ -97,21 +97,18 @@ ConversionResult Conversion::run()
     if (flow == Flow::Abort) {
         // Ended by the user after an insert error: everything stored so far
         // is kept; nothing more is read or logged.
-        log_.close();
         dump_.close();
-        if (db_) {
-            db_->deleteQuery(kIndexQueryName);
-            db_->close();
-        }
+        closeDatabase();
+        log_.close();
         return result;
     }
-    finish(flow == Flow::Next);
-    result.success = !userEnded_;
+    bool written = finish(flow == Flow::Next);
+    result.success = written && !userEnded_;
     return result;
 }
 
-// Steps 1 to 5: the dump, the log and its header, the new database with its
-// temporary query. False when the conversion cannot start.
+// Opens the dump, creates the log with its header and the new database with
+// its temporary query. False when the conversion cannot start.
 bool Conversion::prepare(ConversionResult& result)
 {
     status("Opening TRX DMP file...");
@@ -119,6 +116,17 @@ bool Conversion::prepare(ConversionResult& result)
         result.failureText = "Cannot open TRX Dump File " + request_.dumpPath + ".";
         message(result.failureText, "ERROR");
         return false;
+    }
+    // The log or the database on the dump itself would destroy the input.
+    for (const std::string* output : {&request_.logPath, &request_.databasePath}) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(request_.dumpPath, *output, ec)) {
+            result.failureText = "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " +
+                                 *output + ".";
+            message(result.failureText, "ERROR");
+            dump_.close();
+            return false;
+        }
     }
     if (!log_.create(request_.logPath)) {
         result.failureText = "Cannot create log file " + request_.logPath + ".";
@@ -193,11 +201,17 @@ bool Conversion::replaceDatabase()
 
 Flow Conversion::statementLoop()
 {
-    std::string_view line;
-    while (dump_.next(line)) {
+    std::string_view raw;
+    std::string utf8;
+    while (dump_.next(raw)) {
         ++linesRead_;
+        StatementKind kind = classifyLine(raw);
+        if (kind == StatementKind::None)
+            continue;
+        // Statements are handled, logged and handed to the engine in UTF-8.
+        std::string_view line = cp1252ToUtf8(raw, utf8) ? std::string_view(utf8) : raw;
         Flow flow = Flow::Next;
-        switch (classifyLine(line)) {
+        switch (kind) {
         case StatementKind::CreateTable: flow = createTable(line); break;
         case StatementKind::InsertInto: flow = insertInto(line); break;
         case StatementKind::CreateIndex: flow = createIndex(line); break;
@@ -210,17 +224,14 @@ Flow Conversion::statementLoop()
     return Flow::Next;
 }
 
-// Steps 7 and 8: close everything, log the end and the elapsed time.
-void Conversion::finish(bool completeStatus)
+// Closes everything and logs the end with the elapsed time. False when the
+// database could not be written out (the rows are then not in the file).
+bool Conversion::finish(bool completeStatus)
 {
     if (completeStatus)
         status("TRX to MDB conversion complete.");
     dump_.close();
-    if (db_) {
-        db_->deleteQuery(kIndexQueryName);
-        db_->close();
-        db_.reset();
-    }
+    bool written = closeDatabase();
     auto end = clock_();
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::floor<std::chrono::seconds>(end) - std::chrono::floor<std::chrono::seconds>(start_));
@@ -228,6 +239,23 @@ void Conversion::finish(bool completeStatus)
     log_.line("Conversion Process Completed on " + formatGeneralDate(end));
     log_.line("Conversion Process Elapsed Time : " + formatElapsed(seconds.count()));
     log_.close();
+    return written;
+}
+
+// Deletes the temporary query and writes the database out. A failure to
+// write (a full disk, say) is logged and shown: it must not pass for success.
+bool Conversion::closeDatabase()
+{
+    if (!db_)
+        return true;
+    db_->deleteQuery(kIndexQueryName);
+    jet::Status closed = db_->close();
+    db_.reset();
+    if (closed)
+        return true;
+    message(closed.description, "Close Database Error " + errorNumberText(closed.number));
+    log_.line("Close Database Error:  " + closed.description);
+    return false;
 }
 
 Flow Conversion::createTable(std::string_view rawLine)
@@ -291,6 +319,11 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     st = db_->openAppendRecordset(table, rs);
     if (!st)
         return statementError(st, insertLine);
+    // The record set is closed on every way out, the user's end included.
+    struct CloseOnExit {
+        std::unique_ptr<jet::Recordset>& rs;
+        ~CloseOnExit() { rs->close(); }
+    } closer {rs};
     status("Inserting data into " + table);
 
     std::string_view line;
@@ -305,27 +338,33 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         if (line.find("End of Table") != std::string_view::npos) {
             endOfTable = true;   // no layout and no rows
         } else {
-            std::string layoutLine(line);
-            if (!parseLayoutLine(layoutLine, def.fields.size(), layout)) {
-                rs->close();
+            std::string layoutLine;
+            if (!cp1252ToUtf8(line, layoutLine))
+                layoutLine.assign(line);
+            if (!parseLayoutLine(layoutLine, def.fields.size(), layout))
                 return statementError(kLayoutTooShort, insertLine);
-            }
             for (const FieldLayout& field : layout) {
                 const jet::FieldDef* found = nullptr;
                 for (const jet::FieldDef& f : def.fields)
                     if (equalNoCase(f.name, field.name))
                         found = &f;
-                if (!found) {
-                    rs->close();
+                if (!found)
                     return statementError(kLayoutFieldUnknown, insertLine);
-                }
                 types.push_back(found->type);
             }
         }
     }
 
     // --- the rows: errors here are insert errors
-    std::string scratch;
+    std::string scratch, utf8Field;
+    // The second log line of an insert error: "Error N in Row R, " + what.
+    auto rowError = [&rowNumber](const jet::Status& error, const std::string& what) {
+        return "Error " + errorNumberText(error.number) + " in Row " + std::to_string(rowNumber) + ", " + what;
+    };
+    auto recordText = [](std::string_view dataLine) {
+        std::string converted;
+        return "Record = " + (cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine)));
+    };
     while (!endOfTable && dump_.next(line)) {
         ++linesRead_;
         if (line.find("End of Table") != std::string_view::npos) {
@@ -333,27 +372,26 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             break;
         }
         ++rowNumber;
-        const std::string rowText = "Error ";   // prefix of the second log line
         st = rs->addNew();
         if (!st) {
-            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
-                                            std::to_string(rowNumber) + ", Record = " +
-                                            std::string(trim(line)));
+            Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next)
                 return flow;
             continue;   // the row is dropped
         }
         for (std::size_t f = 0; f < layout.size(); ++f) {
+            // Positions count the dump's own (code page 1252) characters:
+            // cut first, then convert.
             std::string_view text = cutField(line, layout[f]);
+            if (cp1252ToUtf8(text, utf8Field))
+                text = utf8Field;
             std::string_view value;
             bool hasValue = convertValue(types[f], text, scratch, value);
             st = hasValue ? rs->setField(layout[f].name, value) : rs->setNull(layout[f].name);
             if (!st) {
-                Flow flow = insertError(
-                    st, rowText + errorNumberText(st.number) + " in Row " + std::to_string(rowNumber) +
-                            ", Field " + layout[f].name + " of type " +
-                            std::to_string(static_cast<int>(types[f])) + " Value = " +
-                            std::string(hasValue ? value : text));
+                Flow flow = insertError(st, rowError(st, "Field " + layout[f].name + " of type " +
+                                                             std::to_string(static_cast<int>(types[f])) +
+                                                             " Value = " + std::string(hasValue ? value : text)));
                 if (flow != Flow::Next)
                     return flow;
                 // the field stays unset and the row goes on
@@ -365,17 +403,13 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         } else {
             // A record the engine refuses (a required field left empty, a
             // duplicate key) has no single field to name: the line is shown.
-            Flow flow = insertError(st, rowText + errorNumberText(st.number) + " in Row " +
-                                            std::to_string(rowNumber) + ", Record = " +
-                                            std::string(trim(line)));
+            Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next)
                 return flow;
         }
         if (rowNumber % 100 == 0)
             status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
     }
-    rs->close();
-
     if (!endOfTable)
         log_.line("TRX Dump File ended before \"End of Table\" of table " + table +
                   "; the records read so far are kept.");

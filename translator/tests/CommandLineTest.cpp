@@ -60,3 +60,19 @@ TEST_F(CommandLineTest, SecondCopyDoesNotRun)
     trx::SingleInstance second(dir / "Trx2Mdb.lock");
     EXPECT_FALSE(second.acquire());
 }
+
+TEST_F(CommandLineTest, ConvertsAndReplacesAnExistingDatabaseWithoutQuestions)
+{
+    std::string dump = dir / "a.dmp", mdb = dir / "a.mdb", log = dir / "a.log";
+    writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\nEnd of Table\n");
+    writeFile(mdb, "not a database");
+    writeFile(log, "an old log\n");
+    ProgramResult r = runProgram({kProgram, dump, mdb, log}, env());
+    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    EXPECT_EQ(r.standardError, "");
+    std::vector<std::string> lines = readLines(log);
+    ASSERT_GT(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "Trx2Mdb V1.0.11");
+    EXPECT_EQ(lines[8], "Overwriting existing database " + mdb + ".");
+    EXPECT_EQ(runProgram({"mdb-export", mdb, "t"}).standardOutput, "a\n1\n");
+}

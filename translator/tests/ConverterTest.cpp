@@ -421,3 +421,34 @@ TEST_F(ConverterTest, UnreadableDumpOrLogFailsBeforeAnythingElse)
     EXPECT_TRUE(engine.stores.empty());
     EXPECT_EQ(ui.boxes.size(), 1u);   // unattended: no message
 }
+
+TEST_F(ConverterTest, DumpIsNeverOverwrittenByTheLogOrTheDatabase)
+{
+    const std::string text = "create table t (a integer)\n";
+    for (int which = 0; which < 2; ++which) {
+        writeFile(dump, text);
+        ConversionRequest request {dump, which ? dump : mdb, which ? log : dir / "./x.dmp", true};
+        Converter converter(&ui);
+        converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+            return engine.create(p, l, out);
+        });
+        ConversionResult result = converter.convert(request);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(readFile(dump), text);
+        EXPECT_NE(result.failureText.find("cannot also be the output file"), std::string::npos);
+    }
+    EXPECT_TRUE(engine.stores.empty());
+    EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+TEST_F(ConverterTest, DatabaseThatCannotBeWrittenOutIsAFailure)
+{
+    engine.failClose = true;
+    ConversionResult result = convert("create table t (a integer)\n", true);
+    EXPECT_FALSE(result.success);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Close Database Error 3035");
+    std::vector<std::string> lines = readLines(log);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "Close Database Error:  System resource exceeded.");
+}

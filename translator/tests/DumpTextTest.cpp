@@ -5,7 +5,10 @@
 #include <trx/ConversionLog.h>
 #include <trx/DumpText.h>
 #include <trx/EditorCommand.h>
+#include <trx/LineReader.h>
 #include <trx/MainForm.h>
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +151,36 @@ TEST(Editor, ArgumentVectorFromTheSettingThenThePath)
     EXPECT_EQ(editorCommand("/tmp/x.LOG", "  "), (V {"xdg-open", "/tmp/x.LOG"}));
     EXPECT_EQ(editorCommand("/tmp/x.LOG", "gedit  --new-window"), (V {"gedit", "--new-window", "/tmp/x.LOG"}));
     EXPECT_EQ(editorCommand("a;rm -rf b", "kate"), (V {"kate", "a;rm -rf b"}));
+}
+
+TEST(DumpText, Cp1252BecomesUtf8)
+{
+    std::string out = "untouched";
+    EXPECT_FALSE(cp1252ToUtf8("plain ascii", out));
+    EXPECT_EQ(out, "untouched");
+    ASSERT_TRUE(cp1252ToUtf8("\x80 \xe9\x9f\xff", out));
+    EXPECT_EQ(out, "\xe2\x82\xac \xc3\xa9\xc5\xb8\xc3\xbf");
+}
+
+TEST(LineReader, LineEndsLongLinesAndTheLastLine)
+{
+    trxtest::TempDir dir;
+    std::string path = dir / "lines.txt";
+    std::string longLine(2'500'000, 'x');   // longer than the read buffer
+    trxtest::writeFile(path, "one\r\ntwo\n\n" + longLine + "\r\nlast");
+    LineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.size(), static_cast<std::int64_t>(16 + longLine.size()));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line))
+        lines.emplace_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "one");
+    EXPECT_EQ(lines[1], "two");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], longLine);
+    EXPECT_EQ(lines[4], "last");
+    EXPECT_FALSE(reader.open(dir / "missing"));
+    EXPECT_FALSE(reader.open(dir.path().string()));   // a folder is not a dump
 }

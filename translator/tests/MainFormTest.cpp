@@ -4,6 +4,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
+#include <trx/EditorCommand.h>
 #include <trx/MainForm.h>
 
 #include <gtest/gtest.h>
@@ -189,4 +190,28 @@ TEST_F(MainFormTest, DoubleClickOpensExistingDumpOrLogInTheEditor)
     form.setMdbFile(dump);
     form.fieldDoubleClicked(PathField::MdbFile);   // the database field opens nothing
     EXPECT_EQ(opened, std::vector<std::string> {dump});
+}
+
+TEST(Editor, StartsTheProgramOfTheSettingWithThePathAsOneArgument)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "copies");
+    // A name a shell would split and run: here it stays one argument.
+    std::string path = dir / "my log;touch injected.LOG";
+    writeFile(path, "log text");
+    std::string setting = "cp -t " + (dir / "copies");
+    setenv(trx::kEditorVariable, setting.c_str(), 1);
+    bool started = trx::startEditor(path);
+    unsetenv(trx::kEditorVariable);
+    ASSERT_TRUE(started);
+    std::string copy = dir / "copies/my log;touch injected.LOG";
+    for (int i = 0; i < 500 && readFile(copy) != "log text"; ++i)
+        usleep(10000);   // the editor runs detached; wait for its work, not for a time
+    EXPECT_EQ(readFile(copy), "log text");
+    EXPECT_FALSE(std::filesystem::exists(dir / "copies/injected.LOG"));
+    EXPECT_FALSE(std::filesystem::exists("injected.LOG"));
+
+    setenv(trx::kEditorVariable, "/nonexistent/editor", 1);
+    EXPECT_FALSE(trx::startEditor(path));
+    unsetenv(trx::kEditorVariable);
 }

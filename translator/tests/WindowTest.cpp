@@ -2,12 +2,13 @@
 // derived names on leaving the dump field, Apply converting a small dump,
 // the overwrite question, the status line painted during the conversion and
 // OK closing the window.
-#include "support/MemoryDatabase.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ struct SeenBox {
     QString title;
     QString text;
     int paintsBefore = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool noIsDefault = false;
 };
 
 // Answers every modal message box the window opens, from a list of buttons
@@ -54,7 +57,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen.push_back({box->windowTitle(), box->text(), paintCount()});
+            seen.push_back({box->windowTitle(), box->text(), paintCount(), box->icon(),
+                            box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No)});
             QMessageBox::StandardButton answer = QMessageBox::Ok;
             if (box->button(QMessageBox::Yes)) {
                 answer = answers.empty() ? QMessageBox::Yes : answers.front();
@@ -118,12 +122,7 @@ TEST(Window, ApplyConvertsASmallDump)
     TempDir dir;
     std::string dump = dir / "roads.dmp";
     writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2\nEnd of Table\n");
-    MemoryEngine engine;
-
-    trx::frmMain window;
-    window.form().setDatabaseFactory([&](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-        return engine.create(p, l, out);
-    });
+    trx::frmMain window;   // with the real engine
     window.show();
     for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -151,9 +150,8 @@ TEST(Window, ApplyConvertsASmallDump)
     // Painted for each status text while the conversion kept the loop busy.
     EXPECT_GE(boxes.seen[0].paintsBefore - paintsBeforeApply, 4);
     EXPECT_EQ(status->text(), "");
-    EXPECT_TRUE(std::filesystem::exists(dir / "roads.MDB"));
-    ASSERT_EQ(engine.stores.size(), 1u);
-    EXPECT_EQ(engine.stores[0]->table("t")->rows.size(), 2u);
+    ProgramResult exported = runProgram({"mdb-export", dir / "roads.MDB", "t"});
+    EXPECT_EQ(exported.standardOutput, "a\n1\n2\n");
     EXPECT_TRUE(window.isVisible());   // Apply stays
 
     // The database exists now: No to the question converts nothing.
@@ -162,12 +160,14 @@ TEST(Window, ApplyConvertsASmallDump)
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[1].title, "WARNING");
     EXPECT_EQ(boxes.seen[1].text, "Output MDB file already exists.  Overwrite?");
-    EXPECT_EQ(engine.stores.size(), 1u);
+    std::filesystem::file_time_type written = std::filesystem::last_write_time(dir / "roads.MDB");
 
     // OK: Yes to both questions, convert, and the window closes.
     child<QPushButton>(window, "cmdOK")->click();
-    EXPECT_EQ(boxes.seen.size(), 5u);
-    EXPECT_EQ(engine.stores.size(), 2u);
+    ASSERT_EQ(boxes.seen.size(), 5u);
+    EXPECT_EQ(boxes.seen[3].text, "Output LOG file already exists.  Overwrite?");
+    EXPECT_EQ(runProgram({"mdb-export", dir / "roads.MDB", "t"}).standardOutput, "a\n1\n2\n");
+    EXPECT_GE(std::filesystem::last_write_time(dir / "roads.MDB"), written);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -178,4 +178,87 @@ TEST(Window, CancelCloses)
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(Window, BrowsingForTheDumpFillsTheFields)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "parcels.dmp";
+    writeFile(dump, "grant x\n");
+    trx::frmMain window;
+    window.show();
+
+    struct Seen {
+        QString title;
+        QStringList filters;
+        QString suffix;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    };
+    std::vector<Seen> seen;
+    bool choose = true;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->fileMode()});
+        if (choose) {
+            dialog->selectFile(QString::fromStdString(dump));
+            static_cast<QDialog*>(dialog)->accept();   // as the Open button does
+        } else {
+            dialog->reject();
+        }
+    });
+    timer.start();
+
+    child<QPushButton>(window, "cmdTrxFile")->click();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Select an existing TRX File");
+    EXPECT_EQ(seen[0].filters, (QStringList {"TRX Files (*.dmp *.trx)", "All Files (*)"}));
+    EXPECT_EQ(seen[0].suffix, "dmp");
+    EXPECT_EQ(seen[0].mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(child<QLineEdit>(window, "txtTrxFile")->text().toStdString(), dump);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
+    EXPECT_EQ(child<QLineEdit>(window, "txtLogFile")->text().toStdString(), dir / "parcels.LOG");
+    EXPECT_TRUE(child<QPushButton>(window, "cmdOK")->isEnabled());
+
+    // Cancelling the database dialog changes nothing.
+    choose = false;
+    child<QPushButton>(window, "cmdMdbFile")->click();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].title, "Select an existing mdb File or specify a new file");
+    EXPECT_EQ(seen[1].mode, QFileDialog::AnyFile);
+    EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
+    child<QPushButton>(window, "cmdLogFile")->click();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].title, "Select an existing log File or specify a new file");
+    EXPECT_EQ(seen[2].filters, (QStringList {"Log Files (*.log)", "All Files (*)"}));
+}
+
+TEST(Window, InsertErrorIsAskedWithNoAsDefault)
+{
+    application();
+    TempDir dir;
+    std::string dump = dir / "bad.dmp";
+    writeFile(dump, "create table t (a smallint)\ninsert into t (a)\na 1 6\n     1\n 99999\n     3\nEnd of Table\n");
+    trx::frmMain window;
+    window.show();
+    BoxAnswerer boxes;
+    boxes.answers = {QMessageBox::No};
+    auto* trxField = child<QLineEdit>(window, "txtTrxFile");
+    trxField->setText(QString::fromStdString(dump));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(trxField, &leave);
+    child<QPushButton>(window, "cmdOK")->click();
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, "INSERT ERROR 3349");
+    EXPECT_EQ(boxes.seen[0].text, "Numeric field overflow.\n Would you like to attempt to continue ?");
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].noIsDefault);
+    EXPECT_EQ(boxes.seen[1].title, "Conversion Complete");
+    EXPECT_TRUE(window.isVisible());   // ended by the user: OK does not exit
+    EXPECT_EQ(runProgram({"mdb-export", dir / "bad.MDB", "t"}).standardOutput, "a\n1\n");
 }

@@ -1,6 +1,7 @@
 // Test support: renders a CGM file with an independent reader (LibreOffice
-// Impress, through cgm_to_pdf.py, then poppler's pdftoppm) and gives the
-// first page as an RGB image whose pixels tests can read.
+// Impress, through cgm_to_pdf.py, then poppler's pdftoppm) and gives its
+// pages (LibreOffice makes each picture a page) as RGB images whose pixels
+// tests can read.
 //
 // LibreOffice places a picture whose VDC extent is (-32000, -32000) ..
 // (32000, 32000) as a square of the page's height at the page's left edge on
@@ -64,6 +65,14 @@ struct RenderOptions {
     // 127; nothing else changes, and direct-colour pictures do not use the
     // colour table it sizes.
     bool workAroundMaxColourIndex = true;
+    // LibreOffice turns a TEXT or RESTRICTED TEXT whose CHARACTER ORIENTATION
+    // base vector is not along +x into a text shape on which it then sets
+    // "RotationPointX", a property its shapes no longer have; the exception
+    // ends the import and the whole file is refused. When set, the copy it
+    // reads has every base vector along +x (integer VDC), and the script
+    // rotates each text shape afterwards by the angle LibreOffice computes
+    // from the original base vector, about the point it meant to use.
+    bool workAroundRotatedText = true;
     int timeoutSeconds = 180;
 };
 
@@ -71,5 +80,10 @@ struct RenderOptions {
 // `error` when a tool fails or LibreOffice cannot load the file.
 bool renderCgm(const std::string& cgmPath, RgbImage& image, std::string& error,
                const RenderOptions& options = {});
+
+// Renders every page of `cgmPath`, one image per picture in file order. With
+// `options.pngPath` set ("x.png"), page n is also written as "x-n.png".
+bool renderCgmPages(const std::string& cgmPath, std::vector<RgbImage>& pages, std::string& error,
+                    const RenderOptions& options = {});
 
 }  // namespace rtgrender

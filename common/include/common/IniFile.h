@@ -64,7 +64,7 @@ private:
 
     std::vector<std::string> sectionNames_;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> firstSectionByName;  // upper-case name
+    std::unordered_map<std::string, std::size_t> firstSectionByName_;  // upper-case name
 
     const Section* FindSection(std::string_view section) const;
 };

@@ -90,7 +90,7 @@ bool RangeOverlapsClip(const std::int32_t range[6], const double clip[4])
     return range[3] >= clip[0] && range[4] >= clip[1] && range[0] <= clip[2] && range[1] <= clip[3];
 }
 
-int ReadDesignFile(const FileEntry& entry, DesignFilePass& pass)
+int ReadDesignFile(FileEntry& entry, DesignFilePass& pass)
 {
     TranslationSettings& settings = pass.translation;
     std::FILE* handle = std::fopen(entry.path.c_str(), "rb");
@@ -195,7 +195,8 @@ int ReadSessionMarkers(std::FILE* markerFile, const std::string& markerPath, Des
     TranslationSettings& settings = pass.translation;
     double window[4];
     SelectionWindow(settings, window);
-    if (!pass.hooks.select || !pass.hooks.select(mdf::kSessionMarkerSource, window))
+    std::string source = mdf::kSessionMarkerSource;
+    if (!pass.hooks.select || !pass.hooks.select(source, window))
         return 0;
     if (settings.uorsPerMasterUnit <= 0)
         settings.uorsPerMasterUnit = 1;

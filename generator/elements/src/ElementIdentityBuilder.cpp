@@ -7,17 +7,7 @@ namespace elements {
 
 mdf::ElementSummary SummaryOf(const RawElement& element)
 {
-    mdf::ElementSummary summary;
-    if (element.size < 36)
-        return summary;
-    const std::uint8_t* b = element.bytes;
-    summary.type = std::int16_t(b[1] & 0x7F);
-    summary.color = std::int16_t(b[35]);
-    summary.level = std::int16_t(b[0] & 0x3F);
-    summary.weight = std::int16_t(b[34] >> 3);
-    summary.style = std::int16_t(b[34] & 0x07);
-    summary.elementClass = std::int16_t(b[32] & 0x0F);
-    return summary;
+    return mdf::SummaryFromHeader(element.bytes, element.size);
 }
 
 int BuildIdentity(const FileEntry& entry, const SourceInfo& source, const RawElement& element, int n,
@@ -92,9 +82,14 @@ int BuildIdentity(const FileEntry& entry, const SourceInfo& source, const RawEle
     return -1;
 }
 
-MarkerLists::MarkerLists(std::string entityListPath, std::string featureListPath)
+MarkerLists::MarkerLists(std::string entityListPath, std::string featureListPath, std::FILE** entitySlot,
+                         std::FILE** featureSlot)
     : entityPath_(std::move(entityListPath)), featurePath_(std::move(featureListPath))
 {
+    if (entitySlot)
+        entity_ = entitySlot;
+    if (featureSlot)
+        feature_ = featureSlot;
 }
 
 MarkerLists::~MarkerLists()
@@ -104,27 +99,27 @@ MarkerLists::~MarkerLists()
 
 void MarkerLists::Close()
 {
-    if (entity_)
-        std::fclose(entity_);
-    if (feature_)
-        std::fclose(feature_);
-    entity_ = feature_ = nullptr;
+    for (std::FILE** own : {&ownEntity_, &ownFeature_}) {
+        if (*own)
+            std::fclose(*own);
+        *own = nullptr;
+    }
 }
 
 void MarkerLists::Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset)
 {
     if (identity.kind == mdf::kIdentityOxa && !entityPath_.empty()) {
-        if (!entity_)
-            entity_ = std::fopen(entityPath_.c_str(), "w");
-        if (entity_)
-            std::fprintf(entity_, "%s|%ld|%hd|%ld|%ld|%s|%ld\n", identity.sourceName.c_str(),
+        if (!*entity_)
+            *entity_ = std::fopen(entityPath_.c_str(), "w");
+        if (*entity_)
+            std::fprintf(*entity_, "%s|%ld|%hd|%ld|%ld|%s|%ld\n", identity.sourceName.c_str(),
                          long(identity.column3), identity.attributeEntity, long(identity.featureMslink),
                          long(identity.attributeMslink), designFile.c_str(), offset);
     } else if (identity.kind == mdf::kIdentityTalven && !featurePath_.empty()) {
-        if (!feature_)
-            feature_ = std::fopen(featurePath_.c_str(), "w");
-        if (feature_)
-            std::fprintf(feature_, "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n", identity.sourceName.c_str(),
+        if (!*feature_)
+            *feature_ = std::fopen(featurePath_.c_str(), "w");
+        if (*feature_)
+            std::fprintf(*feature_, "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n", identity.sourceName.c_str(),
                          long(identity.column3), long(identity.column4), long(identity.column5),
                          long(identity.linkageNumber), identity.firstShort, identity.secondShort,
                          short(identity.linkageFlag), designFile.c_str(), offset);

@@ -221,7 +221,7 @@ int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
             }
             // A component count larger than the components present stops
             // at the next element, which is left for the pass.
-            if (status == ReadStatus::Element && (component.IsDeleted() || !component.IsComponent())) {
+            if (status == ReadStatus::Element && !component.IsDeleted() && !component.IsComponent()) {
                 file.Seek(at);
                 break;
             }

@@ -4,56 +4,44 @@
 
 #include "output/Plx.h"
 
-#include <memory>
 #include <optional>
 
 namespace elements {
 
 namespace {
 
-void TakeNonEmpty(std::string& into, const std::string& from)
-{
-    if (!from.empty())
-        into = from;
-}
-
-bool ReportRefused(const TranslationSettings& settings, const RawElement& element, DecodeStatus status)
+void ReportRefused(const TranslationSettings& settings, DecodeStatus status)
 {
     if (settings.errorText)
         *settings.errorText = DecodeStatusText(status);
     if (settings.report)
         settings.report("Invalid element, not translated:", DecodeStatusText(status));
-    (void)element;
-    return false;
 }
 
-// Peeks at the next element: when it is a complex component, reads it into
-// `component` and returns true; otherwise leaves the stream where it was.
-bool ReadNextComponent(ElementStream& file, RawElement& component)
+// True when the next element is a complex component (not deleted, not the
+// end marker); the stream is left where it was.
+bool NextIsComponent(ElementStream& file)
 {
     const long at = file.Tell();
     std::uint8_t header[4];
-    if (file.Read(header, 4) != 4 || static_cast<std::int16_t>(header[0] | header[1] << 8) < 0 ||
-        !(header[0] & 0x80)) {
-        file.Seek(at);
-        return false;
-    }
+    const bool component = file.Read(header, 4) == 4 &&
+                           static_cast<std::int16_t>(header[0] | header[1] << 8) >= 0 && (header[0] & 0x80);
     file.Seek(at);
-    for (;;) {
+    return component;
+}
+
+// Reads the next element into `component` when it is a complex component;
+// an over-long component is passed over and the one after it looked at.
+bool ReadNextComponent(ElementStream& file, RawElement& component)
+{
+    while (NextIsComponent(file)) {
         const ReadStatus status = ReadElement(file, component);
         if (status == ReadStatus::Element)
             return true;
         if (status != ReadStatus::TooLong)
             return false;
-        // An over-long component is passed over; look at the one after it.
-        const long next = file.Tell();
-        if (file.Read(header, 4) != 4 || static_cast<std::int16_t>(header[0] | header[1] << 8) < 0 ||
-            !(header[0] & 0x80)) {
-            file.Seek(next);
-            return false;
-        }
-        file.Seek(next);
     }
+    return false;
 }
 
 }  // namespace
@@ -84,16 +72,17 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         }
     };
 
-    auto decoded = std::make_unique<DecodedElement>();
+    DecodedElement decodedStore;
+    DecodedElement* const decoded = &decodedStore;
     int result = 0;
 
     if (drawSide || hotSide) {
-        const bool drawSymbol = drawSide && SplitSymbolSide(*drawSide, paintOverride);
-        const bool hotSymbol = hotSide && SplitSymbolSide(*hotSide, nullptr);
+        const bool drawSymbol = drawSide && mdf::SplitSymbolSide(*drawSide, paintOverride);
+        const bool hotSymbol = hotSide && mdf::SplitSymbolSide(*hotSide, nullptr);
         if (drawSymbol || hotSymbol) {
             const DecodeStatus status = DecodeElement(element, is3D, *decoded);
             if (status != DecodeStatus::Ok) {
-                ReportRefused(settings, element, status);
+                ReportRefused(settings, status);
                 finishGroup();
                 return kElementRefused;
             }
@@ -121,21 +110,22 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         drawSide.emplace();   // drawn in the element's own symbology
     }
 
-    if (drawSide && paintOverride) {
-        TakeNonEmpty(drawSide->color, paintOverride->color);
-        TakeNonEmpty(drawSide->weight, paintOverride->weight);
-        TakeNonEmpty(drawSide->style, paintOverride->style);
-        TakeNonEmpty(drawSide->fillColor, paintOverride->fillColor);
+    if (drawSide && paintOverride)
+        mdf::ApplyPaintOverride(*drawSide, *paintOverride);
+    // Each component starts again from the attributes as they are now.
+    std::optional<mdf::DisplayAttributes> keptDraw, keptHot;
+    if (grouped) {
+        keptDraw = drawSide;
+        keptHot = hotSide;
     }
-    const std::optional<mdf::DisplayAttributes> keptDraw = drawSide;
-    const std::optional<mdf::DisplayAttributes> keptHot = hotSide;
 
-    auto component = std::make_unique<RawElement>();
+    RawElement componentStore;
+    RawElement* const component = &componentStore;
     const RawElement* current = &element;
     for (;;) {
         const DecodeStatus status = DecodeElement(*current, is3D, *decoded);
         if (status != DecodeStatus::Ok) {
-            ReportRefused(settings, *current, status);
+            ReportRefused(settings, status);
             result = kElementRefused;
         } else {
             if (drawSide)
@@ -197,7 +187,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         }
         drawSide = keptDraw;
         hotSide = keptHot;
-        current = component.get();
+        current = component;
     }
 }
 

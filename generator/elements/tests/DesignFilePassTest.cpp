@@ -69,7 +69,7 @@ protected:
         pass_.reportElement = [this](std::string_view m, std::string_view p, long offset) {
             reports_.push_back(std::string(m) + ", " + std::string(p) + ", " + std::to_string(offset));
         };
-        pass_.hooks.select = [this](const std::string& source, const double window[4]) -> std::optional<SourceInfo> {
+        pass_.hooks.select = [this](std::string& source, const double window[4]) -> std::optional<SourceInfo> {
             std::copy(window, window + 4, lastWindow_);
             auto it = sources_.find(source);
             if (it == sources_.end())
@@ -114,8 +114,8 @@ const char* kTwoFiles[] = {
 TEST_F(Pass, UnitsComeFromTheFirstControlBlockAndLinesArriveInMasterUnits)
 {
     pass_.mapDefinitionLoaded = false;
-    const FileEntry first{"", WriteDesign("first.dgn", kTwoFiles[0])};
-    const FileEntry second{"", WriteDesign("second.dgn", kTwoFiles[1])};
+    FileEntry first{"", WriteDesign("first.dgn", kTwoFiles[0])};
+    FileEntry second{"", WriteDesign("second.dgn", kTwoFiles[1])};
     ASSERT_EQ(ReadDesignFile(first, pass_), 0);
     EXPECT_EQ(settings_.uorsPerMasterUnit, 10000);
     ASSERT_EQ(ReadDesignFile(second, pass_), 0);
@@ -142,7 +142,7 @@ TEST_F(Pass, MissingFilesNonDesignFilesAndUnknownSources)
     EXPECT_EQ(reports_[1], "Invalid VTF file (NO TYPE 9), file skipped " + notDesign);
     EXPECT_EQ(selections_, 0);   // every selection was released
 
-    const FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
+    FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
     EXPECT_EQ(ReadDesignFile(unknown, pass_), 1);
 }
 
@@ -319,5 +319,98 @@ TEST_F(Pass, DamagedFilesAreReadAsFarAsTheyGo)
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()), long(damaged.size()));
         settings_.uorsPerMasterUnit = 0;
         EXPECT_EQ(ReadDesignFile({"", path}, pass_), 0);
+    }
+}
+
+TEST_F(Pass, ThreeDimensionalFilesAreDecodedIn3D)
+{
+    const std::string description =
+        "design 3d\nunits uor-per-sub=100 sub-per-master=10\n"
+        "line 1000,2000,3000 4000,5000,6000\n"
+        "arc center=0,0,500 axes=1000 start=0 sweep=90\n"
+        "text origin=1000,1000,1000 height=1000 rotation=30 \"T\"\n";
+    pass_.mapDefinitionLoaded = false;
+    ASSERT_EQ(ReadDesignFile({"", WriteDesign("three.dgn", description)}, pass_), 0);
+    ASSERT_EQ(DisplayCount(), 3);
+    const DisplayEntry* line = context_->displayHead;
+    EXPECT_DOUBLE_EQ(line->geometry->points[1].x, 4);
+    EXPECT_DOUBLE_EQ(line->geometry->points[1].y, 5);
+    const DisplayEntry* arc = line->next;
+    ASSERT_EQ(arc->geometry->count, 11);
+    EXPECT_NEAR(arc->geometry->points[0].x, 1, 1e-6);
+    EXPECT_NEAR(arc->geometry->points[10].y, 1, 1e-6);
+    const DisplayEntry* text = arc->next;
+    EXPECT_EQ(text->geometry->kind, kGeometryText);
+    EXPECT_EQ(text->symbology.angle, 0.0f);   // 3D texts are not rotated
+    EXPECT_NEAR(text->symbology.size, 1.0, 1e-3);
+}
+
+TEST_F(Pass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslated)
+{
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription("design 2d\n"
+                                                 "line deleted 0,0 1000,1000\n"
+                                                 "cell deleted\n  line 0,0 10,10\nend\n"
+                                                 "line 0,0 2000,2000\n",
+                                                 bytes, error),
+              0)
+        << error;
+    // Elements after the end-of-design word are not read.
+    const dgnwrite::Bytes tail(bytes.begin() + 1536, bytes.end() - 2);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    const std::string path = Folder() + "/deleted.dgn";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    pass_.mapDefinitionLoaded = false;
+    settings_.uorsPerMasterUnit = 1000;
+    ASSERT_EQ(ReadDesignFile({"", path}, pass_), 0);
+    // The deleted cell's component is not deleted and is drawn on its own:
+    // a deleted header leaves its components to the pass.
+    ASSERT_EQ(DisplayCount(), 2);
+    EXPECT_DOUBLE_EQ(context_->displayHead->geometry->points[1].x, 0.01);
+    EXPECT_DOUBLE_EQ(context_->displayTail->geometry->points[1].x, 2.0);
+}
+
+TEST_F(Pass, TextNodesChainsAndRotatedEllipsesIn2DAnd3D)
+{
+    for (const char* kind : {"2d", "3d"}) {
+        PLXTerminate(context_);
+        ASSERT_EQ(PLXInitialize(&context_), 0);
+        settings_.context = context_;
+        settings_.uorsPerMasterUnit = 1000;
+        const std::string description = std::string("design ") + kind + "\n"
+            "textnode origin=0,0 height=1000\n"
+            "  text origin=0,0 height=1000 \"ONE\"\n"
+            "  text origin=0,-2000 height=1000 \"TWO\"\n"
+            "end\n"
+            "chain\n"
+            "  line 0,0 1000,0\n"
+            "  arc center=1000,1000 axes=1000 start=270 sweep=90\n"
+            "end\n"
+            "ellipse center=5000,5000 axes=2000,1000 rotation=90\n";
+        pass_.mapDefinitionLoaded = false;
+        ASSERT_EQ(ReadDesignFile({"", WriteDesign(std::string("nodes") + kind + ".dgn", description)}, pass_), 0);
+        std::vector<const DisplayEntry*> entries;
+        for (const DisplayEntry* e = context_->displayHead; e; e = e->next)
+            entries.push_back(e);
+        ASSERT_EQ(entries.size(), 5u) << kind;
+        EXPECT_STREQ(entries[0]->geometry->text, "ONE");
+        EXPECT_STREQ(entries[1]->geometry->text, "TWO");
+        EXPECT_NE(entries[0]->group, 0);
+        EXPECT_EQ(entries[0]->group, entries[1]->group);
+        EXPECT_NE(entries[2]->group, entries[0]->group);
+        EXPECT_EQ(entries[2]->group, entries[3]->group);
+        const EntryGeometry& arc = *entries[3]->geometry;
+        ASSERT_EQ(arc.count, 11) << kind;
+        EXPECT_NEAR(arc.points[0].x, 1, 1e-6);
+        EXPECT_NEAR(arc.points[0].y, 0, 1e-6);
+        EXPECT_NEAR(arc.points[10].x, 2, 1e-6);
+        EXPECT_NEAR(arc.points[10].y, 1, 1e-6);
+        const EntryGeometry& ellipse = *entries[4]->geometry;
+        EXPECT_EQ(entries[4]->group, 0);
+        EXPECT_NEAR(ellipse.firstEnd.x, 5, 1e-6) << kind;   // the primary axis turned 90 degrees
+        EXPECT_NEAR(ellipse.firstEnd.y, 7, 1e-6) << kind;
+        EXPECT_NEAR(ellipse.secondEnd.x, 4, 1e-6) << kind;
+        EXPECT_NEAR(ellipse.secondEnd.y, 5, 1e-6) << kind;
     }
 }

@@ -1,7 +1,8 @@
 // Measures loading an MDF of many sections (10,000 by default): a realistic
 // mix of data sources, feature sets, views, rules, thresholds and display
-// sets. Usage: mdf_load_bench [sections] [rounds]
-// Prints the best and the mean wall time of the rounds.
+// sets. Usage: mdf_load_bench [sections] [rounds] [report-file]
+// With a report file the loader writes its lines at detail level 4 (every
+// section and field). Prints the best and the mean wall time of the rounds.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
 {
     const int sections = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::string report = argc > 3 ? argv[3] : "";
     const auto path = std::filesystem::temp_directory_path() / "plenvia-bench.mdf";
     {
         std::ofstream out(path, std::ios::binary);
@@ -48,17 +50,18 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         mdf::ReportStreamSlot slot = nullptr;
         const auto start = std::chrono::steady_clock::now();
-        auto map = mdf::LoadMapDefinition(path.string(), "", &slot, 2);
+        auto map = mdf::LoadMapDefinition(path.string(), report, &slot, report.empty() ? 2 : 4);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!map) {
             std::fprintf(stderr, "load failed\n");
             return 1;
         }
+        mdf::CloseReport(&slot);
         best = std::min(best, seconds);
         total += seconds;
     }
     std::filesystem::remove(path);
-    std::printf("sections=%d rounds=%d best=%.1f ms mean=%.1f ms\n", sections, rounds, best * 1000,
-                total / rounds * 1000);
+    std::printf("sections=%d rounds=%d report=%s best=%.1f ms mean=%.1f ms\n", sections, rounds,
+                report.empty() ? "none" : "level 4", best * 1000, total / rounds * 1000);
     return 0;
 }

@@ -1,6 +1,7 @@
 // FontResource.cpp: fonts, glyph search and stroke decoding.
 #include "resources/FontResource.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -168,6 +169,14 @@ Font* OpenFont(const char* path, const char* fontName) {
 
   L.lastError.clear();
   const int slot = AcquireResourceFile(path);
+  if (slot == kResourceTableFull) {
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "Error: Unable to open resource file <%s>: %d resource files are open already",
+                  path, kMaxOpenResourceFiles);
+    L.lastError = text;
+    return nullptr;
+  }
   std::FILE* file = ResourceFileStream(slot);
   if (!file || !HasResourceType(file, kTypeFontNames)) {
     ReleaseResourceFile(slot);

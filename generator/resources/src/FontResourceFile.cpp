@@ -47,7 +47,7 @@ int AcquireResourceFile(const char* path) {
     ++t.opened;
     return i;
   }
-  return -1;  // all slots in use
+  return kResourceTableFull;
 }
 
 void ReleaseResourceFile(int slot) {

@@ -16,7 +16,10 @@ constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;   // 'ftVC'
 
 constexpr int kMaxOpenResourceFiles = 20;
 
-// Slot number in the open-file table, or -1. Files are shared by exact path
+constexpr int kResourceTableFull = -2;
+
+// Slot number in the open-file table; -1 when the file cannot be opened,
+// kResourceTableFull when all slots are taken. Files are shared by exact path
 // and closed when their last user releases them.
 int AcquireResourceFile(const char* path);
 void ReleaseResourceFile(int slot);

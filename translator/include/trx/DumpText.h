@@ -67,4 +67,9 @@ std::string_view leadingNumber(std::string_view text);
 bool convertValue(jet::FieldType type, std::string_view text, std::string& scratch,
                   std::string_view& value);
 
+// Dumps are written in code page 1252; the engine takes UTF-8. Converts text
+// into out and returns true, or returns false (out untouched) when text is
+// plain ASCII and can be handed on as it is.
+bool cp1252ToUtf8(std::string_view text, std::string& out);
+
 } // namespace trx

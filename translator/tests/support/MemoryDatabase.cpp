@@ -280,6 +280,8 @@ public:
     }
     jet::Status close() override
     {
+        if (store_->failClose)
+            return {3035, "System resource exceeded."};
         store_->closed = true;
         std::ofstream(store_->path) << "memory database\n";   // the file exists afterwards
         return kOk;
@@ -348,6 +350,7 @@ jet::Status MemoryEngine::create(const std::string& path, std::string_view local
     auto store = std::make_shared<MemoryStore>();
     store->path = path;
     store->locale = std::string(locale);
+    store->failClose = failClose;
     stores.push_back(store);
     out = std::make_unique<MemoryDb>(store);
     return kOk;

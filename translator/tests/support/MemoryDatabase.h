@@ -37,6 +37,7 @@ struct MemoryStore {
     std::map<std::string, std::string> queries;   // name -> SQL
     std::vector<std::string> executed;            // every execute() SQL
     bool closed = false;
+    bool failClose = false;
 
     const MemoryTable* table(const std::string& name) const;
 };
@@ -45,6 +46,7 @@ struct MemoryStore {
 // is recorded in the returned store list (the last one is the newest).
 struct MemoryEngine {
     std::vector<std::shared_ptr<MemoryStore>> stores;
+    bool failClose = false;   // close() fails as on a full disk
     jet::Status create(const std::string& path, std::string_view locale, std::unique_ptr<jet::Database>& out);
 };
 

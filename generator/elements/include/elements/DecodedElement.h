@@ -52,7 +52,7 @@ struct DecodedElement {
     std::uint8_t justification = 0;
     std::int32_t lengthMultiplier = 0;
     std::int32_t heightMultiplier = 0;
-    IntPoint3 textOrigin;
+    IntPoint3 textOrigin{};
     std::uint8_t characterCount = 0;
     std::uint8_t enterDataCount = 0;
     char characters[256];

@@ -44,8 +44,9 @@ struct ElementMatch {
 struct PassHooks {
     // Selects the display-set entries of a data source for the window (x low,
     // y low, x high, y high in master units); none when the source is not in
-    // the map definition.
-    std::function<std::optional<SourceInfo>(const std::string& sourceName, const double window[4])> select;
+    // the map definition. May rewrite the name as the map definition knows
+    // it (upper-cased); the identities then carry that name.
+    std::function<std::optional<SourceInfo>(std::string& sourceName, const double window[4])> select;
     // Releases the selection made by the last select.
     std::function<void()> release;
     // True when some selected entry accepts the element; fills `match`.
@@ -55,23 +56,29 @@ struct PassHooks {
 };
 
 // The entity (-l) and feature (-L) marker lists; each file is created when
-// its first line is written and stays open until Close.
+// its first line is written. The streams live in slots, the run's own when
+// given (they then outlive this object and the run closes them), else this
+// object's, closed by Close or the destructor.
 class MarkerLists {
 public:
     MarkerLists() = default;
-    MarkerLists(std::string entityListPath, std::string featureListPath);
+    MarkerLists(std::string entityListPath, std::string featureListPath,
+                std::FILE** entitySlot = nullptr, std::FILE** featureSlot = nullptr);
     ~MarkerLists();
     MarkerLists(const MarkerLists&) = delete;
     MarkerLists& operator=(const MarkerLists&) = delete;
 
     // 'M' identities to the entity list, 'F' identities to the feature list.
     void Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset);
+    // Closes the streams this object owns.
     void Close();
 
 private:
     std::string entityPath_, featurePath_;
-    std::FILE* entity_ = nullptr;
-    std::FILE* feature_ = nullptr;
+    std::FILE* ownEntity_ = nullptr;
+    std::FILE* ownFeature_ = nullptr;
+    std::FILE** entity_ = &ownEntity_;
+    std::FILE** feature_ = &ownFeature_;
 };
 
 // Receives an element report line: message, design file path, byte offset.
@@ -101,8 +108,13 @@ bool RangeOverlapsClip(const std::int32_t range[6], const double clip[4]);
 // Reads one design file of the file list and translates the elements the
 // map definition selects. Returns 0, or 1 when the entry's data source is
 // not in the map definition. A file that cannot be opened or is not a
-// design file is reported and skipped (result 0).
-int ReadDesignFile(const FileEntry& entry, DesignFilePass& pass);
+// design file is reported and skipped (result 0). The entry's source name
+// is left as the selection wrote it.
+int ReadDesignFile(FileEntry& entry, DesignFilePass& pass);
+inline int ReadDesignFile(FileEntry&& entry, DesignFilePass& pass)
+{
+    return ReadDesignFile(entry, pass);
+}
 
 // Selects and translates the elements of the session marker file. Returns 0.
 int ReadSessionMarkers(std::FILE* markerFile, const std::string& markerPath, DesignFilePass& pass);

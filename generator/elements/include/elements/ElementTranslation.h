@@ -12,6 +12,7 @@
 
 #include "mdf/DisplayAttributes.h"
 #include "mdf/ElementIdentity.h"
+#include "mdf/Symbology.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class SymbolFontLists;
 namespace elements {
 
 // Overlay floor of the elements of the session marker file.
-inline constexpr std::int32_t kSessionMarkerOverlayFloor = 100000000;
+inline constexpr std::int32_t kSessionMarkerOverlayFloor = mdf::kSessionMarkerOverlayFloor;
 
 // Receives a report-log line: message, then its text.
 using ElementReportFn = std::function<void(std::string_view message, std::string_view text)>;
@@ -62,17 +63,13 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                      const mdf::ElementIdentity& identity, const char* url, bool is3D,
                      std::int32_t overlayFloor);
 
-// Decides whether a side is drawn as a font symbol: FONTCHAR given, and
-// FONTMAP, FONT and CHARSIZE too (else FONTCHAR is emptied). A symbol side
-// takes the override's non-empty COLOR, WEIGHT, STYLE and FILLCOLOR.
-bool SplitSymbolSide(mdf::DisplayAttributes& side, const mdf::DisplayAttributes* paintOverride);
-
-// Completes a side's attributes from the decoded element: its own colour,
-// weight and style where the rule gives none, fill from the fill linkage,
-// the colour table, the overlay floor, and for text the font character,
-// size, font and rotation.
+// Completes a side's attributes from the decoded element (mdf's
+// CompleteFromElement over the element's facts and the run's settings).
 void CompleteFromElement(const TranslationSettings& settings, const DecodedElement& element,
                          mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor);
+
+// The facts of a decoded element that its symbology is completed from.
+mdf::ElementFacts FactsOf(const DecodedElement& element);
 
 // Size of symbols and text from CHARSIZE: the real it starts with (0 when it
 // holds no number), or with '%' and a clip rectangle that percentage of the

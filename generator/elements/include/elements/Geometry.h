@@ -15,10 +15,13 @@ struct Point3 {
     double z = 0.0;
 };
 
+// No member initializers: the decoder keeps arrays of these that it fills
+// as far as their counts go, and zeroing them for every element showed in
+// profiles. Value-initialise (IntPoint3{}) where zeros are wanted.
 struct IntPoint3 {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t z = 0;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t z;
 };
 
 // Row-major 3x3: x' = m[0]x + m[1]y + m[2]z, and so on.

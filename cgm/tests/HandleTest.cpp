@@ -1,0 +1,148 @@
+// Library state and handles: slots, activation, closing, error codes,
+// memory callbacks, buffering and write failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "CgmTestSupport.h"
+
+using namespace rtgtest;
+
+class Handles : public ::testing::Test {
+protected:
+    void SetUp() override { RTG_Initialize(nullptr, nullptr); }
+    void TearDown() override { RTG_Terminate(); }
+    int open(const std::string& name, int encoding = RTG_ENCODING_BINARY) {
+        return RTG_OpenCgmFile(dir.file(name).c_str(), encoding);
+    }
+    TempDir dir;
+};
+
+TEST_F(Handles, NothingHasFailedAfterInitialize) { EXPECT_EQ(RTG_GetError(), RTG_ERR_NONE); }
+
+TEST_F(Handles, TenSlotsThenTheLowestFreeSlotIsReused) {
+    for (int i = 0; i < RTG_MAX_HANDLES; ++i) EXPECT_EQ(open("f" + std::to_string(i)), i);
+    EXPECT_EQ(open("eleventh"), -1);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_NO_FREE_HANDLE);
+    EXPECT_EQ(RTG_CloseCgmFile(6), 0);
+    EXPECT_EQ(RTG_CloseCgmFile(3), 0);
+    EXPECT_EQ(open("again"), 3);
+    EXPECT_EQ(open("again2"), 6);
+}
+
+TEST_F(Handles, OpenFailures) {
+    EXPECT_EQ(open("x", 1), -1);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
+    EXPECT_EQ(open("x", 4), -1);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
+    EXPECT_EQ(RTG_OpenCgmFile(dir.file("missing/folder/x.cgm").c_str(), RTG_ENCODING_BINARY), -1);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_OPEN_FILE);
+    EXPECT_EQ(open("ok"), 0);  // failures took no slot
+}
+
+TEST_F(Handles, ActivationAndClosingCodes) {
+    EXPECT_EQ(RTG_SetActiveHandle(10), RTG_ERR_HANDLE_RANGE);
+    EXPECT_EQ(RTG_SetActiveHandle(-1), RTG_ERR_HANDLE_RANGE);
+    EXPECT_EQ(RTG_SetActiveHandle(0), RTG_ERR_HANDLE_EMPTY);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_HANDLE_EMPTY);
+    EXPECT_EQ(RTG_CloseCgmFile(10), RTG_ERR_HANDLE_RANGE);
+    EXPECT_EQ(RTG_CloseCgmFile(0), RTG_ERR_HANDLE_EMPTY);
+
+    const int h = open("a.cgm");
+    EXPECT_EQ(RTG_EndPicture(), RTG_ERR_HANDLE_EMPTY) << "no handle is active yet";
+    ASSERT_EQ(RTG_SetActiveHandle(h), 0);
+    EXPECT_EQ(RTG_EndPicture(), 0);
+    EXPECT_EQ(RTG_CloseCgmFile(h), 0);
+    EXPECT_EQ(RTG_EndPicture(), RTG_ERR_HANDLE_EMPTY) << "closing the active handle";
+    EXPECT_EQ(RTG_SetActiveHandle(h), RTG_ERR_HANDLE_EMPTY);
+    EXPECT_EQ(readFile(dir.file("a.cgm")), bytes({0x00, 0xA0}));
+}
+
+TEST_F(Handles, ClosingAnotherHandleKeepsTheActiveOne) {
+    const int a = open("a.cgm"), b = open("b.cgm", RTG_ENCODING_CLEARTEXT);
+    ASSERT_EQ(RTG_SetActiveHandle(b), 0);
+    EXPECT_EQ(RTG_CloseCgmFile(a), 0);
+    EXPECT_EQ(RTG_EndPicture(), 0);
+    EXPECT_EQ(RTG_CloseCgmFile(b), 0);
+    EXPECT_EQ(readFile(dir.file("b.cgm")), "ENDPIC;\n");
+}
+
+TEST_F(Handles, DebugLevel) {
+    for (int level : {0, 7}) EXPECT_EQ(RTG_SetDebug(level), 0);
+    for (int level : {-1, 8}) EXPECT_EQ(RTG_SetDebug(level), RTG_ERR_DEBUG_LEVEL);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_DEBUG_LEVEL);
+}
+
+TEST_F(Handles, NothingReachesTheFileBeforeAFlush) {
+    const int h = open("a.cgm");
+    RTG_SetActiveHandle(h);
+    RTG_BeginMF("buffered");
+    EXPECT_EQ(readFile(dir.file("a.cgm")), "");
+    // 8191 bytes fill the buffer; the next write flushes it.
+    std::vector<RtgPoint> points(3000, RtgIntPoint(1, 1));
+    RTG_Line({3000, points.data()});
+    EXPECT_GT(readFile(dir.file("a.cgm")).size(), 8000u);
+    RTG_Terminate();  // flushes and closes
+    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 12u + 4 + 12000);
+}
+
+TEST_F(Handles, TerminateWritesThePartialElementAfterAFailure) {
+    const int h = open("a.cgm", RTG_ENCODING_CLEARTEXT);
+    RTG_SetActiveHandle(h);
+    RTG_VdcType(RTG_VDC_REAL);
+    EXPECT_EQ(RTG_VdcExtent(RtgRealPoint(1, 2), RtgRealPoint(NAN, 4)), RTG_ERR_FORMAT_REAL);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_FORMAT_REAL);
+    RTG_Terminate();
+    EXPECT_EQ(readFile(dir.file("a.cgm")), "VDCTYPE REAL;\nVDCEXT 1.0 2.0");
+}
+
+TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds) {
+    const int h = RTG_OpenCgmFile("/dev/full", RTG_ENCODING_BINARY);
+    ASSERT_GE(h, 0);
+    RTG_SetActiveHandle(h);
+    std::vector<RtgPoint> points(3000, RtgIntPoint(1, 1));
+    EXPECT_EQ(RTG_Line({3000, points.data()}), RTG_ERR_WRITE);
+    EXPECT_EQ(RTG_EndPicture(), 0);
+    EXPECT_EQ(RTG_CloseCgmFile(h), 0);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_WRITE);
+}
+
+namespace {
+
+int allocations = 0, releases = 0, failAt = -1;
+
+void* countingAllocate(size_t bytes) {
+    if (allocations++ == failAt) return nullptr;
+    return std::malloc(bytes);
+}
+
+void countingRelease(void* block) {
+    ++releases;
+    std::free(block);
+}
+
+}  // namespace
+
+TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock) {
+    TempDir dir;
+    allocations = releases = 0;
+    failAt = -1;
+    RTG_Initialize(countingAllocate, countingRelease);
+    const int h = RTG_OpenCgmFile(dir.file("a.cgm").c_str(), RTG_ENCODING_BINARY);
+    EXPECT_EQ(allocations, 3);  // output buffer, defaults buffer, handle
+    RTG_CloseCgmFile(h);
+    EXPECT_EQ(releases, 3);
+    RTG_Terminate();
+
+    for (failAt = 0; failAt < 3; ++failAt) {
+        allocations = releases = 0;
+        RTG_Initialize(countingAllocate, countingRelease);
+        EXPECT_EQ(RTG_OpenCgmFile(dir.file("b.cgm").c_str(), RTG_ENCODING_BINARY), -1);
+        EXPECT_EQ(RTG_GetError(), RTG_ERR_NO_MEMORY);
+        EXPECT_EQ(releases, 2) << "the blocks that were allocated are released";
+        RTG_Terminate();
+    }
+    failAt = -1;
+}

@@ -1,0 +1,24 @@
+// The run driver of plenweb: the fixed order of one run, from the options
+// to the picture, and the protocol the calling scripts rely on:
+//  - success: exit status 0; with an output file, the map scale ("%8g\n")
+//    and nothing else on standard output;
+//  - failure: exit status 1; "-1.000000\n" on standard output; the step's
+//    message (if any) and "Translation failed: %s\n" with the run's error
+//    text on standard error.
+#pragma once
+
+#include <array>
+
+#include "driver/RunOptions.h"
+
+namespace driver {
+
+// The clip rectangle in master units (x low, y low, x high, y high): each
+// value divided by the UORs per master unit. Before any UORs are known (no
+// -u and no design file read) the values are taken as they are.
+std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options);
+
+// Runs plenweb with its command line; returns the exit status.
+int RunPlenweb(int argc, char** argv);
+
+}  // namespace driver

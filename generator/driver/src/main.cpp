@@ -1,0 +1,8 @@
+// plenweb: the console map generator, started once per map request.
+
+#include "driver/RunDriver.h"
+
+int main(int argc, char** argv)
+{
+    return driver::RunPlenweb(argc, argv);
+}

@@ -1,0 +1,79 @@
+// Thresholds and display sets in force: which feature views apply to the
+// elements of one data source for the requested map window, and, per
+// element, which of them accept it and what symbology and hotspot URL they
+// give it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mdf/Definition.h"
+#include "mdf/DisplayAttributes.h"
+#include "mdf/ElementIdentity.h"
+#include "mdf/FieldValue.h"
+
+namespace mdf {
+
+class MapDefinition;
+
+// A corner of the map window, master units.
+struct WindowCorner {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Longest hotspot URL (the 500-character buffer less its terminator).
+inline constexpr std::size_t kUrlMax = 499;
+
+// What SelectForSource found for one data source; owned by the design-file
+// pass for the time of one file.
+struct SourceSelection {
+    std::int16_t sourceType = kSourceUnknown;
+    std::vector<ViewEntry> entries;
+    std::int32_t fentity = 0;              // OXADIRECT sources only
+    const DataSource* source = nullptr;
+};
+
+// Width = the larger of the window's width and height. In force when
+// (minimum < 0 or minimum <= width) and (maximum < 0 or maximum > width).
+bool ThresholdActive(const Threshold& threshold, WindowCorner low, WindowCorner high);
+
+// The view entries of the display sets in force whose feature set is
+// connected to the named source, in the display-set map's order. The name
+// is upper-cased in place (so the file-list entry, and with it the marker
+// lists and URLs, show it in capitals). nullptr (with an ERROR "Specified
+// Data Source not found" line) when the source is not a DATASOURCE of the
+// map; a data source that is only named by a feature set (such as
+// PLX_SESSION_MARKERS) counts as one.
+std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string& sourceName,
+                                                 WindowCorner low, WindowCorner high);
+
+// Frees the selection.
+void ReleaseSelection(MapDefinition& map, std::unique_ptr<SourceSelection> selection);
+
+// True when the class list (if any) holds the identity's column 3 and the
+// FEATURES value accepts the identity.
+bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& identity);
+
+// The view's CLICK template with its placeholders filled for the identity;
+// empty when the view has none or it is 500 characters or longer.
+std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity,
+                            const MapDefinition& map);
+
+// What MatchElement hands back: references to the attribute records (owned
+// by the display rules or the map definition), and the URL.
+struct ElementMatch {
+    DisplayAttributes* draw = nullptr;
+    DisplayAttributes* hotspot = nullptr;
+    std::string url;
+};
+
+// Runs the identity through the selection's entries; later matching
+// entries overwrite earlier ones. False when no entry accepted the element.
+bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
+                  ElementMatch& match);
+
+}  // namespace mdf

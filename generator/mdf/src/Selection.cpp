@@ -1,0 +1,167 @@
+// Thresholds, display sets in force, element matching and hotspot URLs.
+
+#include "mdf/Selection.h"
+
+#include <algorithm>
+
+#include "common/IniFile.h"
+#include "mdf/FeatureSpec.h"
+#include "mdf/MapDefinition.h"
+
+namespace mdf {
+
+bool ThresholdActive(const Threshold& threshold, WindowCorner low, WindowCorner high)
+{
+    const double width = std::max(high.x - low.x, high.y - low.y);
+    const double minimum = threshold.MinWidth();
+    const double maximum = threshold.MaxWidth();
+    return (minimum < 0 || minimum <= width) && (maximum < 0 || maximum > width);
+}
+
+std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string& sourceName,
+                                                 WindowCorner low, WindowCorner high)
+{
+    sourceName = common::UpperAscii(sourceName);
+    const auto* source = dynamic_cast<const DataSource*>(map.DataSources().Find(sourceName));
+    if (source == nullptr) {
+        map.Log().LogText(LogLevel::Error, "Specified Data Source not found", sourceName);
+        return nullptr;
+    }
+
+    auto selection = std::make_unique<SourceSelection>();
+    selection->source = source;
+    selection->sourceType = source->Type();
+    if (selection->sourceType == kSourceOxaDirect)
+        selection->fentity = FieldToInt(source->FentityText().value_or(""));
+
+    map.DisplaySets().Definitions().ForEach([&](const std::string&, Definition* definition) {
+        const auto* set = static_cast<const DisplaySet*>(definition);
+        if (set->GetThreshold() == nullptr || !ThresholdActive(*set->GetThreshold(), low, high))
+            return;
+        for (const ViewEntry& entry : set->Entries()) {
+            const FeatureSet* featureSet = entry.view ? entry.view->GetFeatureSet() : nullptr;
+            if (featureSet != nullptr && featureSet->ConnectTarget() == source)
+                selection->entries.push_back(entry);
+        }
+    });
+    return selection;
+}
+
+void ReleaseSelection(MapDefinition&, std::unique_ptr<SourceSelection> selection)
+{
+    selection.reset();
+}
+
+bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& identity)
+{
+    if (const IntListValue* classes = featureSet.Classes(); classes && !classes->Values().empty()) {
+        const auto& values = classes->Values();
+        if (std::find(values.begin(), values.end(), identity.column3) == values.end())
+            return false;
+    }
+    const FeatureSpecValue* features = featureSet.Features();
+    return features == nullptr || features->Matches(identity);
+}
+
+namespace {
+
+constexpr std::size_t kUrlBuffer = kUrlMax + 1;   // 500
+
+// Finds the placeholder without regard to (ASCII) case.
+std::size_t FindPlaceholder(const std::string& url, std::string_view placeholder)
+{
+    const std::string upperUrl = common::UpperAscii(url);
+    return upperUrl.find(common::UpperAscii(placeholder));
+}
+
+// Replaces the first occurrence of the placeholder, unless the URL is
+// already too long or would become so.
+void Substitute(std::string& url, std::string_view placeholder, const std::string& value)
+{
+    if (url.size() > kUrlBuffer)
+        return;
+    const std::size_t at = FindPlaceholder(url, placeholder);
+    if (at == std::string::npos)
+        return;
+    if (url.size() >= kUrlBuffer || url.size() - placeholder.size() + value.size() >= kUrlBuffer)
+        return;
+    url.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map)
+{
+    const std::optional<std::string>& click = view.ClickTemplate();
+    if (!click || click->size() >= kUrlBuffer)
+        return {};
+    std::string url = *click;
+    Substitute(url, "%site_ip%", map.SiteAddress());
+    Substitute(url, "%session%", map.SessionName());
+    switch (identity.sourceType) {
+    case kSourceOxaDirect:
+        Substitute(url, "%source%", identity.sourceName);
+        Substitute(url, "%entity%", std::to_string(identity.attributeEntity));
+        Substitute(url, "%mslink%", std::to_string(identity.attributeMslink));
+        break;
+    case kSourceTalvenDirect:
+        Substitute(url, "%source%", identity.sourceName);
+        Substitute(url, "%sid%", std::to_string(identity.column4));
+        Substitute(url, "%gid%", std::to_string(identity.column5));
+        Substitute(url, "%ufid%", std::to_string(identity.linkageNumber));
+        Substitute(url, "%fnum%", std::to_string(identity.firstShort));
+        break;
+    case kSourceSessionMarkers:
+        Substitute(url, "%source%", kSessionMarkerSource);
+        Substitute(url, "%MARKER%", identity.markerName);
+        Substitute(url, "%ID%", identity.markerId);
+        break;
+    default:
+        break;
+    }
+    return url;
+}
+
+bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
+                  ElementMatch& match)
+{
+    match = ElementMatch{};
+    if (selection == nullptr || selection->entries.empty())
+        return false;
+    bool matched = false;
+    for (const ViewEntry& entry : selection->entries) {
+        const FeatureView& view = *entry.view;
+        if (view.GetFeatureSet() == nullptr || !FeatureSetMatches(*view.GetFeatureSet(), identity))
+            continue;
+        DisplayAttributes* rule = view.GetDisplayRule() ? &view.GetDisplayRule()->Attributes() : nullptr;
+        switch (entry.role) {
+        case ViewRole::Display:
+            if (rule == nullptr) {
+                rule = &map.DefaultDrawAttributes();
+                rule->Clear();
+            }
+            rule->overlayNumber = view.Serial();
+            match.draw = rule;
+            break;
+        case ViewRole::Markers:
+            if (rule == nullptr) {
+                rule = &map.DefaultDrawAttributes();
+                rule->Clear();
+            }
+            match.draw = rule;
+            break;
+        case ViewRole::Hotspot:
+            if (rule == nullptr) {
+                rule = &map.DefaultHotspotAttributes();
+                rule->Clear();
+            }
+            match.hotspot = rule;
+            match.url = BuildHotspotURL(view, identity, map);
+            break;
+        }
+        matched = true;
+    }
+    return matched;
+}
+
+}  // namespace mdf

@@ -1,0 +1,225 @@
+// Thresholds, display sets in force, element matching and hotspot URLs.
+
+#include <gtest/gtest.h>
+
+#include "MdfTestSupport.h"
+#include "mdf/Selection.h"
+
+namespace mdf {
+namespace {
+
+using test::LoadedMdf;
+using test::MdfLoader;
+
+const char* kMap =
+    "[DATASOURCE Parcels]\r\ntype=OXAdirect\r\nfentity=12 lots\r\n"
+    "[DATASOURCE Roads]\r\ntype=TLVdirect\r\n"
+    "[FEATURESET Lots]\r\nconnect=Parcels\r\nfeatures=1234\r\n"
+    "[FEATURESET AllLots]\r\nconnect=Parcels\r\n"
+    "[FEATURESET Streets]\r\nconnect=roads\r\nclass=3,4\r\n"
+    "[FEATURESET Fires]\r\nconnect=PLX_SESSION_MARKERS\r\nfeatures=fire\r\n"
+    "[FEATUREVIEW LotView]\r\nfeatureset=Lots\r\ndisplayrule=Red\r\n"
+    "click=http://%site_ip%/lot?e=%ENTITY%&m=%mslink%&again=%mslink%&s=%Source%&u=%session%\r\n"
+    "[FEATUREVIEW AllLotView]\r\nfeatureset=AllLots\r\n"
+    "[FEATUREVIEW StreetView]\r\nfeatureset=Streets\r\ndisplayrule=Blue\r\n"
+    "click=/st/%source%/%sid%/%gid%/%ufid%/%fnum%\r\n"
+    "[FEATUREVIEW FireView]\r\nfeatureset=Fires\r\nclick=/m/%source%/%marker%/%id%\r\n"
+    "[THRESHOLD Near]\r\nminwidth=10\r\nmaxwidth=100\r\n"
+    "[THRESHOLD Always]\r\n"
+    "[DISPLAYSET A]\r\nthreshold=Always\r\ndisplay=AllLotView,LotView,Ghost\r\nhotspot=LotView\r\n"
+    "[DISPLAYSET B]\r\nthreshold=Near\r\ndisplay=StreetView\r\nhotspot=StreetView\r\n"
+    "[DISPLAYSET M]\r\nthreshold=Always\r\nmarkers=FireView\r\nhotspot=FireView\r\n"
+    "[DISPLAYRULE Red]\r\ncolor=3\r\n[DISPLAYRULE Blue]\r\ncolor=1\r\n";
+
+FeatureView* View(const LoadedMdf& loaded, const char* name)
+{
+    return dynamic_cast<FeatureView*>(loaded.map->FeatureViews().Find(name));
+}
+
+DisplayAttributes* RuleAttributes(const LoadedMdf& loaded, const char* name)
+{
+    return &dynamic_cast<DisplayRule*>(loaded.map->DisplayRules().Find(name))->Attributes();
+}
+
+ElementIdentity OxaIdentity(std::int32_t featureMslink)
+{
+    ElementIdentity identity;
+    identity.kind = kIdentityOxa;
+    identity.sourceType = kSourceOxaDirect;
+    identity.sourceName = "PARCELS";
+    identity.featureMslink = featureMslink;
+    identity.attributeEntity = 7;
+    identity.attributeMslink = 42;
+    return identity;
+}
+
+TEST(Selection, ThresholdBoundsAreInclusiveBelowExclusiveAbove)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(
+        "[THRESHOLD Range]\r\nminwidth=10\r\nmaxwidth=100\r\n[THRESHOLD None]\r\n[THRESHOLD Five]\r\nminwidth=5\r\n");
+    const auto threshold = [&](const char* name) -> const Threshold& {
+        return *dynamic_cast<Threshold*>(loaded.map->Thresholds().Find(name));
+    };
+    struct Case {
+        const char* name;
+        WindowCorner low, high;
+        bool active;
+    };
+    const Case cases[] = {
+        {"RANGE", {0, 0}, {10, 5}, true},
+        {"RANGE", {0, 0}, {5, 100}, false},
+        {"RANGE", {-50, 0}, {49.5, 0}, true},
+        {"NONE", {0, 0}, {0, 0}, true},
+        {"FIVE", {0, 0}, {0, 0}, false},
+        {"FIVE", {0, 0}, {0, 5}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThresholdActive(threshold(c.name), c.low, c.high), c.active) << c.name << " " << c.high.x;
+}
+
+TEST(Selection, SelectForSourceTakesTheEntriesOfItsSource)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(kMap, 2);
+    ASSERT_TRUE(loaded.map);
+    std::string name = "parcels";
+    auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
+    EXPECT_EQ(name, "PARCELS");
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->sourceType, kSourceOxaDirect);
+    EXPECT_EQ(selection->fentity, 12);
+    ASSERT_EQ(selection->entries.size(), 3u);   // the placeholder view Ghost is left out
+    EXPECT_EQ(selection->entries[0].view, View(loaded, "ALLLOTVIEW"));
+    EXPECT_EQ(selection->entries[1].view, View(loaded, "LOTVIEW"));
+    EXPECT_EQ(selection->entries[2].role, ViewRole::Hotspot);
+    ReleaseSelection(*loaded.map, std::move(selection));
+
+    std::string roads = "Roads";
+    EXPECT_TRUE(SelectForSource(*loaded.map, roads, {0, 0}, {0, 0})->entries.empty());   // Near not in force
+    EXPECT_EQ(SelectForSource(*loaded.map, roads, {0, 0}, {50, 20})->entries.size(), 2u);
+
+    std::string unknown = "Nope";
+    EXPECT_FALSE(SelectForSource(*loaded.map, unknown, {0, 0}, {0, 0}));
+    EXPECT_EQ(loaded.ReportNow(), "ERROR: Specified Data Source not found NOPE\n");
+}
+
+TEST(Selection, MatchElementLetsLaterEntriesDecide)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(kMap, 2);
+    loaded.map->SetSiteAddress("10.1.2.3");
+    loaded.map->SetSessionName("sess42");
+    std::string name = "PARCELS";
+    const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
+
+    ElementMatch match;
+    ASSERT_TRUE(MatchElement(*loaded.map, selection.get(), OxaIdentity(1234), match));
+    EXPECT_EQ(match.draw, RuleAttributes(loaded, "RED"));
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "LOTVIEW")->Serial());
+    EXPECT_EQ(match.hotspot, RuleAttributes(loaded, "RED"));
+    EXPECT_EQ(match.url, "http://10.1.2.3/lot?e=7&m=42&again=%mslink%&s=PARCELS&u=sess42");
+
+    // Only the view without a display rule: the default draw record, emptied.
+    loaded.map->DefaultDrawAttributes().color = "leftover";
+    ASSERT_TRUE(MatchElement(*loaded.map, selection.get(), OxaIdentity(99), match));
+    EXPECT_EQ(match.draw, &loaded.map->DefaultDrawAttributes());
+    EXPECT_EQ(match.draw->color, "");
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "ALLLOTVIEW")->Serial());
+    EXPECT_EQ(match.hotspot, nullptr);
+    EXPECT_EQ(match.url, "");
+
+    EXPECT_FALSE(MatchElement(*loaded.map, nullptr, OxaIdentity(1234), match));
+}
+
+TEST(Selection, ClassListAndTalvenUrl)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(kMap, 2);
+    std::string name = "ROADS";
+    const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {50, 0});
+    ElementIdentity identity;
+    identity.kind = kIdentityTalven;
+    identity.sourceType = kSourceTalvenDirect;
+    identity.sourceName = "ROADS";
+    identity.column4 = 17;
+    identity.column5 = 18;
+    identity.linkageNumber = 19;
+    identity.firstShort = 20;
+    ElementMatch match;
+    for (const auto& [column3, matches] : {std::pair{3, true}, {4, true}, {5, false}, {-1, false}}) {
+        identity.column3 = column3;
+        EXPECT_EQ(MatchElement(*loaded.map, selection.get(), identity, match), matches) << column3;
+    }
+    identity.column3 = 4;
+    MatchElement(*loaded.map, selection.get(), identity, match);
+    EXPECT_EQ(match.url, "/st/ROADS/17/18/19/20");
+}
+
+TEST(Selection, SessionMarkersAndTheMarkersRole)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(kMap, 2);
+    std::string name = kSessionMarkerSource;
+    const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
+    ASSERT_TRUE(selection);
+    ElementIdentity marker;
+    marker.kind = kIdentitySessionMarker;
+    marker.sourceType = kSourceSessionMarkers;
+    marker.markerName = "fire";
+    marker.markerId = "7";
+    ElementMatch match;
+    ASSERT_TRUE(MatchElement(*loaded.map, selection.get(), marker, match));
+    EXPECT_EQ(match.draw, &loaded.map->DefaultDrawAttributes());
+    EXPECT_EQ(match.draw->overlayNumber, 0);
+    EXPECT_EQ(match.hotspot, &loaded.map->DefaultHotspotAttributes());
+    EXPECT_EQ(match.url, "/m/PLX_SESSION_MARKERS/fire/7");
+    marker.markerName = "Fire";
+    EXPECT_FALSE(MatchElement(*loaded.map, selection.get(), marker, match));
+}
+
+TEST(Selection, DisplaySetsAreVisitedInTheNameMapsOrder)
+{
+    // S1 lands in bucket 0, S2 in bucket 1: S2 comes later and decides.
+    MdfLoader loader;
+    const auto loaded = loader.Load(
+        "[DATASOURCE D]\r\ntype=TLVdirect\r\n[FEATURESET F]\r\nconnect=D\r\n"
+        "[FEATUREVIEW V2]\r\nfeatureset=F\r\ndisplayrule=R2\r\n[FEATUREVIEW V1]\r\nfeatureset=F\r\ndisplayrule=R1\r\n"
+        "[DISPLAYSET S2]\r\nthreshold=T\r\ndisplay=V2\r\n[DISPLAYSET S1]\r\nthreshold=T\r\ndisplay=V1\r\n"
+        "[DISPLAYRULE R1]\r\ncolor=1\r\n[DISPLAYRULE R2]\r\ncolor=2\r\n");
+    std::string name = "D";
+    const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
+    ASSERT_EQ(selection->entries.size(), 2u);
+    EXPECT_EQ(selection->entries[0].view, View(loaded, "V1"));
+    ElementIdentity identity;
+    identity.kind = kIdentityGeneric;
+    ElementMatch match;
+    ASSERT_TRUE(MatchElement(*loaded.map, selection.get(), identity, match));
+    EXPECT_EQ(match.draw, RuleAttributes(loaded, "R2"));
+}
+
+TEST(Selection, HotspotUrlLimits)
+{
+    struct Case {
+        std::string click;
+        std::string url;
+    };
+    const std::string pad470(470, 'p');
+    const Case cases[] = {
+        {"%MSLINK%-%Entity%-%mslink%", "42-7-%mslink%"},
+        {std::string(499, 'a'), std::string(499, 'a')},
+        {std::string(500, 'a'), ""},
+        {pad470 + "%mslink%", pad470 + "42"},
+        {pad470 + "%site_ip%", pad470 + "%site_ip%"},   // the site address would reach 500
+        {"%nothing%", "%nothing%"},
+    };
+    MdfLoader loader;
+    for (const Case& c : cases) {
+        const auto loaded = loader.Load("[FEATUREVIEW V]\r\nfeatureset=F\r\nclick=" + c.click + "\r\n", 2);
+        loaded.map->SetSiteAddress(std::string(40, 's'));
+        EXPECT_EQ(BuildHotspotURL(*View(loaded, "V"), OxaIdentity(1), *loaded.map), c.url) << c.click.size();
+    }
+}
+
+}  // namespace
+}  // namespace mdf
