@@ -186,10 +186,16 @@ Status Engine::writeCatalog(double now)
         const std::int64_t id = row[0].integer;
         return std::find(droppedIds_.begin(), droppedIds_.end(), id) != droppedIds_.end();
     };
+    // The fields' properties: Required where set, and AllowZeroLength on
+    // texts and memos, which take the empty text.
     auto requiredBlob = [](const TableStore& t) {
         std::vector<PropertyBlock> blocks;
-        for (const Column& c : t.schema().columns)
-            if (c.required) blocks.push_back(PropertyBlock{c.name, {yesNoProperty("Required", true)}});
+        for (const Column& c : t.schema().columns) {
+            PropertyBlock b{c.name, {}};
+            if (c.required) b.properties.push_back(yesNoProperty("Required", true));
+            if (c.type == FieldType::Text || c.type == FieldType::Memo) b.properties.push_back(yesNoProperty("AllowZeroLength", true));
+            if (!b.properties.empty()) blocks.push_back(std::move(b));
+        }
         if (blocks.empty()) return std::string();
         blocks.insert(blocks.begin(), PropertyBlock{});
         return encodeProperties(blocks);
@@ -322,8 +328,11 @@ Status Engine::close()
         DataPage global;
         global.reset(1);
         std::string freeMap(kUsageMapRowSize, '\0'), spare(kUsageMapRowSize, '\0');
-        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p)
-            freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8)));
+        auto markFree = [&](std::uint32_t p) { freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8))); };
+        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p) markFree(p);
+        // Pages of a reopened file that nothing uses any more.
+        for (std::uint32_t p : file_.freePages())
+            if (p < kInlineMapPages) markFree(p);
         global.add(freeMap);
         global.add(spare);
         result = file_.write(kGlobalMapPage, global.buffer());
