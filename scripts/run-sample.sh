@@ -1,35 +1,63 @@
 #!/usr/bin/env bash
 # The main job: installs the build dependencies, builds plenweb and runs it
-# on the bundled sample map, printing what the run printed (standard output,
-# standard error, exit status) and its report log.
-# Usage: scripts/run-sample.sh [sample-folder]   (default samples/minimal)
+# on the bundled sample maps, printing for every run what it printed
+# (standard output, standard error, exit status), its report log and the
+# picture it wrote.
+#   samples/minimal: one design file, two streets drawn red (run in its folder)
+#   samples/project: the Millbrook town centre, whole block and a detail
+#                    window with session markers (run from the repository root)
+# Usage: scripts/run-sample.sh
+# Results go to build/release/sample-output/. The exit status is 0 when
+# every run succeeded.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-sample=${1:-$root/samples/minimal}
-sample=$(cd "$sample" && pwd)
 
 "$root/scripts/install-deps.sh" build
 "$root/scripts/build.sh" "$root/build/release" -DPLENVIA_BUILD_TESTS=OFF
 
-out="$root/build/release/sample-output/$(basename "$sample")"
+plenweb="$root/build/release/generator/driver/plenweb"
+out="$root/build/release/sample-output"
 mkdir -p "$out"
-rm -f "$out/map.cgm" "$out/report.log" "$out/stdout.txt" "$out/stderr.txt"
+worst=0
 
-mdf=$(ls "$sample"/*.mdf | head -n 1)
-echo "== plenweb -f files.lst -m $(basename "$mdf") -o map.cgm -r report.log -d 4 -N localhost (in $sample)"
-status=0
-(cd "$sample" && "$root/build/release/generator/driver/plenweb" \
-    -f files.lst -m "$mdf" -o "$out/map.cgm" -r "$out/report.log" -d 4 -N localhost \
-    >"$out/stdout.txt" 2>"$out/stderr.txt") || status=$?
+# run_plenweb NAME FOLDER ARGUMENTS...: runs plenweb in FOLDER with the
+# arguments plus -o NAME.cgm -r NAME.log and reports what happened.
+run_plenweb() {
+  local name=$1 folder=$2
+  shift 2
+  rm -f "$out/$name".{cgm,log,stdout,stderr}
+  echo "================================================================"
+  echo "== $name: (cd $folder && plenweb $* -o $out/$name.cgm -r $out/$name.log)"
+  local status=0
+  (cd "$folder" && "$plenweb" "$@" -o "$out/$name.cgm" -r "$out/$name.log" \
+      >"$out/$name.stdout" 2>"$out/$name.stderr") || status=$?
+  echo "-- standard output:"
+  cat "$out/$name.stdout"
+  echo "-- standard error:"
+  cat "$out/$name.stderr"
+  echo "-- exit status: $status"
+  if [ -f "$out/$name.log" ]; then
+    echo "-- report log ($out/$name.log):"
+    cat "$out/$name.log"
+  fi
+  if [ -f "$out/$name.cgm" ]; then
+    echo "-- picture: $out/$name.cgm ($(stat -c %s "$out/$name.cgm") bytes)"
+  fi
+  [ "$status" -eq 0 ] || worst=$status
+}
 
-echo "== standard output"
-cat "$out/stdout.txt"
-echo "== standard error"
-cat "$out/stderr.txt"
-echo "== exit status: $status"
-echo "== report log ($out/report.log)"
-[ -f "$out/report.log" ] && cat "$out/report.log"
-if [ -f "$out/map.cgm" ]; then
-  echo "== picture: $out/map.cgm ($(stat -c %s "$out/map.cgm") bytes)"
+run_plenweb minimal "$root/samples/minimal" \
+  -f files.lst -m minimal.mdf -d 4 -N localhost
+
+if [ -f "$root/samples/project/millbrook.mdf" ]; then
+  project=(-f samples/project/filelist.txt -m samples/project/millbrook.mdf
+           -M samples/project/session.mrk -N maps.example.org)
+  run_plenweb millbrook "$root" "${project[@]}" \
+    -c 10000000,20000000,10400000,20300000 -l "$out/millbrook-entities.txt" -L "$out/millbrook-features.txt"
+  run_plenweb millbrook-detail "$root" "${project[@]}" -a \
+    -c 10050000,20100000,10250000,20250000
 fi
-exit "$status"
+
+echo "================================================================"
+echo "== all runs done, exit status $worst"
+exit "$worst"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dgnwrite/DesignFileWriter.h"
 #include "driver/OptionParser.h"
 
 extern char** environ;
@@ -64,7 +65,8 @@ protected:
         return Write(name, block);
     }
 
-    RunResult Start(const std::vector<std::string>& arguments) const
+    // Runs plenweb with the arguments, in the folder when one is given.
+    RunResult Start(const std::vector<std::string>& arguments, const std::string& folder = "") const
     {
         std::vector<std::string> words{kPlenweb};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -78,6 +80,8 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         pid_t pid = 0;
         RunResult run;
         const int spawned = posix_spawn(&pid, kPlenweb.c_str(), &actions, nullptr, argv.data(), environ);
@@ -285,6 +289,31 @@ TEST_F(Plenweb, GarbageMdfEndsCleanly)
     if (run.status == 1) {   // the MDF failed to load, or names no data source ""
         EXPECT_TRUE(run.err == Failure("Unable to initialize MDF File") || run.err == Failure()) << run.err;
     }
+}
+
+TEST_F(Plenweb, TheMinimalSampleDrawsItsTwoStreets)
+{
+    const std::string sample = PLENVIA_SOURCE_DIR "/samples/minimal";
+    // The committed design file is what its description gives.
+    dgnwrite::Bytes built;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription(Read(sample + "/roads.txt"), built, error), 0) << error;
+    const std::string committed = Read(sample + "/roads.dgn");
+    EXPECT_EQ(std::string(built.begin(), built.end()), committed) << "run dgnwrite on samples/minimal/roads.txt";
+
+    // plenweb runs in the sample's folder (its paths are relative to it).
+    const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N", "localhost",
+                                 "-L", File("features.txt")},
+                                sample);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "0.0015625\n");   // 100 m over 64000 picture units
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Read(File("features.txt")), "ROADS|1|10|20|1|301|1|0|roads.dgn|1536\n"
+                                          "ROADS|1|10|20|2|301|1|0|roads.dgn|1602\n");
+    const std::string picture = Read(File("map.cgm"));
+    EXPECT_NE(picture.find("LINE -32000 0 32000 0;"), std::string::npos);
+    EXPECT_NE(picture.find("LINE 0 -32000 0 32000;"), std::string::npos);
+    EXPECT_NE(picture.find("http://localhost/roads?sid=10&gid=20&session="), std::string::npos);
 }
 
 }  // namespace

@@ -10,43 +10,38 @@ namespace elements {
 
 namespace {
 
-bool ReportRefused(const TranslationSettings& settings, const RawElement& element, DecodeStatus status)
+void ReportRefused(const TranslationSettings& settings, DecodeStatus status)
 {
     if (settings.errorText)
         *settings.errorText = DecodeStatusText(status);
     if (settings.report)
         settings.report("Invalid element, not translated:", DecodeStatusText(status));
-    (void)element;
-    return false;
 }
 
-// Peeks at the next element: when it is a complex component, reads it into
-// `component` and returns true; otherwise leaves the stream where it was.
-bool ReadNextComponent(ElementStream& file, RawElement& component)
+// True when the next element is a complex component (not deleted, not the
+// end marker); the stream is left where it was.
+bool NextIsComponent(ElementStream& file)
 {
     const long at = file.Tell();
     std::uint8_t header[4];
-    if (file.Read(header, 4) != 4 || static_cast<std::int16_t>(header[0] | header[1] << 8) < 0 ||
-        !(header[0] & 0x80)) {
-        file.Seek(at);
-        return false;
-    }
+    const bool component = file.Read(header, 4) == 4 &&
+                           static_cast<std::int16_t>(header[0] | header[1] << 8) >= 0 && (header[0] & 0x80);
     file.Seek(at);
-    for (;;) {
+    return component;
+}
+
+// Reads the next element into `component` when it is a complex component;
+// an over-long component is passed over and the one after it looked at.
+bool ReadNextComponent(ElementStream& file, RawElement& component)
+{
+    while (NextIsComponent(file)) {
         const ReadStatus status = ReadElement(file, component);
         if (status == ReadStatus::Element)
             return true;
         if (status != ReadStatus::TooLong)
             return false;
-        // An over-long component is passed over; look at the one after it.
-        const long next = file.Tell();
-        if (file.Read(header, 4) != 4 || static_cast<std::int16_t>(header[0] | header[1] << 8) < 0 ||
-            !(header[0] & 0x80)) {
-            file.Seek(next);
-            return false;
-        }
-        file.Seek(next);
     }
+    return false;
 }
 
 }  // namespace
@@ -87,7 +82,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         if (drawSymbol || hotSymbol) {
             const DecodeStatus status = DecodeElement(element, is3D, *decoded);
             if (status != DecodeStatus::Ok) {
-                ReportRefused(settings, element, status);
+                ReportRefused(settings, status);
                 finishGroup();
                 return kElementRefused;
             }
@@ -130,7 +125,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     for (;;) {
         const DecodeStatus status = DecodeElement(*current, is3D, *decoded);
         if (status != DecodeStatus::Ok) {
-            ReportRefused(settings, *current, status);
+            ReportRefused(settings, status);
             result = kElementRefused;
         } else {
             if (drawSide)

@@ -370,3 +370,47 @@ TEST_F(Pass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslated)
     EXPECT_DOUBLE_EQ(context_->displayHead->geometry->points[1].x, 0.01);
     EXPECT_DOUBLE_EQ(context_->displayTail->geometry->points[1].x, 2.0);
 }
+
+TEST_F(Pass, TextNodesChainsAndRotatedEllipsesIn2DAnd3D)
+{
+    for (const char* kind : {"2d", "3d"}) {
+        PLXTerminate(context_);
+        ASSERT_EQ(PLXInitialize(&context_), 0);
+        settings_.context = context_;
+        settings_.uorsPerMasterUnit = 1000;
+        const std::string description = std::string("design ") + kind + "\n"
+            "textnode origin=0,0 height=1000\n"
+            "  text origin=0,0 height=1000 \"ONE\"\n"
+            "  text origin=0,-2000 height=1000 \"TWO\"\n"
+            "end\n"
+            "chain\n"
+            "  line 0,0 1000,0\n"
+            "  arc center=1000,1000 axes=1000 start=270 sweep=90\n"
+            "end\n"
+            "ellipse center=5000,5000 axes=2000,1000 rotation=90\n";
+        pass_.mapDefinitionLoaded = false;
+        ASSERT_EQ(ReadDesignFile({"", WriteDesign(std::string("nodes") + kind + ".dgn", description)}, pass_), 0);
+        std::vector<const DisplayEntry*> entries;
+        for (const DisplayEntry* e = context_->displayHead; e; e = e->next)
+            entries.push_back(e);
+        ASSERT_EQ(entries.size(), 5u) << kind;
+        EXPECT_STREQ(entries[0]->geometry->text, "ONE");
+        EXPECT_STREQ(entries[1]->geometry->text, "TWO");
+        EXPECT_NE(entries[0]->group, 0);
+        EXPECT_EQ(entries[0]->group, entries[1]->group);
+        EXPECT_NE(entries[2]->group, entries[0]->group);
+        EXPECT_EQ(entries[2]->group, entries[3]->group);
+        const EntryGeometry& arc = *entries[3]->geometry;
+        ASSERT_EQ(arc.count, 11) << kind;
+        EXPECT_NEAR(arc.points[0].x, 1, 1e-6);
+        EXPECT_NEAR(arc.points[0].y, 0, 1e-6);
+        EXPECT_NEAR(arc.points[10].x, 2, 1e-6);
+        EXPECT_NEAR(arc.points[10].y, 1, 1e-6);
+        const EntryGeometry& ellipse = *entries[4]->geometry;
+        EXPECT_EQ(entries[4]->group, 0);
+        EXPECT_NEAR(ellipse.firstEnd.x, 5, 1e-6) << kind;   // the primary axis turned 90 degrees
+        EXPECT_NEAR(ellipse.firstEnd.y, 7, 1e-6) << kind;
+        EXPECT_NEAR(ellipse.secondEnd.x, 4, 1e-6) << kind;
+        EXPECT_NEAR(ellipse.secondEnd.y, 5, 1e-6) << kind;
+    }
+}

@@ -130,3 +130,30 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
         {kPlenweb, "-f", Write("files.lst", list), "-r", File("report.log")});
     EXPECT_EQ(run.status, 0);
 }
+
+TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
+{
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription("markers\n"
+                                                 "marker name=fire\n  shape 0,0 100,0 100,50 0,0\nend\n"
+                                                 "marker name=fire endword\n  cell\n    line 0,0 10,10\n  end\nend\n"
+                                                 "marker name=fire\n  text origin=0,0 height=5 \"F\"\nend\n",
+                                                 bytes, error),
+              0)
+        << error;
+    const std::string roads = Design("roads.dgn", "design 2d\nline 0,0 10,10\n");
+    const std::string list = Write("files.lst", "roads " + roads + "\n");
+    const std::string mdf = Write("map.mdf", kMdf);
+    std::uint32_t state = 7;
+    for (int i = 0; i < 16; ++i) {
+        std::string damaged(bytes.begin(), bytes.begin() + long(bytes.size() * (i + 1) / 16));
+        for (std::size_t at = 0; i % 2 && at < damaged.size(); at += 3 + (state >> 29)) {
+            state = state * 1103515245u + 12345u;
+            damaged[at] = static_cast<char>(state >> 24);
+        }
+        const std::string markers = Write("damaged.mrk", damaged);
+        const auto run = dgnwrite::test::RunProgram({kPlenweb, "-f", list, "-m", mdf, "-M", markers});
+        EXPECT_EQ(run.status, 0) << i;
+    }
+}

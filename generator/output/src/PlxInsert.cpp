@@ -99,7 +99,8 @@ int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight,
                const char* style, int, const char* colour, const char* fillColour,
                const char* colourTable, const char* fontKey, const char* fontMap, float angle,
                double size, unsigned char glyphCode, const char* url) {
-  if (!url) return 0;
+  // An empty URL is no URL: a clickable area that opens nothing is not kept.
+  if (!Given(url)) return 0;
   HotspotEntry* entry = context->arena.New<HotspotEntry>();
   if (!entry) {
     SetMessage(context, "PLXLoadHot ERROR adding element to translation list");

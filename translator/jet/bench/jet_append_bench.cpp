@@ -1,7 +1,8 @@
 // Appends rows of 8 columns to a table with two indexes (one unique) through
-// the engine's append-only record set, and imports the same rows into an
-// indexed SQLite table with the sqlite3 program, and reports rows per second
-// and peak memory of both.
+// the engine's append-only record set, once with the indexes made before the
+// rows and once after them (as the translator does), imports the same rows
+// into an indexed SQLite table with the sqlite3 program, and reports rows
+// per second and peak memory of each.
 //   jet_append_bench [rows] [work folder]
 #include "jet/Database.h"
 
@@ -41,13 +42,6 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-long peakKb(int who)
-{
-    struct rusage u {};
-    getrusage(who, &u);
-    return u.ru_maxrss;
-}
-
 // Runs argv, waits, returns the child's peak memory in KB (-1 on failure).
 long runChild(const std::vector<std::string>& argv)
 {
@@ -78,36 +72,63 @@ int main(int argc, char** argv)
     std::filesystem::remove(mdb);
     std::filesystem::remove(sqlite);
 
-    // ---- the engine
-    const auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<jet::Database> db;
-    auto check = [](const jet::Status& s) {
-        if (!s) {
-            std::fprintf(stderr, "error %ld: %s\n", s.number, s.description.c_str());
-            std::exit(1);
+    // ---- the engine, in a child process each way so that each peak memory is its own
+    auto jetRun = [&](bool indexesFirst) {
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::filesystem::remove(mdb);
+            const auto start = std::chrono::steady_clock::now();
+            std::unique_ptr<jet::Database> db;
+            auto check = [](const jet::Status& s) {
+                if (!s) {
+                    std::fprintf(stderr, "error %ld: %s\n", s.number, s.description.c_str());
+                    std::_Exit(1);
+                }
+            };
+            check(jet::createDatabase(mdb, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
+            check(db->execute("CREATE TABLE Bench (id long, code text(10), name text(40), qty short, price double, "
+                              "amount currency, day datetime, flag yesno)"));
+            if (indexesFirst) {
+                check(db->execute("CREATE UNIQUE INDEX ById ON Bench (id)"));
+                check(db->execute("CREATE INDEX ByCode ON Bench (code)"));
+            }
+            std::unique_ptr<jet::Recordset> rs;
+            check(db->openAppendRecordset("Bench", rs));
+            Row row;
+            for (long i = 0; i < rows; ++i) {
+                makeRow(i, row);
+                check(rs->addNew());
+                for (int f = 0; f < 8; ++f) check(rs->setField(kFields[f], row.values[f]));
+                check(rs->update());
+            }
+            check(rs->close());
+            if (!indexesFirst) {
+                check(db->execute("CREATE UNIQUE INDEX ById ON Bench (id)"));
+                check(db->execute("CREATE INDEX ByCode ON Bench (code)"));
+            }
+            const double appendSeconds = seconds(start);
+            check(db->close());
+            const double total = seconds(start);
+            std::printf("jet (indexes %s the rows): %.2f s (%.2f s, then %.2f s closing with the index build), %.0f rows/s, "
+                        "file %.1f MB",
+                        indexesFirst ? "before" : "after", total, appendSeconds, total - appendSeconds, double(rows) / total,
+                        double(std::filesystem::file_size(mdb)) / 1e6);
+            std::fflush(stdout);
+            std::_Exit(0);
         }
+        int status = 0;
+        struct rusage u {};
+        wait4(pid, &status, 0, &u);
+        std::printf(", peak memory %ld MB\n", u.ru_maxrss / 1024);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
     };
-    check(jet::createDatabase(mdb, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
-    check(db->execute("CREATE TABLE Bench (id long, code text(10), name text(40), qty short, price double, "
-                      "amount currency, day datetime, flag yesno)"));
-    check(db->execute("CREATE UNIQUE INDEX ById ON Bench (id)"));
-    check(db->execute("CREATE INDEX ByCode ON Bench (code)"));
-    std::unique_ptr<jet::Recordset> rs;
-    check(db->openAppendRecordset("Bench", rs));
-    Row row;
-    for (long i = 0; i < rows; ++i) {
-        makeRow(i, row);
-        check(rs->addNew());
-        for (int f = 0; f < 8; ++f) check(rs->setField(kFields[f], row.values[f]));
-        check(rs->update());
-    }
-    check(rs->close());
-    const double appendSeconds = seconds(start);
-    check(db->close());
-    const double jetSeconds = seconds(start);
-    const long jetPeak = peakKb(RUSAGE_SELF);
+    std::printf("rows: %ld (8 columns, 2 indexes, one unique)\n", rows);
+    jetRun(true);
+    jetRun(false);
 
     // ---- sqlite3 importing the same rows into an indexed table
+    Row row;
     {
         std::ofstream out(csv);
         for (long i = 0; i < rows; ++i) {
@@ -126,10 +147,6 @@ int main(int argc, char** argv)
     const long sqlitePeak = runChild({"sqlite3", sqlite, "-cmd", ".mode csv", ".import " + csv + " Bench"});
     const double sqliteSeconds = seconds(sqliteStart);
 
-    std::printf("rows: %ld (8 columns, 2 indexes, one unique)\n", rows);
-    std::printf("jet:     %.2f s (append %.2f s, close with index build %.2f s), %.0f rows/s, peak memory %ld MB, file %.1f MB\n",
-                jetSeconds, appendSeconds, jetSeconds - appendSeconds, double(rows) / jetSeconds, jetPeak / 1024,
-                double(std::filesystem::file_size(mdb)) / 1e6);
     std::printf("sqlite3: %.2f s, %.0f rows/s, peak memory %ld MB, file %.1f MB\n", sqliteSeconds, double(rows) / sqliteSeconds,
                 sqlitePeak / 1024, double(std::filesystem::file_size(sqlite)) / 1e6);
     return 0;

@@ -4,18 +4,24 @@
 #include "Format.h"
 #include "Properties.h"
 
+#include <string_view>
+
 namespace jet {
 
 using namespace format;
 
 namespace {
 
+// System table columns carry the flags Access 97's own system tables show
+// (0x10 beside fixed and nullable; 0x20 too on the SID columns).
 Column col(const char* name, FieldType type, int size)
 {
     Column c;
     c.name = name;
     c.type = type;
     c.size = size;
+    c.storedFlags = std::uint8_t(0x12 | (isFixedType(type) ? 0x01 : 0x00));
+    if (std::string_view(name) == "Owner" || std::string_view(name) == "SID") c.storedFlags |= 0x20;
     return c;
 }
 

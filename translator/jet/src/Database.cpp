@@ -161,6 +161,7 @@ public:
     {
         if (Status s = check(); !s) return s;
         TableStore* t = engine_->findTable(utf8ToCp1252(table));
+        if (!t && engine_->isForeignTable(utf8ToCp1252(table))) return makeError(kErrReadOnly);
         if (!t || t->schema().system) return makeError(kErrInputTableNotFound, table);
         out = std::make_unique<RecordsetImpl>(engine_, t);
         return success();
@@ -177,6 +178,7 @@ public:
         StoredQuery* q = nullptr;
         if (Status s = query(name, q); !s) return s;
         q->sql = std::string(sql);
+        q->sqlChanged = true;
         return success();
     }
 
@@ -256,8 +258,14 @@ Status openDatabase(const std::string& path, std::unique_ptr<Database>& out)
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return makeError(kErrFileNotFound, path);
-    // Reopening a closed file for more appends is not supported yet.
-    return makeError(kErrCannotOpen, path);
+    engine = std::make_shared<Engine>();
+    if (Status s = engine->open(path); !s) return s;
+    {
+        std::lock_guard lock(registryMutex);
+        registry()[canonical(path)] = engine;
+    }
+    out = std::make_unique<DatabaseImpl>(std::move(engine), true);
+    return success();
 }
 
 } // namespace jet

@@ -11,6 +11,7 @@
 #include "TdefWriter.h"
 #include "UsageMap.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -85,7 +86,7 @@ StoredQuery* Engine::findQuery(std::string_view n)
     return nullptr;
 }
 
-bool Engine::nameTaken(std::string_view n) { return findTable(n) || findQuery(n); }
+bool Engine::nameTaken(std::string_view n) { return findTable(n) || findQuery(n) || isForeignTable(n); }
 
 Status Engine::execute(std::string_view sql)
 {
@@ -99,7 +100,7 @@ Status Engine::execute(std::string_view sql)
 Status Engine::createTable(const CreateTableStatement& st)
 {
     if (!validName(st.table)) return makeError(kErrInvalidName, cp1252ToUtf8(st.table));
-    if (findTable(st.table)) return makeError(kErrTableExists, cp1252ToUtf8(st.table));
+    if (findTable(st.table) || isForeignTable(st.table)) return makeError(kErrTableExists, cp1252ToUtf8(st.table));
     if (findQuery(st.table)) return makeError(kErrObjectExists, cp1252ToUtf8(st.table));
     for (const Column& c : st.columns)
         if (!validName(c.name)) return makeError(kErrInvalidName, cp1252ToUtf8(c.name));
@@ -113,6 +114,7 @@ Status Engine::createTable(const CreateTableStatement& st)
 Status Engine::createIndex(const CreateIndexStatement& st)
 {
     TableStore* table = findTable(st.table);
+    if (!table && isForeignTable(st.table)) return makeError(kErrReadOnly);
     if (!table || table->schema().system) return makeError(kErrTableOrConstraintNotFound);
     const TableSchema& schema = table->schema();
     if (!validName(st.index)) return makeError(kErrInvalidName, cp1252ToUtf8(st.index));
@@ -152,8 +154,26 @@ Status Engine::deleteQuery(std::string_view name)
     if (!open_) return makeError(kErrObjectInvalid);
     const std::string n = utf8ToCp1252(name);
     for (auto it = queries_.begin(); it != queries_.end(); ++it)
-        if (sameName(it->name, n)) { queries_.erase(it); return success(); }
+        if (sameName(it->name, n)) {
+            if (it->kept) droppedIds_.push_back(it->id);
+            queries_.erase(it);
+            return success();
+        }
     return makeError(kErrItemNotFound);
+}
+
+bool Engine::isLoaded(const TableStore& t) const
+{
+    for (const LoadedTable& l : loaded_)
+        if (l.store == &t) return true;
+    return false;
+}
+
+bool Engine::isForeignTable(std::string_view n) const
+{
+    for (const std::string& f : foreignTables_)
+        if (sameName(f, n)) return true;
+    return false;
 }
 
 Status Engine::writeCatalog(double now)
@@ -161,33 +181,84 @@ Status Engine::writeCatalog(double now)
     TableStore& objects = *tables_[0];
     TableStore& aces = *tables_[1];
     TableStore& queries = *tables_[2];
-    std::vector<CatalogObject> all = baseObjects();
-    std::vector<AceEntry> rights = baseAces();
+    TableStore& relationships = *tables_[3];
+    auto dropped = [&](const std::vector<Cell>& row) {
+        const std::int64_t id = row[0].integer;
+        return std::find(droppedIds_.begin(), droppedIds_.end(), id) != droppedIds_.end();
+    };
+    // The fields' properties: Required where set, and AllowZeroLength on
+    // texts and memos, which take the empty text.
+    auto requiredBlob = [](const TableStore& t) {
+        std::vector<PropertyBlock> blocks;
+        for (const Column& c : t.schema().columns) {
+            PropertyBlock b{c.name, {}};
+            if (c.required) b.properties.push_back(yesNoProperty("Required", true));
+            if (c.type == FieldType::Text || c.type == FieldType::Memo) b.properties.push_back(yesNoProperty("AllowZeroLength", true));
+            if (!b.properties.empty()) blocks.push_back(std::move(b));
+        }
+        if (blocks.empty()) return std::string();
+        blocks.insert(blocks.begin(), PropertyBlock{});
+        return encodeProperties(blocks);
+    };
+
+    // ---- what the file held (a reopened file) or a new database's base
+    std::vector<std::vector<Cell>> objectRows;
+    std::vector<AceEntry> rights;
+    if (reopened_) {
+        for (const auto& row : keptObjects_)
+            if (!dropped(row)) objectRows.push_back(row);
+        // A table whose Required flags changed gets its properties anew.
+        for (const LoadedTable& l : loaded_) {
+            std::vector<bool> now;
+            for (const Column& c : l.store->schema().columns) now.push_back(c.required);
+            if (now == l.required) continue;
+            for (auto& row : objectRows)
+                if (row[0].integer == std::int64_t(l.store->tdefPage()) && row[3].integer == 1) {
+                    const std::string blob = requiredBlob(*l.store);
+                    row[14] = Cell{};
+                    if (!blob.empty()) { row[14].null = false; row[14].bytes = blob; }
+                }
+        }
+        for (const auto& row : keptAces_)
+            if (!dropped(row))
+                if (Status s = aces.appendRow(row, file_); !s) return s;
+        for (const auto& row : keptRelationships_)
+            if (Status s = relationships.appendRow(row, file_); !s) return s;
+    } else {
+        for (const CatalogObject& o : baseObjects()) objectRows.push_back(objectRow(o, now));
+        rights = baseAces();
+    }
+
+    // ---- tables and queries made since
     for (std::size_t i = 4; i < tables_.size(); ++i) {
         const TableStore& t = *tables_[i];
-        CatalogObject o{std::int32_t(t.tdefPage()), kIdTablesContainer, t.schema().name, 1, 0, adminSid(), {}};
-        // Properties of the fields: only Required is kept, for the fields that have it.
-        std::vector<PropertyBlock> blocks;
-        for (const Column& c : t.schema().columns)
-            if (c.required) blocks.push_back(PropertyBlock{c.name, {yesNoProperty("Required", true)}});
-        if (!blocks.empty()) {
-            blocks.insert(blocks.begin(), PropertyBlock{});
-            o.lvProp = encodeProperties(blocks);
-        }
-        all.push_back(std::move(o));
+        if (isLoaded(t)) continue;
+        CatalogObject o{std::int32_t(t.tdefPage()), kIdTablesContainer, t.schema().name, 1, 0, adminSid(), requiredBlob(t)};
+        objectRows.push_back(objectRow(o, now));
         for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()))) rights.push_back(std::move(a));
     }
     for (const StoredQuery& q : queries_) {
-        const bool ddl = isDdl(q.sql);
-        all.push_back(CatalogObject{q.id, kIdTablesContainer, q.name, 5, ddl ? kQueryTypeDdl : kQueryTypeSelect, adminSid(), {}});
-        for (AceEntry& a : tableAces(q.id)) rights.push_back(std::move(a));
+        if (!q.kept) {
+            const CatalogObject o{q.id, kIdTablesContainer, q.name, 5, isDdl(q.sql) ? kQueryTypeDdl : kQueryTypeSelect, adminSid(), {}};
+            objectRows.push_back(objectRow(o, now));
+            for (AceEntry& a : tableAces(q.id)) rights.push_back(std::move(a));
+        }
+        if (q.kept && !q.sqlChanged) continue;
         if (Status s = queries.appendRow(queryRow(q.id, 0, {}, 0, true), file_); !s) return s;
         if (!q.sql.empty())
             if (Status s = queries.appendRow(queryRow(q.id, 1, utf8ToCp1252(q.sql), 7, true), file_); !s) return s;
         if (Status s = queries.appendRow(queryRow(q.id, 255, {}, 0, false), file_); !s) return s;
     }
-    for (const CatalogObject& o : all)
-        if (Status s = objects.appendRow(objectRow(o, now), file_); !s) return s;
+    for (const auto& row : keptQueries_) {
+        if (dropped(row)) continue;
+        bool changed = false;
+        for (const StoredQuery& q : queries_)
+            if (q.kept && q.sqlChanged && row[0].integer == q.id) changed = true;
+        if (!changed)
+            if (Status s = queries.appendRow(row, file_); !s) return s;
+    }
+    for (const auto& row : objectRows)
+        if (Status s = objects.appendRow(row, file_); !s) return s;
     for (const AceEntry& a : rights)
         if (Status s = aces.appendRow(aceRow(a.objectId, a.sid, a.acm, a.inheritable), file_); !s) return s;
     return success();
@@ -216,6 +287,7 @@ Status Engine::writeMaps(std::vector<TableMaps>& maps)
     for (std::size_t i = 0; i < tables_.size(); ++i) {
         const TableStore& t = *tables_[i];
         TableMaps& m = maps[i];
+        // A long-value column keeps its pages read from the file in its map.
         std::vector<std::uint32_t> freePages;
         if (t.lastDataPage()) freePages.push_back(t.lastDataPage());
         if (Status s = place(t.dataPages(), m.used); !s) return s;
@@ -256,13 +328,17 @@ Status Engine::close()
         DataPage global;
         global.reset(1);
         std::string freeMap(kUsageMapRowSize, '\0'), spare(kUsageMapRowSize, '\0');
-        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p)
-            freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8)));
+        auto markFree = [&](std::uint32_t p) { freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8))); };
+        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p) markFree(p);
+        // Pages of a reopened file that nothing uses any more.
+        for (std::uint32_t p : file_.freePages())
+            if (p < kInlineMapPages) markFree(p);
         global.add(freeMap);
         global.add(spare);
         result = file_.write(kGlobalMapPage, global.buffer());
     }
-    if (result) result = file_.write(0, buildHeaderPage());
+    // A reopened file keeps its own header page.
+    if (result && !reopened_) result = file_.write(0, buildHeaderPage());
     const Status closed = file_.close();
     tables_.clear();
     queries_.clear();

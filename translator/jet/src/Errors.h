@@ -21,6 +21,7 @@ enum ErrorNumber : long {
     kErrIndexNull = 3058,
     kErrFileNotFound = 3024,
     kErrDiskFull = 3026,
+    kErrReadOnly = 3027,
     kErrDiskIoRead = 3040,
     kErrDiskIo = 3043,
     kErrInvalidPath = 3044,

@@ -182,6 +182,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     if (!need(kTdefBlockSize)) return makeError(kErrUnrecognizedFormat, name);
     out.rowCount = get32(b + 12);
     out.system = b[20] == kTableTypeSystem;
+    out.maxColumns = get16(b + 21);
     const int columnCount = get16(b + 25);
     const std::uint32_t logical = get32(b + 27), real = get32(b + 31);
     const std::uint32_t usedMap = get32(b + 35);
@@ -203,7 +204,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
         c.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
     }
-    struct Real { std::vector<std::pair<int, bool>> cols; std::uint32_t root; std::uint8_t flags; };
+    struct Real { std::vector<std::pair<int, bool>> cols; std::uint32_t root; std::uint8_t flags; std::uint32_t used; };
     std::vector<Real> reals;
     for (std::uint32_t i = 0; i < real; ++i, at += kRealIndexDescSize) {
         if (!need(kRealIndexDescSize)) return makeError(kErrUnrecognizedFormat, name);
@@ -212,6 +213,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
             const std::uint16_t cn = get16(b + at + 3 * k);
             if (cn != 0xFFFF) r.cols.emplace_back(cn, b[at + 3 * k + 2] == 0);
         }
+        r.used = get32(b + at + 30);
         r.root = get32(b + at + 34);
         r.flags = b[at + 38];
         reals.push_back(r);
@@ -231,16 +233,28 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
             idx.columns = reals[realNumber].cols;
             idx.flags = reals[realNumber].flags;
             idx.rootPage = reals[realNumber].root;
+            // A missing or damaged index map leaves the list empty.
+            if (!pagesOfMap(reals[realNumber].used, idx.pages)) idx.pages.clear();
         }
         out.indexes.push_back(idx);
+    }
+    // ---- long-value columns and their usage maps, up to 0xFFFF
+    while (need(2) && get16(b + at) != 0xFFFF) {
+        if (!need(10)) return makeError(kErrUnrecognizedFormat, name);
+        std::vector<std::uint32_t> pages;
+        if (Status s = pagesOfMap(get32(b + at + 2), pages); !s) return s;
+        out.longValuePages.emplace_back(get16(b + at), std::move(pages));
+        at += 10;
     }
     if (Status s = pagesOfMap(usedMap, out.dataPages); !s) return s;
     return success();
 }
 
-Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<ReadValue>>& rows) const
+Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<ReadValue>>& rows, bool rawText,
+                            std::vector<RowPosition>* positions) const
 {
     rows.clear();
+    if (positions) positions->clear();
     // The row decoder works on the engine's schema: rebuild it from the definition.
     TableSchema schema;
     for (const ReadColumn& rc : table.columns) {
@@ -275,11 +289,11 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
                 v.real = c.real;
                 if (c.null) continue;
                 switch (table.columns[i].type) {
-                case FieldType::Text: v.bytes = cp1252ToUtf8(c.bytes); break;
+                case FieldType::Text: v.bytes = rawText ? c.bytes : cp1252ToUtf8(c.bytes); break;
                 case FieldType::Memo: {
                     std::string lv;
                     if (Status s = longValue(c.bytes, lv); !s) return s;
-                    v.bytes = cp1252ToUtf8(lv);
+                    v.bytes = rawText ? lv : cp1252ToUtf8(lv);
                     break;
                 }
                 case FieldType::LongBinary:
@@ -289,6 +303,7 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
                 }
             }
             rows.push_back(std::move(values));
+            if (positions) positions->push_back(RowPosition{page, std::uint8_t(r)});
         }
     }
     return success();

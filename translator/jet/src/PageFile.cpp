@@ -3,7 +3,9 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,24 @@ Status PageFile::create(const std::string& path)
         return makeError(kErrCannotOpen, path);
     }
     return success();
+}
+
+Status PageFile::openExisting(const std::string& path)
+{
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return errno == ENOENT ? makeError(kErrFileNotFound, path) : makeError(kErrCannotOpen, path);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return makeError(kErrCannotOpen, path);
+    pageCount_ = std::uint32_t(st.st_size / off_t(format::kPageSize));
+    return success();
+}
+
+void PageFile::addFreePages(std::vector<std::uint32_t> pages)
+{
+    free_.insert(free_.end(), pages.begin(), pages.end());
+    std::sort(free_.begin(), free_.end(), std::greater<>());
+    free_.erase(std::unique(free_.begin(), free_.end()), free_.end());
 }
 
 Status PageFile::write(std::uint32_t page, const format::PageBuffer& data)

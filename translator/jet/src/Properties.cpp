@@ -20,6 +20,44 @@ Property textProperty(const std::string& name, const std::string& value)
     return Property{name, 10, value, true};
 }
 
+std::vector<std::string> requiredFields(const std::string& blob)
+{
+    std::vector<std::string> fields, names;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(blob.data());
+    const std::size_t n = blob.size();
+    if (n < 4 || blob.compare(0, 3, "KKD") != 0) return fields;
+    for (std::size_t at = 4; at + 6 <= n;) {
+        const std::size_t length = get32(b + at);
+        const std::uint16_t type = get16(b + at + 4);
+        if (length < 6 || at + length > n) break;
+        const std::size_t end = at + length;
+        if (type == 0x0080) {
+            for (std::size_t p = at + 6; p + 2 <= end;) {
+                const std::size_t l = get16(b + p);
+                if (p + 2 + l > end) break;
+                names.push_back(blob.substr(p + 2, l));
+                p += 2 + l;
+            }
+        } else if (at + 12 <= end) {
+            const std::size_t headerLength = get32(b + at + 6);
+            const std::size_t nameLength = get16(b + at + 10);
+            const std::string object = at + 12 + nameLength <= end ? blob.substr(at + 12, nameLength) : std::string();
+            for (std::size_t p = at + 6 + headerLength; p + 8 <= end;) {
+                const std::size_t l = get16(b + p);
+                if (l < 8 || p + l > end) break;
+                const std::uint16_t nameIndex = get16(b + p + 4);
+                const std::size_t valueLength = get16(b + p + 6);
+                if (nameIndex < names.size() && names[nameIndex] == "Required" && valueLength >= 1 && p + 8 < end &&
+                    b[p + 8] != 0 && !object.empty())
+                    fields.push_back(object);
+                p += l;
+            }
+        }
+        at = end;
+    }
+    return fields;
+}
+
 std::string encodeProperties(const std::vector<PropertyBlock>& blocks)
 {
     std::vector<std::string> names;

@@ -23,6 +23,9 @@ struct PropertyBlock {
 // Serialises the blocks; the names chunk lists each property name once.
 std::string encodeProperties(const std::vector<PropertyBlock>& blocks);
 
+// The names of the fields whose Required property is set in a blob.
+std::vector<std::string> requiredFields(const std::string& blob);
+
 Property yesNoProperty(const std::string& name, bool value);
 Property textProperty(const std::string& name, const std::string& value);
 

@@ -49,8 +49,8 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
         const std::uint8_t* p = nullptr;
         std::size_t available = 0;
         if (c.fixed) {
-            p = r + 1 + c.fixedOffset;
             available = 1 + std::size_t(c.fixedOffset) <= n ? n - 1 - c.fixedOffset : 0;
+            p = available ? r + 1 + c.fixedOffset : r;
         } else {
             if (std::size_t(c.varIndex) + 1 >= offsets.size()) { cell.null = true; continue; }
             const std::size_t start = offsets[c.varIndex], end = offsets[std::size_t(c.varIndex) + 1];
@@ -59,15 +59,22 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
             available = end - start;
             if (!isFixedType(c.type)) { cell.bytes.assign(row.substr(start, end - start)); continue; }
         }
-        // A number may also be kept as a variable column (older tables do).
-        if (available < std::size_t(fixedTypeSize(c.type))) return false;
+        // A number may also be kept as a variable column (older tables do);
+        // a type without a fixed size in the fixed area is taken as bytes.
+        const std::size_t size = std::size_t(fixedTypeSize(c.type));
+        if (size == 0) {
+            cell.bytes.assign(reinterpret_cast<const char*>(p), std::min<std::size_t>(available, c.length));
+            continue;
+        }
+        if (available < size) return false;
         switch (c.type) {
         case FieldType::Byte: cell.integer = p[0]; break;
         case FieldType::Integer: cell.integer = std::int16_t(get16(p)); break;
         case FieldType::Long: cell.integer = std::int32_t(get32(p)); break;
         case FieldType::Currency: cell.integer = std::int64_t(get64(p)); break;
         case FieldType::Single: { float f; std::uint32_t b = get32(p); std::memcpy(&f, &b, 4); cell.real = f; break; }
-        default: { std::uint64_t b = get64(p); std::memcpy(&cell.real, &b, 8); break; }
+        case FieldType::Double: case FieldType::DateTime: { std::uint64_t b = get64(p); std::memcpy(&cell.real, &b, 8); break; }
+        default: break;
         }
     }
     return true;

@@ -22,6 +22,7 @@ struct Column {
     std::uint16_t fixedOffset = 0;
     std::uint16_t varIndex = 0;        // fixed columns: count of variable columns before them
     std::uint16_t length = 0;          // the TDEF's column length
+    std::uint8_t storedFlags = 0;      // flags read from a file (0: the engine's own)
 };
 
 struct IndexColumn {

@@ -5,9 +5,6 @@
 #include "RowDecoder.h"
 #include "RowEncoder.h"
 
-#if JET_HAVE_INDEX_BUILDER
-#include "jet/index/Index.h"
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +21,6 @@ constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                   // l
 
 std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
-#if JET_HAVE_INDEX_BUILDER
 index::KeyType keyTypeFor(FieldType t)
 {
     switch (t) {
@@ -40,7 +36,6 @@ index::KeyType keyTypeFor(FieldType t)
     default: return index::KeyType::Text;
     }
 }
-#endif
 
 } // namespace
 
@@ -57,6 +52,40 @@ TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage)
     indexes_.resize(schema_.indexes.size());
 }
 
+TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
+                       std::vector<std::uint32_t> dataPages,
+                       const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages)
+    : schema_(std::move(schema)), tdefPage_(tdefPage), tdefPages_(std::move(tdefPages)), dataPages_(std::move(dataPages))
+{
+    for (const Column& c : schema_.columns)
+        if (isLongValueType(c.type)) {
+            LongValueColumn lv;
+            lv.column = c.number;
+            for (const auto& [column, pages] : longValuePages)
+                if (column == c.number) lv.pages = pages;
+            longValues_.push_back(std::move(lv));
+        }
+    indexes_.resize(schema_.indexes.size());
+}
+
+Status TableStore::indexStoredRows(const std::vector<std::vector<Cell>>& rows,
+                                   const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions)
+{
+    rowCount_ = std::uint32_t(rows.size());
+    for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
+        const IndexDef& def = schema_.indexes[i];
+        StoredIndex& index = indexes_[i];
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            bool anyNull, allNull;
+            std::string key = keyFor(def, rows[r], anyNull, allNull);
+            if (def.ignoreNulls && allNull) continue;
+            index.entries.push_back(StoredEntry{std::move(key), positions[r].first, positions[r].second});
+            if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+        }
+    }
+    return success();
+}
+
 std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const
 {
     anyNull = false;
@@ -67,7 +96,6 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
         anyNull |= isNull;
         allNull &= isNull;
     }
-#if JET_HAVE_INDEX_BUILDER
     // GCC 12 warns about the optional<variant> alternatives set below as if
     // they were read uninitialised; they are not.
 #pragma GCC diagnostic push
@@ -95,22 +123,6 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
     }
     return index::encodeKey(columns, values);
 #pragma GCC diagnostic pop
-#else
-    // Without the index library a key only has to tell equal values apart.
-    std::string key;
-    for (const IndexColumn& ic : def.columns) {
-        const Cell& c = cells[std::size_t(ic.column)];
-        key.push_back(c.null ? '\0' : '\1');
-        if (c.null) continue;
-        char buf[16];
-        std::memcpy(buf, &c.integer, 8);
-        std::memcpy(buf + 8, &c.real, 8);
-        key.append(buf, 16);
-        key.append(c.bytes);
-        key.push_back('\0');
-    }
-    return key;
-#endif
 }
 
 bool TableStore::isDuplicate(const StoredIndex& index, const std::string& key) const
@@ -252,16 +264,19 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
     return success();
 }
 
-Status TableStore::readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file)
+Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells) const
 {
-    PageBuffer buf;
-    if (currentOpen_ && page == currentPage_) buf = current_.buffer();
-    else if (Status s = file.read(page, buf); !s) return s;
     const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
-    if (row >= rows) return makeError(kErrDiskIoRead);
+    if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return makeError(kErrDiskIoRead);
     const std::size_t start = get16(buf.data() + kDataHeaderSize + 2 * row) & 0x1FFF;
-    const std::size_t end = row == 0 ? kPageSize : (get16(buf.data() + kDataHeaderSize + 2 * (row - 1)) & 0x1FFF);
-    if (start >= end || end > kPageSize) return makeError(kErrDiskIoRead);
+    // A row ends where the nearest row above it begins (a file written
+    // elsewhere need not keep its rows in order).
+    std::size_t end = kPageSize;
+    for (std::uint16_t k = 0; k < rows; ++k) {
+        const std::size_t o = get16(buf.data() + kDataHeaderSize + 2 * k) & 0x1FFF;
+        if (o > start && o < end) end = o;
+    }
+    if (start < kDataHeaderSize || start >= end) return makeError(kErrDiskIoRead);
     if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start), cells))
         return makeError(kErrDiskIoRead);
     return success();
@@ -280,13 +295,26 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
         else if (Status s = file.read(page, buf); !s) return s;
         const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
         for (std::uint16_t r = 0; r < rows; ++r) {
-            if (Status s = readRow(page, std::uint8_t(r), cells, file); !s) return s;
+            const std::uint16_t raw = get16(buf.data() + kDataHeaderSize + 2 * r);
+            if (raw & 0x8000) continue;   // deleted, or the target of a moved row
+            const std::uint8_t rowNumber = std::uint8_t(r);
+            if (raw & 0x4000) {           // moved: the row is where the pointer says
+                const std::size_t at = raw & 0x1FFF;
+                if (at + 4 > kPageSize) return makeError(kErrDiskIoRead);
+                const std::uint32_t pointer = get32(buf.data() + at);
+                PageBuffer target;
+                if (Status s = file.read(pointer >> 8, target); !s) return s;
+                if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells); !s) return s;
+            } else if (Status s = rowFromPage(buf, rowNumber, cells); !s) {
+                return s;
+            }
             bool anyNull, allNull;
             std::string key = keyFor(def, cells, anyNull, allNull);
             if (anyNull && (def.required || def.primary)) return makeError(kErrIndexNull);
             if (def.ignoreNulls && allNull) continue;
             if (def.unique && !anyNull && isDuplicate(index, key)) return makeError(kErrDuplicateKey);
-            index.entries.push_back(StoredEntry{std::move(key), page, std::uint8_t(r)});
+            // A moved row keeps its number: the index points where the pointer is.
+            index.entries.push_back(StoredEntry{std::move(key), page, rowNumber});
             if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
         }
     }
@@ -314,12 +342,8 @@ Status TableStore::buildIndexes(PageFile& file)
     for (StoredIndex& index : indexes_) {
         index.hashSlots.clear();
         index.hashSlots.shrink_to_fit();
-#if JET_HAVE_INDEX_BUILDER
-        std::vector<index::Entry> entries;
-        entries.reserve(index.entries.size());
-        for (StoredEntry& e : index.entries) entries.push_back(index::Entry{std::move(e.key), e.page, e.row});
-        index.entries.clear();
-        index.entries.shrink_to_fit();
+        std::vector<index::Entry> entries = std::move(index.entries);
+        index.entries = {};
         index::BuiltIndex built;
         try {
             built = index::buildIndexPages(std::move(entries), [&file] { return file.allocate(); }, tdefPage_);
@@ -334,20 +358,6 @@ Status TableStore::buildIndexes(PageFile& file)
         }
         index.rootPage = built.rootPage;
         index.uniqueKeys = built.uniqueKeyCount;
-#else
-        // No index library: an empty leaf as the root, so that readers that
-        // follow the pointer find a well-formed page.
-        PageBuffer leaf{};
-        leaf[0] = kPageIndexLeaf;
-        leaf[1] = 0x01;
-        put16(leaf.data() + 2, std::uint16_t(kPageSize - 0xF8));
-        put32(leaf.data() + 4, tdefPage_);
-        index.rootPage = file.allocate();
-        if (Status s = file.write(index.rootPage, leaf); !s) return s;
-        index.pages.push_back(index.rootPage);
-        index.uniqueKeys = std::uint32_t(index.entries.size());
-        index.entries.clear();
-#endif
     }
     return success();
 }

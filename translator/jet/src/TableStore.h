@@ -8,6 +8,7 @@
 #include "PageFile.h"
 #include "Schema.h"
 #include "ValueConvert.h"
+#include "jet/index/Index.h"
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,9 @@
 
 namespace jet {
 
-// One index entry: key bytes and the row it points to.
-struct StoredEntry {
-    std::string key;
-    std::uint32_t page = 0;
-    std::uint8_t row = 0;
-};
+// One index entry (key bytes and the row it points to), kept in the form
+// the index page builder takes so that it is handed over without a copy.
+using StoredEntry = index::Entry;
 
 struct StoredIndex {
     std::vector<StoredEntry> entries;
@@ -41,6 +39,15 @@ struct LongValueColumn {
 class TableStore {
 public:
     TableStore(TableSchema schema, std::uint32_t tdefPage);
+
+    // A table already in the file: its columns keep their stored layout, its
+    // pages stay as they are and new rows go onto new pages. rows and
+    // positions are its stored rows, for its index entries.
+    TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
+               std::vector<std::uint32_t> dataPages, const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages);
+    Status indexStoredRows(const std::vector<std::vector<Cell>>& rows,
+                           const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions);
+    const std::vector<std::uint32_t>& tdefPages() const { return tdefPages_; }
 
     const TableSchema& schema() const { return schema_; }
     TableSchema& schema() { return schema_; }
@@ -69,10 +76,12 @@ private:
     std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const;
     bool isDuplicate(const StoredIndex& index, const std::string& key) const;
     void insertHash(StoredIndex& index, std::uint32_t entryNumber);
-    Status readRow(std::uint32_t page, std::uint8_t row, std::vector<Cell>& cells, PageFile& file);
+    // Decodes row number row of a data page of this table.
+    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells) const;
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
+    std::vector<std::uint32_t> tdefPages_;   // the definition's pages as stored (first one included)
     std::uint32_t rowCount_ = 0;
     DataPage current_;
     std::uint32_t currentPage_ = 0;

@@ -49,6 +49,7 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
         append16(t, kCodePage1252);
         std::uint8_t flags = kColumnNullable;
         if (c.fixed) flags |= kColumnFixed;
+        if (c.storedFlags) flags = c.storedFlags;
         append8(t, flags);
         append16(t, c.fixedOffset);
         append16(t, c.length);
@@ -115,7 +116,9 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
     std::vector<std::uint32_t> pages{table.tdefPage()};
     const std::size_t rest = t.size() > kPageSize ? t.size() - kPageSize : 0;
     const std::size_t continuations = (rest + (kPageSize - kTdefHeaderSize) - 1) / (kPageSize - kTdefHeaderSize);
-    for (std::size_t k = 0; k < continuations; ++k) pages.push_back(file.allocate());
+    // A definition read from the file keeps its continuation pages first.
+    for (std::size_t k = 0; k < continuations; ++k)
+        pages.push_back(k + 1 < table.tdefPages().size() ? table.tdefPages()[k + 1] : file.allocate());
     std::size_t at = 0;
     for (std::size_t k = 0; k < pages.size(); ++k) {
         PageBuffer buf{};

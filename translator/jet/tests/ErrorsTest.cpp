@@ -195,3 +195,56 @@ TEST(SecondConnection, SharesTheOpenDatabase)
 
 } // namespace
 } // namespace jet::test
+
+namespace jet::test {
+namespace {
+
+// A damaged file is refused or read, never read out of bounds: every page
+// of a small database gets bytes changed, one place at a time.
+TEST(DamagedFiles, PageReaderStaysInBounds)
+{
+    TempDir dir;
+    const std::string good = dir.file("good.mdb");
+    {
+        std::unique_ptr<Database> db;
+        JET_ASSERT_OK(createDatabase(good, kLocale, db));
+        JET_ASSERT_OK(db->execute("CREATE TABLE T (n long, t text(50), m memo, d datetime)"));
+        JET_ASSERT_OK(db->execute("CREATE INDEX ByT ON T (t)"));
+        appendRows(*db, "T", {{{"n", "1"}, {"t", "a"}, {"m", std::string(3000, 'm')}, {"d", "1997-01-01"}},
+                              {{"n", "2"}, {"t", std::string(50, 'b')}, {"m", std::string(70, 'x')}}});
+        JET_ASSERT_OK(db->close());
+    }
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes.size() % 2048, 0u);
+    const std::string bad = dir.file("bad.mdb");
+    unsigned seed = 1;
+    int readable = 0, refused = 0;
+    for (std::size_t page = 0; page < bytes.size() / 2048; ++page) {
+        for (int k = 0; k < 24; ++k) {
+            std::string copy = bytes;
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t at = page * 2048 + (seed >> 8) % 2048;
+            copy[at] = char(k % 3 == 0 ? 0xFF : k % 3 == 1 ? 0x00 : copy[at] ^ 0x5A);
+            { std::ofstream(bad, std::ios::binary | std::ios::trunc) << copy; }
+            std::unique_ptr<FileReader> reader;
+            if (!FileReader::open(bad, reader)) { ++refused; continue; }
+            bool ok = true;
+            for (const CatalogEntry& e : reader->catalog()) {
+                if (e.type != 1) continue;
+                ReadTable t;
+                std::vector<std::vector<ReadValue>> rows;
+                ok = ok && reader->table(e.name, t).ok() && reader->readRows(t, rows).ok();
+            }
+            ++(ok ? readable : refused);
+        }
+    }
+    EXPECT_GT(readable, 0);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
+} // namespace jet::test

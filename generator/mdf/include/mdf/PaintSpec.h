@@ -41,7 +41,7 @@ enum class PaintSpecForm { Plain, Talven };
 
 // Reads a paint specification file as text and hands every piece of at most
 // 99 characters to the line reader of the form (a longer line is read as
-// several). False when the file cannot be opened.
+// several). False when the file cannot be opened or read.
 bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table);
 
 }  // namespace mdf

@@ -30,6 +30,7 @@ struct ReadIndex {
     std::uint8_t flags = 0;
     bool primary = false;
     std::uint32_t rootPage = 0;
+    std::vector<std::uint32_t> pages;   // its pages, from its usage map
 };
 
 struct ReadTable {
@@ -41,6 +42,15 @@ struct ReadTable {
     std::vector<ReadColumn> columns;
     std::vector<ReadIndex> indexes;
     std::vector<std::uint32_t> dataPages;    // from its usage map
+    int maxColumns = 0;                      // columns a row may have, deleted ones included
+    // Pages of each long-value column, from the column's own usage map.
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> longValuePages;
+};
+
+// Where a row was read from.
+struct RowPosition {
+    std::uint32_t page = 0;
+    std::uint8_t row = 0;
 };
 
 // One value as read: null, a number, a date value, or bytes (text in code
@@ -77,7 +87,10 @@ public:
 
     // Reads a table's definition (by TDEF page) and its rows.
     Status readTable(std::uint32_t tdefPage, const std::string& name, ReadTable& out) const;
-    Status readRows(const ReadTable& table, std::vector<std::vector<ReadValue>>& rows) const;
+    // Texts come as UTF-8, or with rawText as the file holds them (code
+    // page 1252); positions, when given, receive where each row was found.
+    Status readRows(const ReadTable& table, std::vector<std::vector<ReadValue>>& rows, bool rawText = false,
+                    std::vector<RowPosition>* positions = nullptr) const;
 
     // A user or system table by name from the catalogue.
     Status table(const std::string& name, ReadTable& out) const;
