@@ -1,0 +1,68 @@
+// Test support for the end-to-end tests: runs the built plenweb on the
+// Millbrook sample project (samples/project) from the repository root, as
+// the web server's scripts would, and maps design-file points of the sample
+// onto the VDC of the picture it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace millbrook {
+
+// One map request of the sample: its clip rectangle in design units (UORs).
+struct Window {
+    long xlow, ylow, xhigh, yhigh;
+};
+
+// The two windows scripts/run-sample.sh draws.
+constexpr Window kWholeBlock{10000000, 20000000, 10400000, 20300000};
+constexpr Window kDetail{10050000, 20100000, 10250000, 20250000};
+
+constexpr double kUorsPerMetre = 1000;  // the sample's control block
+
+struct RunResult {
+    int status = -1;  // exit status, -1 when plenweb did not exit normally
+    std::string out, err;
+};
+
+// A temp folder of its own for one test, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
+// Runs plenweb from the repository root with the sample's file list, MDF,
+// session markers and site address "maps.example.org", the window as -c,
+// and `extra` arguments after them.
+RunResult RunSample(const Window& window, const std::vector<std::string>& extra);
+
+std::string ReadFile(const std::string& path);
+std::vector<std::string> Lines(const std::string& text);
+
+// Where design-file points land in VDC: the centre of the window and the
+// scale plenweb prints (master units per VDC unit), as the composition uses
+// them: vdc = trunc((metres - centre) / scale).
+struct VdcMapping {
+    double centreX = 0, centreY = 0, scale = 0;
+    VdcMapping(const Window& window, double printedScale);
+    double x(double metres) const;
+    double y(double metres) const;
+};
+
+// The binary picture decoded to clear text, one element a line, with the
+// continuation lines of the clear-text encoding joined (so both forms
+// compare line by line).
+std::vector<std::string> DecodedLines(const std::string& cgmPath, std::string& error);
+std::vector<std::string> ClearTextLines(const std::string& text);
+
+// The elements of the picture named `name` (BEGPIC line to ENDPIC line).
+std::vector<std::string> Picture(const std::vector<std::string>& lines, const std::string& name);
+
+}  // namespace millbrook
