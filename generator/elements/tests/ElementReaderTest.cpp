@@ -69,6 +69,29 @@ TEST(ReadElement, RefusesOverlongAndTruncatedElements)
     EXPECT_EQ(ReadElement(f, e), ReadStatus::End);
 }
 
+TEST(ReadElement, SkippedBodiesCutShortAreTruncatedInFilesAsInMemory)
+{
+    // A deleted element and an over-long one whose bodies the file does not hold.
+    const std::vector<std::uint8_t> cases[] = {
+        {0x01, 0x83, 0x20, 0x00, 0x00, 0x00},
+        {0x01, 0x03, 0xE8, 0x03, 0x11, 0x11},
+    };
+    for (const auto& bytes : cases) {
+        ElementStream memory(bytes.data(), bytes.size());
+        RawElement e;
+        EXPECT_EQ(ReadElement(memory, e), ReadStatus::Truncated);
+
+        std::FILE* tmp = std::tmpfile();
+        ASSERT_NE(tmp, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), tmp);
+        std::rewind(tmp);
+        ElementStream file(tmp);
+        EXPECT_EQ(ReadElement(file, e), ReadStatus::Truncated);
+        EXPECT_EQ(ReadElement(file, e), ReadStatus::End);
+        std::fclose(tmp);
+    }
+}
+
 TEST(IsDrawableType, TypeTable)
 {
     const int drawable[] = {2, 3, 4, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23,
