@@ -49,5 +49,7 @@ std::vector<AceEntry> tableAces(std::int32_t tableId);
 // SIDs the engine writes for the built-in users.
 const std::string& engineSid();   // owner of system objects
 const std::string& adminSid();    // owner of what a user creates
+const std::string& usersSid();    // the Users group
+const std::string& creatorSid();  // stands for an object's creator in inherited rights
 
 } // namespace jet
