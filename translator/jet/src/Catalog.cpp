@@ -142,6 +142,7 @@ std::vector<CatalogObject> baseObjects()
     const auto system = std::int32_t(0x80000000u);
     PropertyBlock db;
     db.properties.push_back(textProperty("AccessVersion", "07.53"));
+    db.properties.back().ddl = false;   // as Access 97 flags it
     std::vector<CatalogObject> objects = {
         {kIdTablesContainer, kIdRoot, "Tables", 3, system, engineSid(), {}},
         {kIdDatabasesContainer, kIdRoot, "Databases", 3, system, engineSid(), {}},

@@ -205,6 +205,15 @@ TEST_F(AccessLayoutTest, CatalogueRowsMatchAccess)
     ASSERT_EQ(objects(*ours_, baseRoles()).size(), baseRoles().size());
     EXPECT_EQ(objects(*ours_, baseRoles()), objects(*reference("testV1997.mdb"), baseRoles()));
     EXPECT_EQ(objects(*ours_, {{"Table1", "table"}}), objects(*reference("testV1997.mdb"), {{"Table1", "table"}}));
+
+    // MSysDb's properties byte for byte, against the reference that holds
+    // no more than the AccessVersion either.
+    const auto lvPropOf = [this](const FileReader& reader, const std::string& name) {
+        for (const auto& r : rowsOf(reader, "MSysObjects"))
+            if (r[2].bytes == name) return r[14].bytes;
+        return std::string("missing");
+    };
+    EXPECT_EQ(hex(lvPropOf(*ours_, "MSysDb")), hex(lvPropOf(*reference("compIndexTestV1997.mdb"), "MSysDb")));
 }
 
 TEST_F(AccessLayoutTest, TableDefinitionsMatchAccess)
