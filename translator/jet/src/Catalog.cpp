@@ -192,9 +192,16 @@ std::vector<AceEntry> baseAces()
     return aces;
 }
 
-std::vector<AceEntry> tableAces(std::int32_t tableId)
+// A new table or query takes the inheritable rights of the Tables
+// container, in their order and without the Creator's, as Access 97 gives
+// them: in a file Access made that includes its workgroup's Admins group.
+std::vector<AceEntry> tableAces(std::int32_t tableId, const std::vector<AceEntry>& all)
 {
-    return {{tableId, adminSid(), 0xffeff, false}, {tableId, usersSid(), 0xffeff, false}};
+    std::vector<AceEntry> out;
+    for (const AceEntry& a : all)
+        if (a.objectId == kIdTablesContainer && a.inheritable && a.sid != creatorSid())
+            out.push_back({tableId, a.sid, a.acm, false});
+    return out;
 }
 
 } // namespace jet

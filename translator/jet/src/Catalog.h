@@ -44,7 +44,8 @@ struct AceEntry {
     bool inheritable;
 };
 std::vector<AceEntry> baseAces();
-std::vector<AceEntry> tableAces(std::int32_t tableId);
+// The rights of a new table or query, from the container's among all.
+std::vector<AceEntry> tableAces(std::int32_t tableId, const std::vector<AceEntry>& all);
 
 // SIDs the engine writes for the built-in users.
 const std::string& engineSid();   // owner of system objects

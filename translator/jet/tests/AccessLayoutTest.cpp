@@ -241,6 +241,38 @@ TEST_F(AccessLayoutTest, HeaderHoldsTheEntryTableAccessWrites)
     EXPECT_EQ(mine[0x601], 1);
 }
 
+// A table added to a file Access made gets what the Tables container hands
+// down there, the workgroup's Admins group included: the rights Access
+// gave the file's own tables.
+TEST_F(AccessLayoutTest, TableAddedToAnAccessFileInheritsItsContainersRights)
+{
+    const std::string copy = dir_.file("access.mdb");
+    std::filesystem::copy_file(referenceFile("indexTestV1997.mdb"), copy);
+    {
+        std::unique_ptr<Database> db;
+        JET_ASSERT_OK(openDatabase(copy, db));
+        JET_ASSERT_OK(db->execute("CREATE TABLE Added (A TEXT(10))"));
+        JET_ASSERT_OK(db->createQuery("AddedQuery", "CREATE TABLE T9 (x LONG)"));
+        JET_ASSERT_OK(db->close());
+    }
+    std::unique_ptr<FileReader> reopened;
+    JET_ASSERT_OK(FileReader::open(copy, reopened));
+    const auto withAdmins = [&](const std::string& name) {
+        std::map<std::int64_t, std::string> names;
+        for (const CatalogEntry& e : reopened->catalog()) names[e.id] = e.name;
+        std::multiset<std::string> out;
+        for (const auto& r : rowsOf(*reopened, "MSysACEs"))
+            if (names[r[0].integer] == name)
+                out.insert(hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
+        return out;
+    };
+    ASSERT_EQ(withAdmins("Table1").size(), 3u);
+    EXPECT_EQ(withAdmins("Added"), withAdmins("Table1"));
+    EXPECT_EQ(withAdmins("AddedQuery"), withAdmins("Table1"));
+    const RunResult aces = run({"mdb-export", "-H", copy, "MSysACEs"});
+    EXPECT_EQ(aces.exitCode, 0) << aces.err;
+}
+
 // mdbtools reads what is now written as Access writes it: the Creator
 // rights, the query key marked primary, Yes/No fields at offset 0.
 TEST_F(AccessLayoutTest, MdbtoolsReadsTheAccessStyleParts)
