@@ -228,6 +228,10 @@ Status Engine::writeCatalog(double now)
         for (const CatalogObject& o : baseObjects()) objectRows.push_back(objectRow(o, now));
         rights = baseAces();
     }
+    std::vector<AceEntry> existing = rights;
+    for (const auto& row : keptAces_)
+        if (!row[0].null && !row[2].null)
+            existing.push_back({std::int32_t(row[0].integer), row[1].bytes, std::int32_t(row[2].integer), !row[3].null && row[3].integer != 0});
 
     // ---- tables and queries made since
     for (std::size_t i = 4; i < tables_.size(); ++i) {
@@ -235,13 +239,13 @@ Status Engine::writeCatalog(double now)
         if (isLoaded(t)) continue;
         CatalogObject o{std::int32_t(t.tdefPage()), kIdTablesContainer, t.schema().name, 1, 0, adminSid(), requiredBlob(t)};
         objectRows.push_back(objectRow(o, now));
-        for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()))) rights.push_back(std::move(a));
+        for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()), existing)) rights.push_back(std::move(a));
     }
     for (const StoredQuery& q : queries_) {
         if (!q.kept) {
             const CatalogObject o{q.id, kIdTablesContainer, q.name, 5, isDdl(q.sql) ? kQueryTypeDdl : kQueryTypeSelect, adminSid(), {}};
             objectRows.push_back(objectRow(o, now));
-            for (AceEntry& a : tableAces(q.id)) rights.push_back(std::move(a));
+            for (AceEntry& a : tableAces(q.id, existing)) rights.push_back(std::move(a));
         }
         if (q.kept && !q.sqlChanged) continue;
         if (Status s = queries.appendRow(queryRow(q.id, 0, {}, 0, true), file_); !s) return s;
