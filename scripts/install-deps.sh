@@ -37,8 +37,8 @@ if [ "$kind" = test ]; then
     fi
     mkdir -p "$root/.deps/node"
     need=0
-    for spec in $npm_wanted; do
-      name=${spec%@*}; [ -z "$name" ] && name=$spec
+    for package in $npm_wanted; do
+      name=${package%@*}; [ -z "$name" ] && name=$package
       [ -d "$root/.deps/node/node_modules/$name" ] || need=1
     done
     if [ $need -eq 1 ]; then

@@ -47,6 +47,15 @@ std::string writeMetafile(int encoding, const std::function<void()>& calls) {
     return writeMetafile(dir.file("out.cgm"), encoding, calls);
 }
 
+RtgColor directColor(int red, int green, int blue) {
+    RtgColor c;
+    c.direct = 1;
+    c.value[0] = red;
+    c.value[1] = green;
+    c.value[2] = blue;
+    return c;
+}
+
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
     for (int v : values) out.push_back(static_cast<char>(v));

@@ -36,6 +36,9 @@ std::string writeMetafile(const std::string& path, int encoding,
 // Same, into a file of a private temp folder.
 std::string writeMetafile(int encoding, const std::function<void()>& calls);
 
+// A direct colour record.
+RtgColor directColor(int red, int green, int blue);
+
 // Bytes from a list like {0x00, 0xA0}.
 std::string bytes(std::initializer_list<int> values);
 

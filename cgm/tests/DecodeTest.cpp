@@ -65,15 +65,6 @@ std::string joined(const Element& e) {
     return s;
 }
 
-RtgColor rgb(int r, int g, int b) {
-    RtgColor c;
-    c.direct = 1;
-    c.value[0] = r;
-    c.value[1] = g;
-    c.value[2] = b;
-    return c;
-}
-
 // Calls whose parameters are the same in both encodings (the precision
 // elements and the aspect-source-flag pseudo types are not).
 void sameCalls() {
@@ -94,7 +85,7 @@ void sameCalls() {
 
     RTG_BeginPicture("F2:type:overlay");
     RTG_ScaleMode(RTG_SCALE_METRIC, 0.05);
-    RTG_BackColor(rgb(10, 20, 30));
+    RTG_BackColor(directColor(10, 20, 30));
     const int32_t types[] = {RTG_ASF_LINETYPE, RTG_ASF_FILLCOLR, RTG_ASF_EDGECOLR},
                   values[] = {RTG_ASF_INDIV, RTG_ASF_BUNDLED, RTG_ASF_INDIV};
     RTG_AsfList({3, types, values});
@@ -112,10 +103,10 @@ void sameCalls() {
     RTG_LineType(2);
     RTG_EdgeWidth(RtgInt(100));
     RTG_LineWidth(RtgInt(3840));
-    RTG_FillColor(rgb(1, 2, 3));
-    RTG_EdgeColor(rgb(255, 0, 0));
-    RTG_LineColor(rgb(0, 255, 0));
-    RTG_TextColor(rgb(0, 0, 255));
+    RTG_FillColor(directColor(1, 2, 3));
+    RTG_EdgeColor(directColor(255, 0, 0));
+    RTG_LineColor(directColor(0, 255, 0));
+    RTG_TextColor(directColor(0, 0, 255));
     RTG_Rectangle(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000));
     std::vector<RtgPoint> points;
     for (int i = 0; i < 300; ++i) points.push_back(RtgIntPoint(i * 100 - 15000, (i % 7) * -1000));

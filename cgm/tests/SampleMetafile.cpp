@@ -1,18 +1,10 @@
 #include "SampleMetafile.h"
 
+#include "CgmTestSupport.h"
 #include "cgm/Rtg.h"
 
 namespace rtgtest {
 namespace {
-
-RtgColor direct(int r, int g, int b) {
-    RtgColor c;
-    c.direct = 1;
-    c.value[0] = r;
-    c.value[1] = g;
-    c.value[2] = b;
-    return c;
-}
 
 #define RTG_CHECK(call)              \
     do {                             \
@@ -60,7 +52,7 @@ int writeDescriptor(int encoding, const char* fileName) {
 int writePictureStart(const char* name, int red, int green, int blue) {
     RTG_CHECK(RTG_BeginPicture(name));
     RTG_CHECK(RTG_ScaleMode(RTG_SCALE_METRIC, 0.05));
-    RTG_CHECK(RTG_BackColor(direct(red, green, blue)));
+    RTG_CHECK(RTG_BackColor(directColor(red, green, blue)));
     const int32_t types[] = {RTG_ASF_ALL}, values[] = {RTG_ASF_INDIV};
     RTG_CHECK(RTG_AsfList({1, types, values}));
     RTG_CHECK(RTG_BeginPictureBody());
@@ -75,7 +67,7 @@ int writePictureStart(const char* name, int red, int green, int blue) {
     RTG_CHECK(RTG_LineType(1));
     RTG_CHECK(RTG_EdgeWidth(RtgInt(100)));
     RTG_CHECK(RTG_LineWidth(RtgInt(100)));
-    const RtgColor black = direct(0, 0, 0);
+    const RtgColor black = directColor(0, 0, 0);
     RTG_CHECK(RTG_FillColor(black));
     RTG_CHECK(RTG_EdgeColor(black));
     RTG_CHECK(RTG_LineColor(black));
@@ -91,25 +83,25 @@ int writeSamplePicture() {
 
     // White ground over the whole extent, as the background picture has it.
     RTG_CHECK(RTG_EdgeVisible(RTG_OFF));
-    RTG_CHECK(RTG_FillColor(direct(255, 255, 255)));
+    RTG_CHECK(RTG_FillColor(directColor(255, 255, 255)));
     RTG_CHECK(RTG_Rectangle(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)));
 
-    RTG_CHECK(RTG_FillColor(direct(255, 0, 0)));
+    RTG_CHECK(RTG_FillColor(directColor(255, 0, 0)));
     const RtgPoint square[] = {RtgIntPoint(L::polygonX1, L::polygonY1),
                                RtgIntPoint(L::polygonX2, L::polygonY1),
                                RtgIntPoint(L::polygonX2, L::polygonY2),
                                RtgIntPoint(L::polygonX1, L::polygonY2)};
     RTG_CHECK(RTG_Polygon({4, square}));
 
-    RTG_CHECK(RTG_FillColor(direct(0, 0, 255)));
+    RTG_CHECK(RTG_FillColor(directColor(0, 0, 255)));
     RTG_CHECK(RTG_Rectangle(RtgIntPoint(L::rectX1, L::rectY1), RtgIntPoint(L::rectX2, L::rectY2)));
 
-    RTG_CHECK(RTG_FillColor(direct(0, 160, 0)));
+    RTG_CHECK(RTG_FillColor(directColor(0, 160, 0)));
     RTG_CHECK(RTG_Ellipse(RtgIntPoint(L::ellipseX, L::ellipseY),
                           RtgIntPoint(L::ellipseX + L::ellipseRx, L::ellipseY),
                           RtgIntPoint(L::ellipseX, L::ellipseY + L::ellipseRy)));
 
-    RTG_CHECK(RTG_LineColor(direct(255, 0, 255)));
+    RTG_CHECK(RTG_LineColor(directColor(255, 0, 255)));
     RTG_CHECK(RTG_LineWidth(RtgInt(L::lineWidth)));
     const RtgPoint line[] = {RtgIntPoint(L::lineX1, L::lineY),
                              RtgIntPoint((L::lineX1 + L::lineX2) / 2, L::lineY),
@@ -117,7 +109,7 @@ int writeSamplePicture() {
     RTG_CHECK(RTG_Line({3, line}));
 
     // Text: black, left/bottom aligned, upright.
-    RTG_CHECK(RTG_TextColor(direct(0, 0, 0)));
+    RTG_CHECK(RTG_TextColor(directColor(0, 0, 0)));
     RTG_CHECK(RTG_CharHeight(RtgInt(L::textHeight)));
     RtgTextAlignment align;
     align.horizontal = RTG_HALIGN_LEFT;
@@ -154,9 +146,9 @@ int writeSamplePicture() {
     RTG_CHECK(RTG_BeginStructureBody());
     RTG_CHECK(RTG_EndStructure());
     RTG_CHECK(RTG_BeginStructureBody());
-    RTG_CHECK(RTG_FillColor(direct(0, 200, 200)));
+    RTG_CHECK(RTG_FillColor(directColor(0, 200, 200)));
     RTG_CHECK(RTG_EdgeVisible(RTG_ON));
-    RTG_CHECK(RTG_EdgeColor(direct(0, 0, 0)));
+    RTG_CHECK(RTG_EdgeColor(directColor(0, 0, 0)));
     const RtgPoint hot[] = {RtgIntPoint(L::hotX1, L::hotY1), RtgIntPoint(L::hotX2, L::hotY1),
                             RtgIntPoint(L::hotX2, L::hotY2), RtgIntPoint(L::hotX1, L::hotY2)};
     RTG_CHECK(RTG_Polygon({4, hot}));

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace elements {
 
 namespace {
@@ -15,6 +17,11 @@ ElementStream::ElementStream(std::FILE* file) : file_(file), buffer_(kBufferSize
     const long at = file ? std::ftell(file) : -1;
     base_ = at < 0 ? 0 : at;
     data_ = buffer_.data();
+    // Knowing the size lets a skip past the end fail, as it does in memory:
+    // fseek() itself accepts any offset.
+    struct stat status {};
+    if (file && fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))
+        fileSize_ = static_cast<long>(status.st_size);
 }
 
 ElementStream::ElementStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -55,6 +62,15 @@ bool ElementStream::Seek(long offset)
     if (!file_) {
         // Past the end of the bytes: nothing more can be read.
         position_ = size_;
+        return false;
+    }
+    if (fileSize_ >= 0 && offset > fileSize_) {
+        // Past the end of the file: nothing more can be read.
+        if (std::fseek(file_, fileSize_, SEEK_SET) == 0) {
+            base_ = fileSize_;
+            size_ = 0;
+            position_ = 0;
+        }
         return false;
     }
     if (std::fseek(file_, offset, SEEK_SET) != 0)

@@ -120,7 +120,7 @@ int TransformPoints(std::size_t count, const Matrix3* matrix, const Point3* tran
 
 std::vector<Point3> StrokeArc(const ArcGeometry& arc, bool is3D)
 {
-    // One point per started ten degrees of sweep, plus both ends.
+    // One point per whole ten degrees of sweep (truncated), plus both ends.
     const std::int32_t tens = (arc.sweepAngle / 360000) / 10;
     const std::size_t n = static_cast<std::size_t>(std::abs(static_cast<long>(tens))) + 2;
 

@@ -58,20 +58,29 @@ PLXPoint ToMaster(const Point3& p, double uors)
     return {p.x / uors, p.y / uors, p.z / uors};
 }
 
-// The vertices a line string, curve or type 13 element draws: curves lose
-// their first and last two vertices when they have more than four; a single
-// vertex is drawn as two equal points. Returns the number written to `out`
-// (which has room for kMaxVertices + 1 points).
+// The vertices a line string, curve or type 13 element draws, as indices
+// [first, last): curves lose their first and last two vertices (end
+// conditions of the curve) when they have more than four.
+struct VertexSpan {
+    int first;
+    int last;
+};
+
+VertexSpan DrawnSpan(const DecodedElement& element)
+{
+    if (element.type == 11 && element.vertexCount > 4)
+        return {2, element.vertexCount - 2};
+    return {0, element.vertexCount};
+}
+
+// The drawn vertices in master units; a single vertex is drawn as two equal
+// points. Returns the number written to `out` (which has room for
+// kMaxVertices + 1 points).
 int DrawnVertices(const DecodedElement& element, double uors, PLXPoint* out)
 {
-    int first = 0;
-    int last = element.vertexCount;   // one past
-    if (element.type == 11 && element.vertexCount > 4) {
-        first = 2;
-        last -= 2;
-    }
+    const VertexSpan span = DrawnSpan(element);
     int count = 0;
-    for (int i = first; i < last; ++i)
+    for (int i = span.first; i < span.last; ++i)
         out[count++] = ToMaster(element.points[i], uors);
     if (element.vertexCount == 1)
         out[count++] = out[0];
@@ -106,13 +115,8 @@ bool AppendComponentPoints(const DecodedElement& component, bool is3D, std::vect
 {
     switch (component.type) {
     case 3: case 4: case 11: case 13: {
-        int first = 0;
-        int last = component.vertexCount;
-        if (component.type == 11 && component.vertexCount > 4) {
-            first = 2;
-            last -= 2;
-        }
-        for (int i = first; i < last; ++i)
+        const VertexSpan span = DrawnSpan(component);
+        for (int i = span.first; i < span.last; ++i)
             into.push_back({double(component.points[i].x), double(component.points[i].y),
                             double(component.points[i].z)});
         if (component.type != 3 && component.vertexCount == 1)
@@ -220,8 +224,10 @@ int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
                 return 1;
             }
             // A component count larger than the components present stops
-            // at the next element, which is left for the pass.
-            if (status == ReadStatus::Element && !component.IsDeleted() && !component.IsComponent()) {
+            // at the next element, which is left for the pass (an over-long
+            // one too, so that the pass reports it).
+            const bool stored = status == ReadStatus::Element || status == ReadStatus::TooLong;
+            if (stored && !component.IsDeleted() && !component.IsComponent()) {
                 file.Seek(at);
                 break;
             }
@@ -309,12 +315,11 @@ int InsertVTF_text(const TranslationSides& sides, const DecodedElement& element)
     // characters[] is NUL-terminated by the decoder at characterCount.
     const mdf::DisplayAttributes& d = SideOrEmpty(drawText);
     const mdf::DisplayAttributes& h = SideOrEmpty(hotText);
-    const int overlay = sides.draw ? sides.draw->overlayNumber : sides.hotspot->overlayNumber;
     const int result = PLXInsertText(
         s.context, origin, drawText != nullptr, hotText != nullptr, element.characters, d.rotation,
         CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color), Text(d.colorMap),
         sides.url, h.rotation, CharacterSize(s, h.charSize), Text(h.font), Text(h.fontMap),
-        Text(h.color), Text(h.colorMap), overlay);
+        Text(h.color), Text(h.colorMap), OverlayOf(sides));
     return Checked(s, result, "Error on PLXInsertText");
 }
 

@@ -72,27 +72,26 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         }
     };
 
-    DecodedElement decodedStore;
-    DecodedElement* const decoded = &decodedStore;
+    DecodedElement decoded;
     int result = 0;
 
     if (drawSide || hotSide) {
         const bool drawSymbol = drawSide && mdf::SplitSymbolSide(*drawSide, paintOverride);
         const bool hotSymbol = hotSide && mdf::SplitSymbolSide(*hotSide, nullptr);
         if (drawSymbol || hotSymbol) {
-            const DecodeStatus status = DecodeElement(element, is3D, *decoded);
+            const DecodeStatus status = DecodeElement(element, is3D, decoded);
             if (status != DecodeStatus::Ok) {
                 ReportRefused(settings, status);
                 finishGroup();
                 return kElementRefused;
             }
             if (drawSymbol)
-                CompleteFromElement(settings, *decoded, *drawSide, is3D, overlayFloor);
+                CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
             if (hotSymbol)
-                CompleteFromElement(settings, *decoded, *hotSide, is3D, overlayFloor);
+                CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
             const TranslationSides symbolSides{settings, drawSymbol ? &*drawSide : nullptr,
                                                hotSymbol ? &*hotSide : nullptr, url};
-            result = InsertVTF_symbol(symbolSides, *decoded, drawSide ? &*drawSide : &*hotSide);
+            result = InsertVTF_symbol(symbolSides, decoded, drawSide ? &*drawSide : &*hotSide);
             if (result != 0) {
                 finishGroup();
                 return result;
@@ -119,40 +118,39 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         keptHot = hotSide;
     }
 
-    RawElement componentStore;
-    RawElement* const component = &componentStore;
+    RawElement component;
     const RawElement* current = &element;
     for (;;) {
-        const DecodeStatus status = DecodeElement(*current, is3D, *decoded);
+        const DecodeStatus status = DecodeElement(*current, is3D, decoded);
         if (status != DecodeStatus::Ok) {
             ReportRefused(settings, status);
             result = kElementRefused;
         } else {
             if (drawSide)
-                CompleteFromElement(settings, *decoded, *drawSide, is3D, overlayFloor);
+                CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
             if (hotSide)
-                CompleteFromElement(settings, *decoded, *hotSide, is3D, overlayFloor);
+                CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
             const TranslationSides sides{settings, drawSide ? &*drawSide : nullptr,
                                          hotSide ? &*hotSide : nullptr, url};
             bool ends = false;
-            switch (decoded->type) {
+            switch (decoded.type) {
             case 1: case 18: case 19: case 90:
                 // Surfaces, solids and the like are not drawn, nor their components.
                 SkipComponents(file);
                 ends = true;
                 break;
             case 3:
-                result = InsertVTF_line(sides, *decoded);
+                result = InsertVTF_line(sides, decoded);
                 break;
             case 4: case 11: case 13:
-                result = InsertVTF_linestring(sides, *decoded);
+                result = InsertVTF_linestring(sides, decoded);
                 break;
             case 6:
-                result = InsertVTF_shape(sides, *decoded);
+                result = InsertVTF_shape(sides, decoded);
                 break;
             case 14:
                 if ((drawSide && !drawSide->fillColor.empty()) || (hotSide && !hotSide->fillColor.empty())) {
-                    result = InsertVTF_cplxshape(file, sides, *decoded, is3D);
+                    result = InsertVTF_cplxshape(file, sides, decoded, is3D);
                     break;
                 }
                 PLXBeginGroup(settings.context);
@@ -161,13 +159,13 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                 PLXBeginGroup(settings.context);
                 break;
             case 15:
-                result = InsertVTF_ellipse(sides, *decoded, is3D);
+                result = InsertVTF_ellipse(sides, decoded, is3D);
                 break;
             case 16:
-                result = InsertVTF_arc(sides, *decoded, is3D);
+                result = InsertVTF_arc(sides, decoded, is3D);
                 break;
             case 17:
-                result = InsertVTF_text(sides, *decoded);
+                result = InsertVTF_text(sides, decoded);
                 break;
             default:
                 break;
@@ -181,13 +179,13 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
 
         if (!grouped)
             return result;
-        if (!ReadNextComponent(file, *component)) {
+        if (!ReadNextComponent(file, component)) {
             PLXEndGroup(settings.context);
             return result;
         }
         drawSide = keptDraw;
         hotSide = keptHot;
-        current = component;
+        current = &component;
     }
 }
 

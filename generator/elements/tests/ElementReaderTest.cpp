@@ -69,6 +69,29 @@ TEST(ReadElement, RefusesOverlongAndTruncatedElements)
     EXPECT_EQ(ReadElement(f, e), ReadStatus::End);
 }
 
+TEST(ReadElement, SkippedBodiesCutShortAreTruncatedInFilesAsInMemory)
+{
+    // A deleted element and an over-long one whose bodies the file does not hold.
+    const std::vector<std::uint8_t> cases[] = {
+        {0x01, 0x83, 0x20, 0x00, 0x00, 0x00},
+        {0x01, 0x03, 0xE8, 0x03, 0x11, 0x11},
+    };
+    for (const auto& bytes : cases) {
+        ElementStream memory(bytes.data(), bytes.size());
+        RawElement e;
+        EXPECT_EQ(ReadElement(memory, e), ReadStatus::Truncated);
+
+        std::FILE* tmp = std::tmpfile();
+        ASSERT_NE(tmp, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), tmp);
+        std::rewind(tmp);
+        ElementStream file(tmp);
+        EXPECT_EQ(ReadElement(file, e), ReadStatus::Truncated);
+        EXPECT_EQ(ReadElement(file, e), ReadStatus::End);
+        std::fclose(tmp);
+    }
+}
+
 TEST(IsDrawableType, TypeTable)
 {
     const int drawable[] = {2, 3, 4, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23,
@@ -193,6 +216,85 @@ TEST(DecodeElement, ArcEllipseAndText)
     EXPECT_EQ(text->textOrigin.x, 100);
     EXPECT_EQ(text->textOrigin.y, 200);
     EXPECT_STREQ(text->characters, "ABC");
+}
+
+TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
+{
+    auto decode = [](const std::vector<std::uint8_t>& bytes, bool is3D) {
+        auto e = std::make_unique<RawElement>();
+        std::copy(bytes.begin(), bytes.end(), e->bytes);
+        e->size = bytes.size();
+        auto d = std::make_unique<DecodedElement>();
+        EXPECT_EQ(DecodeElement(*e, is3D, *d), DecodeStatus::Ok);
+        return d;
+    };
+
+    auto line = decode(ElementBytes(3).Int32(1).Int32(2).Int32(3).Int32(-4).Int32(-5).Int32(-6).Build(), true);
+    EXPECT_EQ(line->vertexCount, 2);
+    EXPECT_EQ(line->points[0].z, 3);
+    EXPECT_EQ(line->points[1].x, -4);
+    EXPECT_EQ(line->points[1].z, -6);
+
+    auto arc = decode(ElementBytes(16).Int32(720000).Int32(9000000).Real(30).Real(20).Int32(11).Int32(12)
+                          .Int32(13).Int32(14).Real(4).Real(5).Real(6).Build(), true);
+    EXPECT_EQ(arc->startAngle, 720000);
+    EXPECT_EQ(arc->sweepAngle, 9000000);
+    EXPECT_DOUBLE_EQ(arc->secondaryAxis, 20);
+    EXPECT_EQ(arc->quaternion[0], 11);
+    EXPECT_EQ(arc->quaternion[3], 14);
+    EXPECT_DOUBLE_EQ(arc->origin.x, 4);
+    EXPECT_DOUBLE_EQ(arc->origin.z, 6);
+    EXPECT_EQ(arc->rotation, 0);
+
+    auto text = decode(ElementBytes(17).Byte(3).Byte(2).Int32(600).Int32(700).Int32(21).Int32(22)
+                           .Int32(23).Int32(24).Int32(100).Int32(-200).Int32(300).Byte(2).Byte(1)
+                           .Text("XY").Build(), true);
+    EXPECT_EQ(text->font, 3);
+    EXPECT_EQ(text->justification, 2);
+    EXPECT_EQ(text->lengthMultiplier, 600);
+    EXPECT_EQ(text->heightMultiplier, 700);
+    EXPECT_EQ(text->quaternion[0], 21);
+    EXPECT_EQ(text->quaternion[3], 24);
+    EXPECT_EQ(text->textOrigin.x, 100);
+    EXPECT_EQ(text->textOrigin.y, -200);
+    EXPECT_EQ(text->textOrigin.z, 300);
+    EXPECT_EQ(text->characterCount, 2);
+    EXPECT_EQ(text->enterDataCount, 1);
+    EXPECT_STREQ(text->characters, "XY");
+
+    auto ellipse = decode(ElementBytes(15).Real(10).Real(5).Int32(45 * 360000).Real(-1).Real(2).Build(), false);
+    EXPECT_DOUBLE_EQ(ellipse->primaryAxis, 10);
+    EXPECT_DOUBLE_EQ(ellipse->secondaryAxis, 5);
+    EXPECT_EQ(ellipse->rotation, 45 * 360000);
+    EXPECT_DOUBLE_EQ(ellipse->origin.x, -1);
+    EXPECT_DOUBLE_EQ(ellipse->origin.y, 2);
+    EXPECT_DOUBLE_EQ(ellipse->origin.z, 0);
+
+    auto chain = decode(ElementBytes(12).Word(77).Word(5).Build(), false);
+    EXPECT_EQ(chain->complexWords, 77);
+    EXPECT_EQ(chain->componentCount, 5);
+}
+
+TEST(DecodeElement, KeepsLinkagesExceptForControlElements)
+{
+    struct Case {
+        int type;
+        int level;
+        bool kept;
+    } cases[] = {{3, 1, true}, {1, 1, false}, {8, 1, false}, {9, 1, false}, {10, 1, false},
+                 {5, 9, false}, {5, 10, false}, {5, 1, true}};
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> bytes =
+            ElementBytes(c.type, c.level).Int32(0).Int32(0).Int32(0).Int32(0).BeginLinkages()
+                .DatabaseLinkage(7, 42).Build();
+        auto e = std::make_unique<RawElement>();
+        std::copy(bytes.begin(), bytes.end(), e->bytes);
+        e->size = bytes.size();
+        auto d = std::make_unique<DecodedElement>();
+        DecodeElement(*e, false, *d);
+        EXPECT_EQ(d->linkageSize, c.kept ? 8u : 0u) << "type " << c.type << " level " << c.level;
+        EXPECT_EQ(ReadLinkage(d->Linkages(), 0).has_value(), c.kept) << "type " << c.type;
+    }
 }
 
 TEST(ReadLinkage, ClassifiesDatabaseTalvenAndOtherLinkages)

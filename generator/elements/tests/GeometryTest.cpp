@@ -86,6 +86,38 @@ TEST(Matrices, IdentityCases)
     ExpectPoint(out, 0, 1, 0);
 }
 
+TEST(Matrices, QuaternionTakesTheFourthValueBeforeTheThird)
+{
+    // Stored values are scaled by 2147483647; h is one half of that scale.
+    constexpr std::int32_t one = 2147483647;
+    constexpr std::int32_t h = 1073741824;
+    struct Case {
+        std::int32_t q[4];
+        double m[9];
+    } cases[] = {
+        {{0, one, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, -1}},
+        {{0, 0, one, 0}, {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+        {{0, 0, 0, one}, {-1, 0, 0, 0, -1, 0, 0, 0, 1}},
+        {{h, h, h, -h}, {0, 0, -1, 1, 0, 0, 0, -1, 0}},
+        {{h, h, -h, h}, {0, 0, 1, -1, 0, 0, 0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        const Matrix3 m = QuaternionMatrix(c.q);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(m.m[i], c.m[i], 1e-6) << c.q[0] << " " << c.q[1] << " " << c.q[2] << " " << c.q[3]
+                                              << " entry " << i;
+    }
+
+    // A rotation about z as the writer stores it: (cos a/2, 0, 0, -sin a/2).
+    const double a = 30.0 * M_PI / 180.0;
+    const std::int32_t z[4] = {std::int32_t(std::lround(std::cos(a / 2) * one)), 0, 0,
+                               std::int32_t(std::lround(-std::sin(a / 2) * one))};
+    const Matrix3 fromQuaternion = QuaternionMatrix(z);
+    const Matrix3 fromAngle = AngleMatrix(a);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(fromQuaternion.m[i], fromAngle.m[i], 1e-6) << "entry " << i;
+}
+
 TEST(TransformPoints, TranslatesAndReportsNothingToDo)
 {
     Point3 pts[2] = {{1, 2, 3}, {4, 5, 6}};

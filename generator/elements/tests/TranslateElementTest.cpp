@@ -202,6 +202,16 @@ TEST_F(Translation, ComplexShapeWithTooLargeComponentCountStopsAtTheNextElement)
     EXPECT_EQ(left_, next);
     ASSERT_EQ(Display().size(), 1u);
 
+    // An over-long element after the components is left for the pass too.
+    std::vector<std::uint8_t> overlong;
+    Append(overlong, ElementBytes(14).Word(40).Word(3).Build());
+    Append(overlong, Line(0, 0, 1000, 0, true));
+    const long overlongAt = long(overlong.size());
+    Append(overlong, {0x01, 0x03, 0xE8, 0x03});
+    overlong.resize(overlong.size() + 2000, 0x11);
+    ASSERT_EQ(Translate(overlong, &rule), 0);
+    EXPECT_EQ(left_, overlongAt);
+
     std::vector<std::uint8_t> cut;
     Append(cut, ElementBytes(14).Word(40).Word(3).Build());
     Append(cut, Line(0, 0, 1000, 0, true));
@@ -253,10 +263,10 @@ TEST_F(Translation, SurfacesAndTheirComponentsProduceNothing)
 {
     std::vector<std::uint8_t> file;
     Append(file, ElementBytes(18).Word(0).Word(0).Build());
-    Append(file, Line(0, 0, 1000, 0, true));
+    Append(file, ElementBytes(3, 1, true).Int32(0).Int32(0).Int32(0).Int32(1000).Int32(0).Int32(0).Build());
     const long next = long(file.size());
     Append(file, Line(5, 5, 6, 6));
-    ASSERT_EQ(Translate(file), 0);
+    ASSERT_EQ(Translate(file, nullptr, nullptr, nullptr, true), 0);
     EXPECT_EQ(left_, next);
     EXPECT_TRUE(Display().empty());
 }
@@ -284,6 +294,20 @@ TEST_F(Translation, ArcsAndEllipses)
     EXPECT_NEAR(e.firstEnd.y, 7, 1e-9);
     EXPECT_NEAR(e.secondEnd.x, 4, 1e-9);
     EXPECT_NEAR(e.secondEnd.y, 5, 1e-9);
+
+    // The same ellipse in a 3D file: the rotation as the quaternion of a
+    // 90-degree turn about z (cos 45, 0, 0, -sin 45).
+    const std::int32_t half = 1518500250;   // 2147483647 * cos 45 degrees
+    auto ellipse3D = ElementBytes(15).Real(2000).Real(1000).Int32(half).Int32(0).Int32(0).Int32(-half)
+                         .Real(5000).Real(5000).Real(3000).Build();
+    ASSERT_EQ(Translate(ellipse3D, nullptr, nullptr, nullptr, true), 0);
+    ASSERT_EQ(Display().size(), 3u);
+    const EntryGeometry& e3 = *Display()[2]->geometry;
+    EXPECT_EQ(e3.kind, kGeometryEllipse);
+    EXPECT_NEAR(e3.firstEnd.x, 5, 1e-6);
+    EXPECT_NEAR(e3.firstEnd.y, 7, 1e-6);
+    EXPECT_NEAR(e3.secondEnd.x, 4, 1e-6);
+    EXPECT_NEAR(e3.secondEnd.y, 5, 1e-6);
 }
 
 TEST_F(Translation, TextAndOneCharacterTextInASymbolFont)

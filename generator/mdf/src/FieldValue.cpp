@@ -14,12 +14,12 @@ namespace mdf {
 
 std::optional<std::string> FieldValue::ReadRaw() const
 {
-    return owner_.Map().ReadValue(owner_.SectionName(), spec_.Key());
+    return owner_.Map().ReadValue(owner_.SectionName(), fieldSpec_.Key());
 }
 
 int FieldValue::Register(NameMap<FieldValue>& values)
 {
-    values.Set(spec_.Key(), this);
+    values.Set(fieldSpec_.Key(), this);
     return kOk;
 }
 
@@ -35,7 +35,7 @@ int EnumValue::Parse()
     const std::optional<std::string> raw = ReadRaw();
     if (!raw)
         return kValueAbsent;
-    const auto& words = static_cast<const EnumFieldSpec&>(Spec()).Words();
+    const auto& words = static_cast<const EnumFieldSpec&>(FieldSpecOf()).Words();
     const auto found = words.find(common::UpperAscii(*raw));
     if (found == words.end())
         return kValueAbsent;
@@ -50,17 +50,17 @@ int LinkValue::Parse()
     if (!raw)
         return kValueAbsent;
 
-    const auto& spec = static_cast<const LinkFieldSpec&>(Spec());
+    const auto& fieldSpec = static_cast<const LinkFieldSpec&>(FieldSpecOf());
     MapDefinition& map = Owner().Map();
-    SectionType* targetType = map.FindType(spec.TargetWord());
+    SectionType* targetType = map.FindType(fieldSpec.TargetWord());
     if (targetType == nullptr) {
-        map.Log().LogText(LogLevel::Error, "No section of type", spec.TargetWord());
+        map.Log().LogText(LogLevel::Error, "No section of type", fieldSpec.TargetWord());
         return kTargetTypeUnknown;
     }
 
     const std::string name = common::UpperAscii(*raw);
     target_ = targetType->Find(name);
-    if (target_ == nullptr && spec.Creates()) {
+    if (target_ == nullptr && fieldSpec.Creates()) {
         target_ = targetType->CreateDefinition(kPlaceholderSection);
         if (target_ != nullptr)
             targetType->Definitions().Set(name, target_);
@@ -79,7 +79,7 @@ int ViewListValue::Parse()
     if (!raw)
         return kValueAbsent;
 
-    const ViewRole role = static_cast<const ViewListFieldSpec&>(Spec()).Role();
+    const ViewRole role = static_cast<const ViewListFieldSpec&>(FieldSpecOf()).Role();
     MapDefinition& map = Owner().Map();
     const std::string& text = *raw;
     std::size_t start = 0;

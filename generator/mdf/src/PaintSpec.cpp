@@ -56,16 +56,16 @@ void ReadPlainPaintSpecLine(PaintSpecTable& table, std::string_view line)
     const std::vector<std::int64_t> v = ScanFields(line, kRanges);
     if (v[0] < 0 || v[1] < 0)
         return;
-    PaintSpec spec;
-    spec.form = 'M';
-    spec.key1 = static_cast<std::int32_t>(v[0]);
-    spec.key2 = -1;
-    spec.key3 = static_cast<std::int32_t>(v[1]);
-    spec.color = Value16(v[2]);
-    spec.style = Value16(v[3]);
-    spec.weight = Value16(v[4]);
-    spec.fillColor = Value16(v[5]);
-    table.push_back(spec);
+    PaintSpec paint;
+    paint.form = 'M';
+    paint.key1 = static_cast<std::int32_t>(v[0]);
+    paint.key2 = -1;
+    paint.key3 = static_cast<std::int32_t>(v[1]);
+    paint.color = Value16(v[2]);
+    paint.style = Value16(v[3]);
+    paint.weight = Value16(v[4]);
+    paint.fillColor = Value16(v[5]);
+    table.push_back(paint);
 }
 
 void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line)
@@ -75,19 +75,19 @@ void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line)
     const std::vector<std::int64_t> v = ScanFields(line, kRanges);
     if (v[0] < 0 || v[1] < 0 || v[2] < 0)
         return;
-    PaintSpec spec;
-    spec.form = 'F';
-    spec.key1 = static_cast<std::int32_t>(v[0]);
-    spec.key2 = static_cast<std::int32_t>(v[1]);
-    spec.key3 = static_cast<std::int32_t>(v[2]);
-    spec.talvenExtra1 = -1;
-    spec.talvenExtra2 = -1;
-    spec.talvenExtra3 = 255;
-    spec.color = Value16(v[3]);
-    spec.style = Value16(v[4]);
-    spec.weight = Value16(v[5]);
-    spec.fillColor = Value16(v[6]);
-    table.push_back(spec);
+    PaintSpec paint;
+    paint.form = 'F';
+    paint.key1 = static_cast<std::int32_t>(v[0]);
+    paint.key2 = static_cast<std::int32_t>(v[1]);
+    paint.key3 = static_cast<std::int32_t>(v[2]);
+    paint.talvenExtra1 = -1;
+    paint.talvenExtra2 = -1;
+    paint.talvenExtra3 = 255;
+    paint.color = Value16(v[3]);
+    paint.style = Value16(v[4]);
+    paint.weight = Value16(v[5]);
+    paint.fillColor = Value16(v[6]);
+    table.push_back(paint);
 }
 
 bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table)

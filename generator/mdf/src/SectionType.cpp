@@ -59,18 +59,18 @@ int SectionType::ReadSection(const std::string& sectionName)
     return LoadDefinition(*definition);
 }
 
-int SectionType::LoadField(Definition& definition, const FieldSpec& spec)
+int SectionType::LoadField(Definition& definition, const FieldSpec& fieldSpec)
 {
     LoaderLog& log = map_.Log();
-    log.LogText(LogLevel::Note, "Loading Field ", spec.Key());
-    std::unique_ptr<FieldValue> made = spec.CreateValue(definition);
+    log.LogText(LogLevel::Note, "Loading Field ", fieldSpec.Key());
+    std::unique_ptr<FieldValue> made = fieldSpec.CreateValue(definition);
     if (!made)
         return kNoMemory;
     FieldValue& value = definition.Adopt(std::move(made));
     value.Register(definition.Values());
     const int code = value.Parse();
-    if (code == kValueAbsent && spec.Required()) {
-        log.LogSectionKey(LogLevel::Error, "Required Field Not Set", definition.SectionName(), spec.Key());
+    if (code == kValueAbsent && fieldSpec.Required()) {
+        log.LogSectionKey(LogLevel::Error, "Required Field Not Set", definition.SectionName(), fieldSpec.Key());
         return kRequiredNotSet;
     }
     return kOk;
@@ -79,8 +79,8 @@ int SectionType::LoadField(Definition& definition, const FieldSpec& spec)
 int SectionType::LoadFields(Definition& definition, const FieldSpecMap& specs)
 {
     int result = kOk;
-    specs.Map().ForEach([&](const std::string&, FieldSpec* spec) {
-        const int code = LoadField(definition, *spec);
+    specs.Map().ForEach([&](const std::string&, FieldSpec* fieldSpec) {
+        const int code = LoadField(definition, *fieldSpec);
         if (result == kOk)
             result = code;
     });

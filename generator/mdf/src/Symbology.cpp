@@ -23,23 +23,23 @@ bool CanBeFilled(int type) { return type == 2 || type == 6 || type == 14 || type
 
 std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table, const ElementIdentity& identity)
 {
-    for (const PaintSpec& spec : table) {
+    for (const PaintSpec& paint : table) {
         bool fits = false;
-        if (spec.form == 'F' && identity.kind == kIdentityTalven) {
-            fits = Fits(spec.key1, identity.column4) && Fits(spec.key2, identity.column5) &&
-                   Fits(spec.key3, identity.linkageNumber);
-        } else if (spec.form == 'M' && identity.kind == kIdentityOxa) {
-            const auto entityKey = static_cast<std::int16_t>(spec.key1);
+        if (paint.form == 'F' && identity.kind == kIdentityTalven) {
+            fits = Fits(paint.key1, identity.column4) && Fits(paint.key2, identity.column5) &&
+                   Fits(paint.key3, identity.linkageNumber);
+        } else if (paint.form == 'M' && identity.kind == kIdentityOxa) {
+            const auto entityKey = static_cast<std::int16_t>(paint.key1);
             fits = (entityKey == -1 || entityKey == identity.attributeEntity) &&
-                   Fits(spec.key2, identity.featureMslink) && Fits(spec.key3, identity.attributeMslink);
+                   Fits(paint.key2, identity.featureMslink) && Fits(paint.key3, identity.attributeMslink);
         }
         if (!fits)
             continue;
         DisplayAttributes override;
-        override.color = NumberText(spec.color);
-        override.style = NumberText(spec.style);
-        override.weight = NumberText(spec.weight);
-        override.fillColor = NumberText(spec.fillColor);
+        override.color = NumberText(paint.color);
+        override.style = NumberText(paint.style);
+        override.weight = NumberText(paint.weight);
+        override.fillColor = NumberText(paint.fillColor);
         override.charSize = "0.0";
         return override;
     }

@@ -14,16 +14,16 @@ struct Expected {
     std::int16_t color, style, weight, fill;
 };
 
-void ExpectRecord(const PaintSpec& spec, const Expected& e, const std::string& line)
+void ExpectRecord(const PaintSpec& paint, const Expected& e, const std::string& line)
 {
-    EXPECT_EQ(spec.form, e.form) << line;
-    EXPECT_EQ(spec.key1, e.key1) << line;
-    EXPECT_EQ(spec.key2, e.key2) << line;
-    EXPECT_EQ(spec.key3, e.key3) << line;
-    EXPECT_EQ(spec.color, e.color) << line;
-    EXPECT_EQ(spec.style, e.style) << line;
-    EXPECT_EQ(spec.weight, e.weight) << line;
-    EXPECT_EQ(spec.fillColor, e.fill) << line;
+    EXPECT_EQ(paint.form, e.form) << line;
+    EXPECT_EQ(paint.key1, e.key1) << line;
+    EXPECT_EQ(paint.key2, e.key2) << line;
+    EXPECT_EQ(paint.key3, e.key3) << line;
+    EXPECT_EQ(paint.color, e.color) << line;
+    EXPECT_EQ(paint.style, e.style) << line;
+    EXPECT_EQ(paint.weight, e.weight) << line;
+    EXPECT_EQ(paint.fillColor, e.fill) << line;
 }
 
 TEST(PaintSpec, LinesOfBothForms)

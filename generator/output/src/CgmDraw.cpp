@@ -67,11 +67,11 @@ int DrawText(MapContext* context, const EntryGeometry* g, const EntrySymbology& 
   text.origin = Vdc(context, g->origin);
   text.final = RTG_FINAL;
   text.text = g->text;
-  CGM_CALL(context, RTG_CharHeight(RtgInt(height)), "RTG_CharHeight");
-  CGM_CALL(context, RTG_TextAlign(align), "RTG_TextAlign");
-  CGM_CALL(context, RTG_TextPath(RTG_PATH_RIGHT), "RTG_TextPath");
-  CGM_CALL(context, RTG_CharOrient(up, base), "RTG_CharOrient");
-  CGM_CALL(context, RTG_Text(text), "RTG_Text");
+  // The text writer reports no failure of its own: the result alone ends the
+  // composition, and the message buffer keeps what it held.
+  if (RTG_CharHeight(RtgInt(height)) != 0 || RTG_TextAlign(align) != 0 ||
+      RTG_TextPath(RTG_PATH_RIGHT) != 0 || RTG_CharOrient(up, base) != 0 || RTG_Text(text) != 0)
+    return 1;
   return 0;
 }
 
@@ -81,10 +81,9 @@ int DrawSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology
     return 1;
   }
   const resources::Glyph* glyph = resources::GetGlyph(s.font, s.glyphCode);
-  if (!glyph) {
-    SetMessage(context, "Glyph %d is not available in the symbol's font", s.glyphCode);
-    return 1;
-  }
+  // A glyph the font cannot supply ends the composition; the font layer
+  // keeps its own text, the message buffer is left as it is.
+  if (!glyph) return 1;
   // A font without height gives no scale for its glyphs; nothing to draw.
   if (glyph->height == 0) return 0;
   const double H = glyph->height;

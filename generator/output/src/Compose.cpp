@@ -194,11 +194,7 @@ int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& ent
   hotspot.inheritance = RTG_INHERIT_STLIST;
   CGM_CALL(context, RTG_BeginStructure(hotspot), "RTG_BeginStructure");
   const std::int32_t one = 1;
-  RtgAttribute active;
-  active.attributeType = "IsActive";
-  active.entry.dataType = RTG_SDR_I;
-  active.entry.count = 1;
-  active.entry.values = &one;
+  RtgAttribute active{"IsActive", {RTG_SDR_I, 1, 0, &one}};
   CGM_CALL(context, RTG_StructureAttribute(active), "RTG_StructureAttribute");
 
   RtgStructure link = hotspot;
@@ -206,11 +202,7 @@ int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& ent
   CGM_CALL(context, RTG_BeginStructure(link), "RTG_BeginStructure");
   const std::string action = std::string("openurl \"") + entries[first]->url + "\"";
   const char* actionText = action.c_str();
-  RtgAttribute actions;
-  actions.attributeType = "Actions";
-  actions.entry.dataType = RTG_SDR_SF;
-  actions.entry.count = 1;
-  actions.entry.values = &actionText;
+  RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
   CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
   CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
   CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");

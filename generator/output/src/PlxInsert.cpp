@@ -99,7 +99,8 @@ int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight,
                const char* style, int, const char* colour, const char* fillColour,
                const char* colourTable, const char* fontKey, const char* fontMap, float angle,
                double size, unsigned char glyphCode, const char* url) {
-  if (!url) return 0;
+  // An empty URL is no URL: a clickable area that opens nothing is not kept.
+  if (!Given(url)) return 0;
   HotspotEntry* entry = context->arena.New<HotspotEntry>();
   if (!entry) {
     SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
@@ -139,6 +140,44 @@ EntryGeometry* PointGeometry(MapContext* context, int kind, const PLXPoint* poin
   return g;
 }
 
+// How an entry is drawn or made clickable: what PLXLoadEle and PLXLoadHot
+// take besides the geometry.
+struct EntryLook {
+  const char* weight = nullptr;
+  const char* style = nullptr;
+  const char* colour = nullptr;
+  const char* fillColour = nullptr;
+  const char* colourTable = nullptr;
+  const char* fontKey = nullptr;
+  const char* fontMap = nullptr;
+  float angle = 0.0f;
+  double size = 0.0;
+  unsigned char glyphCode = 0;
+};
+
+// Adds the display entry of `g` when it is shown, then its hotspot entry
+// when it is hot; the first failure ends it.
+int LoadEntries(MapContext* context, EntryGeometry* g, unsigned char show, const EntryLook& look,
+                int overlay, unsigned char hot, const EntryLook& hotLook, const char* url) {
+  if (show) {
+    const int rc = PLXLoadEle(context, g, look.weight, 0, look.style, 0, look.colour,
+                              look.fillColour, look.colourTable, look.fontKey, look.fontMap,
+                              look.angle, look.size, look.glyphCode, overlay);
+    if (rc) return rc;
+  }
+  if (hot)
+    return PLXLoadHot(context, g, hotLook.weight, 0, hotLook.style, 0, hotLook.colour,
+                      hotLook.fillColour, hotLook.colourTable, hotLook.fontKey, hotLook.fontMap,
+                      hotLook.angle, hotLook.size, hotLook.glyphCode, url);
+  return 0;
+}
+
+// Grows the map extent by the square of half side `r` about (x, y).
+void GrowExtentAround(MapContext* context, double x, double y, double r) {
+  const Point2 box[2] = {{x - r, y - r}, {x + r, y + r}};
+  GrowExtentByBox(context, box, 2);
+}
+
 int InsertPoints(MapContext* context, int kind, const PLXPoint* points, int count,
                  unsigned char show, unsigned char hot, const char* weight, const char* style,
                  const char* colour, const char* fillColour, const char* colourTable,
@@ -153,15 +192,13 @@ int InsertPoints(MapContext* context, int kind, const PLXPoint* points, int coun
     return PLX_ERR_NO_MEMORY;
   }
   GrowExtentByBox(context, g->points, count);
-  if (show) {
-    const int rc = PLXLoadEle(context, g, weight, 0, style, 0, colour, fillColour, colourTable,
-                              nullptr, nullptr, 0.0f, 0.0, 0, overlay);
-    if (rc) return rc;
-  }
-  if (hot)
-    return PLXLoadHot(context, g, hotWeight, 0, hotStyle, 0, hotColour, hotFillColour,
-                      hotColourTable, nullptr, nullptr, 0.0f, 0.0, 0, url);
-  return 0;
+  return LoadEntries(context, g, show,
+                     {.weight = weight, .style = style, .colour = colour,
+                      .fillColour = fillColour, .colourTable = colourTable},
+                     overlay, hot,
+                     {.weight = hotWeight, .style = hotStyle, .colour = hotColour,
+                      .fillColour = hotFillColour, .colourTable = hotColourTable},
+                     url);
 }
 
 double Distance(const PLXPoint* a, const PLXPoint* b) {
@@ -175,9 +212,7 @@ int InsertSymbolEntry(MapContext* context, int byOrigin, const double* origin,
                       const char* url, float hotAngle, unsigned char hotGlyphCode,
                       double hotSize, const char* hotFontKey, const char* hotFontMap,
                       const char* hotColour, const char* hotColourTable, int overlay) {
-  const double r = std::max(size, hotSize);
-  const Point2 box[2] = {{origin[0] - r, origin[1] - r}, {origin[0] + r, origin[1] + r}};
-  GrowExtentByBox(context, box, 2);
+  GrowExtentAround(context, origin[0], origin[1], std::max(size, hotSize));
   EntryGeometry* g = context->arena.New<EntryGeometry>();
   if (!g) {
     SetMessage(context, "PLXInsertSymbol ERROR adding element to translation list");
@@ -186,15 +221,14 @@ int InsertSymbolEntry(MapContext* context, int byOrigin, const double* origin,
   g->kind = kGeometrySymbol;
   g->origin = {origin[0], origin[1]};
   g->byOrigin = byOrigin;
-  if (show) {
-    const int rc = PLXLoadEle(context, g, nullptr, 0, nullptr, 0, colour, nullptr, colourTable,
-                              fontKey, fontMap, angle, size, glyphCode, overlay);
-    if (rc) return rc;
-  }
-  if (hot)
-    return PLXLoadHot(context, g, nullptr, 0, nullptr, 0, hotColour, nullptr, hotColourTable,
-                      hotFontKey, hotFontMap, hotAngle, hotSize, hotGlyphCode, url);
-  return 0;
+  return LoadEntries(context, g, show,
+                     {.colour = colour, .colourTable = colourTable, .fontKey = fontKey,
+                      .fontMap = fontMap, .angle = angle, .size = size, .glyphCode = glyphCode},
+                     overlay, hot,
+                     {.colour = hotColour, .colourTable = hotColourTable, .fontKey = hotFontKey,
+                      .fontMap = hotFontMap, .angle = hotAngle, .size = hotSize,
+                      .glyphCode = hotGlyphCode},
+                     url);
 }
 
 }  // namespace
@@ -228,9 +262,8 @@ int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint
                      const char* hotColour, const char* hotFillColour,
                      const char* hotColourTable, int overlay) {
   if (!show && !hot) return 0;
-  const double r = std::max(Distance(centre, firstEnd), Distance(centre, secondEnd));
-  const Point2 box[2] = {{centre->x - r, centre->y - r}, {centre->x + r, centre->y + r}};
-  GrowExtentByBox(context, box, 2);
+  GrowExtentAround(context, centre->x, centre->y,
+                   std::max(Distance(centre, firstEnd), Distance(centre, secondEnd)));
   EntryGeometry* g = context->arena.New<EntryGeometry>();
   if (!g) {
     SetMessage(context, "PLXInsertEllipse ERROR adding element to translation list");
@@ -240,15 +273,13 @@ int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint
   g->origin = {centre->x, centre->y};
   g->firstEnd = {firstEnd->x, firstEnd->y};
   g->secondEnd = {secondEnd->x, secondEnd->y};
-  if (show) {
-    const int rc = PLXLoadEle(context, g, weight, 0, style, 0, colour, fillColour, colourTable,
-                              nullptr, nullptr, 0.0f, 0.0, 0, overlay);
-    if (rc) return rc;
-  }
-  if (hot)
-    return PLXLoadHot(context, g, hotWeight, 0, hotStyle, 0, hotColour, hotFillColour,
-                      hotColourTable, nullptr, nullptr, 0.0f, 0.0, 0, url);
-  return 0;
+  return LoadEntries(context, g, show,
+                     {.weight = weight, .style = style, .colour = colour,
+                      .fillColour = fillColour, .colourTable = colourTable},
+                     overlay, hot,
+                     {.weight = hotWeight, .style = hotStyle, .colour = hotColour,
+                      .fillColour = hotFillColour, .colourTable = hotColourTable},
+                     url);
 }
 
 int PLXInsertSymbol(MapContext* context, const double* origin, unsigned char show,
@@ -282,9 +313,7 @@ int PLXInsertText(MapContext* context, const double* origin, unsigned char show,
                   const char* hotFontKey, const char* hotFontMap, const char* hotColour,
                   const char* hotColourTable, int overlay) {
   if (!text) text = "";
-  const double r = static_cast<double>(std::strlen(text)) * size;
-  const Point2 box[2] = {{origin[0] - r, origin[1] - r}, {origin[0] + r, origin[1] + r}};
-  GrowExtentByBox(context, box, 2);
+  GrowExtentAround(context, origin[0], origin[1], static_cast<double>(std::strlen(text)) * size);
   EntryGeometry* g = context->arena.New<EntryGeometry>();
   char* copy = g ? context->arena.CopyText(text) : nullptr;
   if (!copy) {
@@ -295,13 +324,11 @@ int PLXInsertText(MapContext* context, const double* origin, unsigned char show,
   g->origin = {origin[0], origin[1]};
   g->text = copy;
   g->textLength = static_cast<int>(std::strlen(text));
-  if (show) {
-    const int rc = PLXLoadEle(context, g, nullptr, 0, nullptr, 0, colour, nullptr, colourTable,
-                              fontKey, fontMap, angle, size, '.', overlay);
-    if (rc) return rc;
-  }
-  if (hot)
-    return PLXLoadHot(context, g, nullptr, 0, nullptr, 0, hotColour, nullptr, hotColourTable,
-                      hotFontKey, hotFontMap, hotAngle, hotSize, '.', url);
-  return 0;
+  return LoadEntries(context, g, show,
+                     {.colour = colour, .colourTable = colourTable, .fontKey = fontKey,
+                      .fontMap = fontMap, .angle = angle, .size = size, .glyphCode = '.'},
+                     overlay, hot,
+                     {.colour = hotColour, .colourTable = hotColourTable, .fontKey = hotFontKey,
+                      .fontMap = hotFontMap, .angle = hotAngle, .size = hotSize, .glyphCode = '.'},
+                     url);
 }

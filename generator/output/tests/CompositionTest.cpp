@@ -238,6 +238,47 @@ TEST(Composition, Failures) {
   }
 }
 
+TEST(Composition, TextAndGlyphFailuresLeaveTheMessageBuffer) {
+  // A text left in the buffer by an earlier failure stays there: neither a
+  // failing text element nor a glyph the font lacks writes a text of its own.
+  const std::string earlier = "PLXBranding Specified Branding Text exceeds limit of 254 characters";
+  {
+    resources::RscFont font;
+    font.name = "NOSPACE";
+    font.id = 1;
+    font.defaultCode = 'A';
+    font.ascent = 10;
+    font.glyphs.push_back({'A', {{resources::kStrokeOpenLine, 0, {{0, 0}, {5, 5}}}}});
+    const std::string rsc = TempPath("NOSPACE.rsc");
+    ASSERT_TRUE(resources::WriteFontResourceFile(rsc.c_str(), {font}, nullptr));
+    Context c = NewContext();
+    const double at[2] = {0, 0};
+    ASSERT_EQ(PLXInsertSymbol(c.get(), at, 1, 0, 0, ' ', 10.0, "NOSPACE", rsc.c_str(), "1",
+                              nullptr, nullptr, 0, ' ', 10.0, nullptr, nullptr, "1", nullptr, 0),
+              0);
+    ASSERT_EQ(PLXBranding(c.get(), std::string(255, 'b').c_str(), 0), PLX_ERR_BRANDING_TOO_LONG);
+    int rc = 0;
+    ComposeText(c.get(), "noglyph.cgm", {-10, -10, 0}, {10, 10, 0}, &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(PLXGetErrorText(c.get()), earlier);
+  }
+  {
+    // Texts of one colour written to a full device: the flush that fails
+    // comes inside the text elements.
+    Context c = NewContext();
+    for (int i = 0; i < 2000; ++i) {
+      const double at[2] = {static_cast<double>(i % 100) * 10, static_cast<double>(i / 100) * 10};
+      ASSERT_EQ(PLXInsertText(c.get(), at, 1, 0, "T", 0.0f, 10.0, nullptr, nullptr, "1", nullptr,
+                              nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0),
+                0);
+    }
+    ASSERT_EQ(PLXBranding(c.get(), std::string(255, 'b').c_str(), 0), PLX_ERR_BRANDING_TOO_LONG);
+    const PLXPoint extent[2] = {{0, 0, 0}, {1000, 200, 0}};
+    EXPECT_EQ(PLXWriteCGM(c.get(), "/dev/full", extent, "255", "!"), 1);
+    EXPECT_EQ(PLXGetErrorText(c.get()), earlier);
+  }
+}
+
 TEST(Composition, SymbolStrokesWithTheColourTableRule) {
   resources::RscFont font;
   font.name = "SYM";

@@ -62,18 +62,26 @@ std::string MarkerFont() {
 
 bool Near(const Rgb& got, const Rgb& want) { return rtgrender::near(got, want, 40); }
 
-}  // namespace
-
-TEST(Render, MapElementsLandWhereTheirCoordinatesPutThem) {
+// The test map in the binary encoding, on background colour 1, as `name`
+// in the temp folder; gives its path.
+std::string WriteBinaryMap(const std::string& name) {
   const std::string rsc = MarkerFont();
   Context c = NewContext();
   BuildMap(c.get(), rsc);
   const PLXPoint extent[2] = {{0, 0, 0}, {1000, 1000, 0}};
-  const std::string cgm = TempPath("render.cgm");
+  const std::string cgm = TempPath(name);
+  EXPECT_EQ(PLXWriteCGM(c.get(), cgm.c_str(), extent, "1", "!"), 0) << PLXGetErrorText(c.get());
+  EXPECT_DOUBLE_EQ(PLXGetScale(c.get()), 1000 * 0.000015625);
+  return cgm;
+}
+
+}  // namespace
+
+TEST(Render, MapElementsLandWhereTheirCoordinatesPutThem) {
   // Background colour 1 is blue in the default table; the reader's page is
   // white.
-  ASSERT_EQ(PLXWriteCGM(c.get(), cgm.c_str(), extent, "1", "!"), 0) << PLXGetErrorText(c.get());
-  ASSERT_DOUBLE_EQ(PLXGetScale(c.get()), 1000 * 0.000015625);
+  const std::string cgm = WriteBinaryMap("render.cgm");
+  ASSERT_FALSE(HasFailure());
 
   // The file says 255 colours; LibreOffice reads that byte as signed and
   // refuses it, so the render support hands it a copy that says 127, which
@@ -155,11 +163,8 @@ TEST(Render, ClearTextTwinHasTheSameStructure) {
 
 TEST(Render, BinaryFileDecodesToItsClearTextTwin) {
   const std::string rsc = MarkerFont();
-  Context binary = NewContext();
-  BuildMap(binary.get(), rsc);
-  const PLXPoint extent[2] = {{0, 0, 0}, {1000, 1000, 0}};
-  const std::string cgm = TempPath("twin-binary.cgm");
-  ASSERT_EQ(PLXWriteCGM(binary.get(), cgm.c_str(), extent, "1", "!"), 0);
+  const std::string cgm = WriteBinaryMap("twin-binary.cgm");
+  ASSERT_FALSE(HasFailure());
   std::string decoded, error;
   ASSERT_TRUE(rtgdecode::decodeToClearText(ReadAll(cgm), decoded, error)) << error;
 

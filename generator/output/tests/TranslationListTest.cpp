@@ -64,6 +64,7 @@ TEST_F(TranslationList, ShowAndHotDecideTheEntries) {
 
   // Hotspot without URL adds nothing.
   ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", nullptr), 0);
+  ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", ""), 0);
   EXPECT_EQ(Hotspots().size(), 1u);
   ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 1), 0);
   EXPECT_EQ(Displays()[1]->sequence, 1);

@@ -153,7 +153,7 @@ TEST(ColorTableFile, MissingTableOrFileFallsBackToDefaultColours) {
   // A file that ends inside the search (no end marker) falls back the same way.
   std::vector<unsigned char> truncated;
   AddElement(truncated, 1, 9, 10);
-  truncated.resize(truncated.size() - 4);
+  truncated.erase(truncated.end() - 4, truncated.end());
   const std::string cut = testfiles::Write("cut.dgn", truncated);
   EXPECT_EQ(Resolve(cache, "0", cut.c_str()).rgb, (Rgb{255, 255, 255}));
 }

@@ -45,7 +45,8 @@ Cell bytesCell(const std::string& v) { Cell c; c.null = false; c.bytes = v; retu
 
 const std::string& engineSid() { static const std::string s("\x02\x03", 2); return s; }
 const std::string& adminSid() { static const std::string s("\x03\x01", 2); return s; }
-static const std::string& usersSid() { static const std::string s("\x02\x01", 2); return s; }
+const std::string& usersSid() { static const std::string s("\x02\x01", 2); return s; }
+const std::string& creatorSid() { static const std::string s("\x02\x04", 2); return s; }
 
 TableSchema msysObjectsSchema()
 {
@@ -83,7 +84,8 @@ TableSchema msysQueriesSchema()
     t.columns = {col("ObjectId", FieldType::Long, 4), col("Attribute", FieldType::Byte, 1), col("Order", FieldType::Binary, 255),
                  col("Name1", FieldType::Text, 255), col("Name2", FieldType::Text, 255), col("Expression", FieldType::Memo, 0),
                  col("Flag", FieldType::Integer, 2)};
-    t.indexes = {idx("ObjectIdAttribute", {0, 1, 2}, true, false, false, false)};
+    // Access 97 marks this index as the table's primary key.
+    t.indexes = {idx("ObjectIdAttribute", {0, 1, 2}, true, true, false, false)};
     return t;
 }
 
@@ -140,11 +142,13 @@ std::vector<CatalogObject> baseObjects()
     const auto system = std::int32_t(0x80000000u);
     PropertyBlock db;
     db.properties.push_back(textProperty("AccessVersion", "07.53"));
+    db.properties.back().ddl = false;   // as Access 97 flags it
     std::vector<CatalogObject> objects = {
         {kIdTablesContainer, kIdRoot, "Tables", 3, system, engineSid(), {}},
         {kIdDatabasesContainer, kIdRoot, "Databases", 3, system, engineSid(), {}},
         {kIdRelationshipsContainer, kIdRoot, "Relationships", 3, system, engineSid(), {}},
-        {kIdMSysDb, kIdDatabasesContainer, "MSysDb", 2, system, engineSid(), encodeProperties({db})},
+        // Access 97 gives MSysDb to the Admin user, unlike the other system objects.
+        {kIdMSysDb, kIdDatabasesContainer, "MSysDb", 2, system, adminSid(), encodeProperties({db})},
         {2, kIdTablesContainer, "MSysObjects", 1, system, engineSid(), {}},
         {3, kIdTablesContainer, "MSysACEs", 1, system, engineSid(), {}},
         {4, kIdTablesContainer, "MSysQueries", 1, system, engineSid(), {}},
@@ -159,28 +163,45 @@ std::vector<CatalogObject> baseObjects()
     return objects;
 }
 
+// The rights Access 97 writes into a new database, object by object and in
+// its order, without the ones it gives the Admins group of its workgroup
+// (that group's SID is made from the workgroup file, so no fixed value
+// stands for it). The Creator entries on the Tables and Relationships
+// containers are inherited by whoever creates an object in them.
 std::vector<AceEntry> baseAces()
 {
-    std::vector<AceEntry> aces = {
+    std::vector<AceEntry> aces;
+    for (std::uint32_t id = 0x80000002u; id <= 0x80000006u; ++id) {
+        aces.push_back({std::int32_t(id), usersSid(), 0xfffff, true});
+        aces.push_back({std::int32_t(id), adminSid(), 0xfffff, true});
+        aces.push_back({std::int32_t(id), creatorSid(), 0xfffff, true});
+    }
+    const std::vector<AceEntry> fixed = {
         {2, adminSid(), 0x60000, false}, {2, usersSid(), 0x14, false},
         {3, adminSid(), 0x60000, false},
         {4, adminSid(), 0x60000, false}, {4, usersSid(), 0x14, false},
         {5, adminSid(), 0xe0000, false}, {5, usersSid(), 0x14, false},
-        {kIdTablesContainer, adminSid(), 0xffeff, true}, {kIdTablesContainer, usersSid(), 0xffeff, true},
+        {kIdTablesContainer, creatorSid(), 0xf00fe, true}, {kIdTablesContainer, adminSid(), 0xffeff, true},
+        {kIdTablesContainer, usersSid(), 0xffeff, true},
         {kIdDatabasesContainer, adminSid(), 0x60000, false},
-        {kIdRelationshipsContainer, adminSid(), 0xfffff, true}, {kIdRelationshipsContainer, usersSid(), 0xfffff, true},
+        {kIdRelationshipsContainer, creatorSid(), 0xf00fe, true}, {kIdRelationshipsContainer, adminSid(), 0x60001, false},
+        {kIdRelationshipsContainer, usersSid(), 0xfffff, true},
         {kIdMSysDb, adminSid(), 0x6000e, false}, {kIdMSysDb, usersSid(), 0xe, false},
     };
-    for (std::uint32_t id = 0x80000002u; id <= 0x80000006u; ++id) {
-        aces.push_back({std::int32_t(id), adminSid(), 0xfffff, true});
-        aces.push_back({std::int32_t(id), usersSid(), 0xfffff, true});
-    }
+    aces.insert(aces.end(), fixed.begin(), fixed.end());
     return aces;
 }
 
-std::vector<AceEntry> tableAces(std::int32_t tableId)
+// A new table or query takes the inheritable rights of the Tables
+// container, in their order and without the Creator's, as Access 97 gives
+// them: in a file Access made that includes its workgroup's Admins group.
+std::vector<AceEntry> tableAces(std::int32_t tableId, const std::vector<AceEntry>& all)
 {
-    return {{tableId, adminSid(), 0xffeff, false}, {tableId, usersSid(), 0xffeff, false}};
+    std::vector<AceEntry> out;
+    for (const AceEntry& a : all)
+        if (a.objectId == kIdTablesContainer && a.inheritable && a.sid != creatorSid())
+            out.push_back({tableId, a.sid, a.acm, false});
+    return out;
 }
 
 } // namespace jet

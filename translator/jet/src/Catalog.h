@@ -44,10 +44,13 @@ struct AceEntry {
     bool inheritable;
 };
 std::vector<AceEntry> baseAces();
-std::vector<AceEntry> tableAces(std::int32_t tableId);
+// The rights of a new table or query, from the container's among all.
+std::vector<AceEntry> tableAces(std::int32_t tableId, const std::vector<AceEntry>& all);
 
 // SIDs the engine writes for the built-in users.
 const std::string& engineSid();   // owner of system objects
 const std::string& adminSid();    // owner of what a user creates
+const std::string& usersSid();    // the Users group
+const std::string& creatorSid();  // stands for an object's creator in inherited rights
 
 } // namespace jet

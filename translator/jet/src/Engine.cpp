@@ -186,10 +186,16 @@ Status Engine::writeCatalog(double now)
         const std::int64_t id = row[0].integer;
         return std::find(droppedIds_.begin(), droppedIds_.end(), id) != droppedIds_.end();
     };
+    // The fields' properties: Required where set, and AllowZeroLength on
+    // texts and memos, which take the empty text.
     auto requiredBlob = [](const TableStore& t) {
         std::vector<PropertyBlock> blocks;
-        for (const Column& c : t.schema().columns)
-            if (c.required) blocks.push_back(PropertyBlock{c.name, {yesNoProperty("Required", true)}});
+        for (const Column& c : t.schema().columns) {
+            PropertyBlock b{c.name, {}};
+            if (c.required) b.properties.push_back(yesNoProperty("Required", true));
+            if (c.type == FieldType::Text || c.type == FieldType::Memo) b.properties.push_back(yesNoProperty("AllowZeroLength", true));
+            if (!b.properties.empty()) blocks.push_back(std::move(b));
+        }
         if (blocks.empty()) return std::string();
         blocks.insert(blocks.begin(), PropertyBlock{});
         return encodeProperties(blocks);
@@ -222,6 +228,10 @@ Status Engine::writeCatalog(double now)
         for (const CatalogObject& o : baseObjects()) objectRows.push_back(objectRow(o, now));
         rights = baseAces();
     }
+    std::vector<AceEntry> existing = rights;
+    for (const auto& row : keptAces_)
+        if (!row[0].null && !row[2].null)
+            existing.push_back({std::int32_t(row[0].integer), row[1].bytes, std::int32_t(row[2].integer), !row[3].null && row[3].integer != 0});
 
     // ---- tables and queries made since
     for (std::size_t i = 4; i < tables_.size(); ++i) {
@@ -229,13 +239,13 @@ Status Engine::writeCatalog(double now)
         if (isLoaded(t)) continue;
         CatalogObject o{std::int32_t(t.tdefPage()), kIdTablesContainer, t.schema().name, 1, 0, adminSid(), requiredBlob(t)};
         objectRows.push_back(objectRow(o, now));
-        for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()))) rights.push_back(std::move(a));
+        for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()), existing)) rights.push_back(std::move(a));
     }
     for (const StoredQuery& q : queries_) {
         if (!q.kept) {
             const CatalogObject o{q.id, kIdTablesContainer, q.name, 5, isDdl(q.sql) ? kQueryTypeDdl : kQueryTypeSelect, adminSid(), {}};
             objectRows.push_back(objectRow(o, now));
-            for (AceEntry& a : tableAces(q.id)) rights.push_back(std::move(a));
+            for (AceEntry& a : tableAces(q.id, existing)) rights.push_back(std::move(a));
         }
         if (q.kept && !q.sqlChanged) continue;
         if (Status s = queries.appendRow(queryRow(q.id, 0, {}, 0, true), file_); !s) return s;
@@ -322,8 +332,11 @@ Status Engine::close()
         DataPage global;
         global.reset(1);
         std::string freeMap(kUsageMapRowSize, '\0'), spare(kUsageMapRowSize, '\0');
-        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p)
-            freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8)));
+        auto markFree = [&](std::uint32_t p) { freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8))); };
+        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p) markFree(p);
+        // Pages of a reopened file that nothing uses any more.
+        for (std::uint32_t p : file_.freePages())
+            if (p < kInlineMapPages) markFree(p);
         global.add(freeMap);
         global.add(spare);
         result = file_.write(kGlobalMapPage, global.buffer());

@@ -99,10 +99,29 @@ Status Engine::open(const std::string& path)
     path_ = path;
     reopened_ = true;
 
+    // Pages that the rewritten tables and indexes will no longer use: only
+    // pages whose header names the table as their owner (long-value pages
+    // carry no owner and are left alone).
+    std::vector<std::uint32_t> unused;
+    auto release = [&](const std::vector<std::uint32_t>& pages, std::uint32_t owner) {
+        for (std::uint32_t p : pages) {
+            std::vector<std::uint8_t> buf;
+            if (p <= 5 || !reader->readPage(p, buf)) continue;
+            const bool data = buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == owner;
+            const bool index = (buf[0] == kPageIndexLeaf || buf[0] == kPageIndexNode) && get32(buf.data() + 4) == owner;
+            if (data || index) unused.push_back(p);
+        }
+    };
+    auto releaseIndexes = [&](const ReadTable& t) {
+        for (const ReadIndex& i : t.indexes) release(i.pages, t.tdefPage);
+    };
+
     // ---- the system tables, kept row by row
     auto readSystem = [&](std::uint32_t page, const char* name, std::vector<std::vector<Cell>>& rows) -> Status {
         ReadTable t;
         if (Status s = reader->readTable(page, name, t); !s) return s;
+        release(t.dataPages, page);
+        releaseIndexes(t);
         std::vector<std::vector<ReadValue>> values;
         if (Status s = reader->readRows(t, values, true); !s) return s;
         rows = toCells(values);
@@ -159,12 +178,14 @@ Status Engine::open(const std::string& path)
         std::vector<std::pair<std::uint32_t, std::uint8_t>> where;
         for (const RowPosition& p : positions) where.emplace_back(p.page, p.row);
         if (Status s = store->indexStoredRows(toCells(values), where); !s) return s;
+        releaseIndexes(t);
         loaded.store = store.get();
         loaded_.push_back(std::move(loaded));
         tables_.push_back(std::move(store));
     }
     reader.reset();
     if (Status s = file_.openExisting(path); !s) return s;
+    file_.addFreePages(std::move(unused));
     created_ = currentDateValue();
     open_ = true;
     return success();

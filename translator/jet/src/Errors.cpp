@@ -81,28 +81,20 @@ std::string_view errorText(long number)
     for (const auto& e : kErrors)
         if (e.number == number)
             return e.text;
-    return "Reserved error (|); there is no message for this error.";
+    return "Reserved error; there is no message for this error.";
 }
 
 Status makeError(long number, std::string_view name1, std::string_view name2)
 {
     Status s;
     s.number = number;
-    const std::string_view text = errorText(number);
-    std::string numberText;
     const std::string_view names[2] = {name1, name2};
     int next = 0;
-    for (char c : text) {
-        if (c == '|') {
-            if (number == 0 || errorText(number).starts_with("Reserved")) {
-                numberText = std::to_string(number);
-                s.description += numberText;
-            } else {
-                s.description += next < 2 ? names[next] : std::string_view{};
-                ++next;
-            }
-        } else {
+    for (char c : errorText(number)) {
+        if (c != '|') {
             s.description += c;
+        } else if (next < 2) {
+            s.description += names[next++];
         }
     }
     return s;

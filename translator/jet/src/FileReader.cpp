@@ -204,7 +204,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
         c.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
     }
-    struct Real { std::vector<std::pair<int, bool>> cols; std::uint32_t root; std::uint8_t flags; };
+    struct Real { std::vector<std::pair<int, bool>> cols; std::uint32_t root; std::uint8_t flags; std::uint32_t used; };
     std::vector<Real> reals;
     for (std::uint32_t i = 0; i < real; ++i, at += kRealIndexDescSize) {
         if (!need(kRealIndexDescSize)) return makeError(kErrUnrecognizedFormat, name);
@@ -213,6 +213,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
             const std::uint16_t cn = get16(b + at + 3 * k);
             if (cn != 0xFFFF) r.cols.emplace_back(cn, b[at + 3 * k + 2] == 0);
         }
+        r.used = get32(b + at + 30);
         r.root = get32(b + at + 34);
         r.flags = b[at + 38];
         reals.push_back(r);
@@ -232,6 +233,8 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
             idx.columns = reals[realNumber].cols;
             idx.flags = reals[realNumber].flags;
             idx.rootPage = reals[realNumber].root;
+            // A missing or damaged index map leaves the list empty.
+            if (!pagesOfMap(reals[realNumber].used, idx.pages)) idx.pages.clear();
         }
         out.indexes.push_back(idx);
     }

@@ -11,6 +11,8 @@ using namespace format;
 constexpr std::size_t kMaskOffset = 0x18;
 constexpr std::size_t kMaskLength = 126;
 constexpr std::uint8_t kMaskKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
+constexpr std::size_t kUsageTableOffset = 0x600;
+constexpr std::size_t kUsageTableEntries = 256;
 
 void rc4(std::uint8_t* data, std::size_t n)
 {
@@ -49,6 +51,14 @@ PageBuffer buildHeaderPage()
     put32(p.data() + 0x3E, 0);        // no database key: not encrypted
     put16(p.data() + 0x56, 0x251E);
     rc4(p.data() + kMaskOffset, kMaskLength);
+    // Every database Access 97 writes holds 256 two-byte entries from 0x600
+    // whose second byte is 1; the first byte of the first ones counts up as
+    // the file is used, and a little-used file shows 1 in the first entry and
+    // 0 in all others. They are written so; no reader we know looks at them.
+    for (std::size_t k = 0; k < kUsageTableEntries; ++k) {
+        p[kUsageTableOffset + 2 * k] = k == 0 ? 0x01 : 0x00;
+        p[kUsageTableOffset + 2 * k + 1] = 0x01;
+    }
     return p;
 }
 

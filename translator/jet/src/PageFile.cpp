@@ -3,7 +3,9 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +38,13 @@ Status PageFile::openExisting(const std::string& path)
     if (::fstat(fd_, &st) != 0) return makeError(kErrCannotOpen, path);
     pageCount_ = std::uint32_t(st.st_size / off_t(format::kPageSize));
     return success();
+}
+
+void PageFile::addFreePages(std::vector<std::uint32_t> pages)
+{
+    free_.insert(free_.end(), pages.begin(), pages.end());
+    std::sort(free_.begin(), free_.end(), std::greater<>());
+    free_.erase(std::unique(free_.begin(), free_.end()), free_.end());
 }
 
 Status PageFile::write(std::uint32_t page, const format::PageBuffer& data)

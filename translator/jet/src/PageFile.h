@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace jet {
 
@@ -22,7 +23,19 @@ public:
     // Opens an existing file for reading and writing; new pages go after its end.
     Status openExisting(const std::string& path);
 
-    std::uint32_t allocate() { return pageCount_++; }
+    // A page for new content: a free page of the file first, else a new one.
+    std::uint32_t allocate()
+    {
+        if (!free_.empty()) {
+            const std::uint32_t page = free_.back();
+            free_.pop_back();
+            return page;
+        }
+        return pageCount_++;
+    }
+    // Pages of the file that nothing uses any more, to be handed out again.
+    void addFreePages(std::vector<std::uint32_t> pages);
+    const std::vector<std::uint32_t>& freePages() const { return free_; }
     std::uint32_t pageCount() const { return pageCount_; }
 
     Status write(std::uint32_t page, const format::PageBuffer& data);
@@ -33,6 +46,7 @@ public:
 private:
     int fd_ = -1;
     std::uint32_t pageCount_ = 0;
+    std::vector<std::uint32_t> free_;   // highest first, handed out from the back
     std::string path_;
 };
 

@@ -60,7 +60,8 @@ void layOutColumns(TableSchema& table)
         c.number = int(i);
         c.fixed = isFixedType(c.type);
         if (c.fixed) {
-            c.fixedOffset = std::uint16_t(fixedOffset);
+            // A Yes/No field lives in the null mask; Access 97 gives it offset 0.
+            c.fixedOffset = std::uint16_t(c.type == FieldType::Boolean ? 0 : fixedOffset);
             c.varIndex = std::uint16_t(varIndex);
             fixedOffset += fixedTypeSize(c.type);
             c.length = std::uint16_t(c.type == FieldType::Boolean ? 1 : fixedTypeSize(c.type));

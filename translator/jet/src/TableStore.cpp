@@ -86,6 +86,13 @@ Status TableStore::indexStoredRows(const std::vector<std::vector<Cell>>& rows,
     return success();
 }
 
+// A primary key refuses nulls in a user's table; MSysQueries' index is
+// marked primary as Access 97 marks it, yet holds rows with no Order.
+bool TableStore::nullsRefused(const IndexDef& def) const
+{
+    return def.required || (def.primary && !schema_.system);
+}
+
 std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const
 {
     anyNull = false;
@@ -213,7 +220,7 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
         const IndexDef& def = schema_.indexes[i];
         bool anyNull, allNull;
         keys_[i] = keyFor(def, cells, anyNull, allNull);
-        if (anyNull && (def.required || def.primary)) return makeError(kErrIndexNull);
+        if (anyNull && nullsRefused(def)) return makeError(kErrIndexNull);
         if (def.ignoreNulls && allNull) { skip[i] = 1; continue; }
         if (def.unique && !anyNull && isDuplicate(indexes_[i], keys_[i])) return makeError(kErrDuplicateKey);
     }
@@ -310,7 +317,7 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
             }
             bool anyNull, allNull;
             std::string key = keyFor(def, cells, anyNull, allNull);
-            if (anyNull && (def.required || def.primary)) return makeError(kErrIndexNull);
+            if (anyNull && nullsRefused(def)) return makeError(kErrIndexNull);
             if (def.ignoreNulls && allNull) continue;
             if (def.unique && !anyNull && isDuplicate(index, key)) return makeError(kErrDuplicateKey);
             // A moved row keeps its number: the index points where the pointer is.

@@ -74,6 +74,7 @@ private:
     Status storeLongValue(LongValueColumn& lv, const std::string& value, bool allowInline,
                           PageFile& file, std::string& header);
     std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const;
+    bool nullsRefused(const IndexDef& def) const;
     bool isDuplicate(const StoredIndex& index, const std::string& key) const;
     void insertHash(StoredIndex& index, std::uint32_t entryNumber);
     // Decodes row number row of a data page of this table.

@@ -43,7 +43,8 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
         append8(t, std::uint8_t(c.type));
         append16(t, std::uint16_t(c.number));
         append16(t, c.varIndex);
-        append16(t, std::uint16_t(c.number));
+        // Access 97 leaves this second column number 0 in its system tables.
+        append16(t, s.system ? 0 : std::uint16_t(c.number));
         append16(t, 0x0001);
         append16(t, kSortGeneral);
         append16(t, kCodePage1252);

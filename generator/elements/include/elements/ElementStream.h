@@ -27,7 +27,8 @@ public:
     // Copies up to `count` bytes; returns how many there were.
     std::size_t Read(void* destination, std::size_t count);
     // Moves to an absolute byte offset; false when the offset cannot be
-    // reached (a later Read then returns 0).
+    // reached or lies past the end of the bytes or of a regular file (a
+    // later Read then returns 0).
     bool Seek(long offset);
     bool Skip(std::size_t count) { return Seek(Tell() + static_cast<long>(count)); }
     long Tell() const { return base_ + static_cast<long>(position_); }
@@ -36,6 +37,7 @@ private:
     bool Refill();
 
     std::FILE* file_ = nullptr;
+    long fileSize_ = -1;                   // regular files: their size, else -1
     std::vector<std::uint8_t> buffer_;
     const std::uint8_t* data_ = nullptr;   // the buffer's or the caller's bytes
     std::size_t size_ = 0;                 // bytes valid at data_

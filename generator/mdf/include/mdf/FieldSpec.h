@@ -97,13 +97,13 @@ public:
 // map (its iteration order is the order in which the fields load).
 class FieldSpecMap {
 public:
-    template <typename Spec, typename... Args>
-    Spec& Add(Args&&... args)
+    template <typename SpecType, typename... Args>
+    SpecType& Add(Args&&... args)
     {
-        auto spec = std::make_unique<Spec>(std::forward<Args>(args)...);
-        Spec& added = *spec;
+        auto made = std::make_unique<SpecType>(std::forward<Args>(args)...);
+        SpecType& added = *made;
         map_.Set(added.Key(), &added);
-        owned_.push_back(std::move(spec));
+        owned_.push_back(std::move(made));
         return added;
     }
     const NameMap<FieldSpec>& Map() const { return map_; }

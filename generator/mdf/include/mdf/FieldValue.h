@@ -18,12 +18,12 @@ class FeatureView;
 
 class FieldValue {
 public:
-    FieldValue(const FieldSpec& spec, Definition& owner) : spec_(spec), owner_(owner) {}
+    FieldValue(const FieldSpec& fieldSpec, Definition& owner) : fieldSpec_(fieldSpec), owner_(owner) {}
     virtual ~FieldValue() = default;
     FieldValue(const FieldValue&) = delete;
     FieldValue& operator=(const FieldValue&) = delete;
 
-    const FieldSpec& Spec() const { return spec_; }
+    const FieldSpec& FieldSpecOf() const { return fieldSpec_; }
     Definition& Owner() const { return owner_; }
 
     // The key's text in the definition's section, or none (absent, or a
@@ -35,7 +35,7 @@ public:
     virtual int Parse() = 0;
 
 private:
-    const FieldSpec& spec_;
+    const FieldSpec& fieldSpec_;
     Definition& owner_;
 };
 

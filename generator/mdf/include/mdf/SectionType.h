@@ -80,7 +80,7 @@ protected:
     int LoadFields(Definition& definition, const FieldSpecMap& specs);
     // One field: logs, makes, registers and parses the value; 13 when a
     // required field is not set, 10 when no value can be made, else 0.
-    int LoadField(Definition& definition, const FieldSpec& spec);
+    int LoadField(Definition& definition, const FieldSpec& fieldSpec);
     // Main fields, then Resolve.
     int LoadMainAndResolve(Definition& definition);
 

@@ -30,6 +30,7 @@ struct ReadIndex {
     std::uint8_t flags = 0;
     bool primary = false;
     std::uint32_t rootPage = 0;
+    std::vector<std::uint32_t> pages;   // its pages, from its usage map
 };
 
 struct ReadTable {

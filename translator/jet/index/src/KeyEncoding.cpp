@@ -160,11 +160,10 @@ std::string encodeKey(const std::vector<KeyColumn>& columns,
     std::string key;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const KeyColumn& column = columns[i];
-        std::optional<KeyValue> value = values[i];
-
         // Jet has no null yes/no value: a missing one is indexed as No.
-        if (column.type == KeyType::Boolean && !value)
-            value = false;
+        static const std::optional<KeyValue> kNo = KeyValue{false};
+        const std::optional<KeyValue>& value =
+            column.type == KeyType::Boolean && !values[i] ? kNo : values[i];
 
         const std::size_t start = key.size();
         if (!value) {

@@ -3,6 +3,7 @@
 // the keys Access stored must be exactly the keys we encode from the rows'
 // values (as mdb-export prints them), and the pages we build from those
 // entries must be the pages Access wrote.
+#include "HexText.h"
 #include "ReferenceDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,6 @@
 
 namespace jet::index::test {
 namespace {
-
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
 
 std::string dataPath(const std::string& file)
 {
@@ -154,13 +144,20 @@ struct Totals {
     int pagesIdentical = 0;
 };
 
-class Access97Index : public ::testing::TestWithParam<const char*> {};
+// One reference database, shown by its file name.
+struct ReferenceFile {
+    const char* name;
+};
+
+void PrintTo(const ReferenceFile& file, std::ostream* out) { *out << file.name; }
+
+class Access97Index : public ::testing::TestWithParam<ReferenceFile> {};
 
 TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
 {
-    if (!std::filesystem::exists(dataPath(GetParam())))
-        GTEST_SKIP() << "reference database not found: " << dataPath(GetParam());
-    const ReferenceDatabase db(dataPath(GetParam()));
+    if (!std::filesystem::exists(dataPath(GetParam().name)))
+        GTEST_SKIP() << "reference database not found: " << dataPath(GetParam().name);
+    const ReferenceDatabase db(dataPath(GetParam().name));
     const std::vector<TableInfo> tables = db.tables();
     ASSERT_FALSE(tables.empty());
     Totals totals;
@@ -272,14 +269,15 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
             }
         }
     }
-    std::cout << GetParam() << ": " << totals.indexes << " indexes, " << totals.keysMatched << " of "
+    std::cout << GetParam().name << ": " << totals.indexes << " indexes, " << totals.keysMatched << " of "
               << totals.keys << " keys identical, " << totals.pagesIdentical << " of "
               << totals.pages << " pages identical\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceFiles, Access97Index,
-                         ::testing::Values("indexTestV1997.mdb", "compIndexTestV1997.mdb",
-                                           "testIndexCodesV1997.mdb"));
+                         ::testing::Values(ReferenceFile{"indexTestV1997.mdb"},
+                                           ReferenceFile{"compIndexTestV1997.mdb"},
+                                           ReferenceFile{"testIndexCodesV1997.mdb"}));
 
 } // namespace
 } // namespace jet::index::test

@@ -61,6 +61,12 @@ struct SizeCase {
     int depth;
 };
 
+// The case as CTest and GoogleTest show it, e.g. "3000EntriesOf5Letters".
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.entries << "EntriesOf" << c.textLength << "Letters";
+}
+
 class BuildAndRead : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(BuildAndRead, GivesBackTheEntriesInIndexOrder)

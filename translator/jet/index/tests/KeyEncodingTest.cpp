@@ -2,6 +2,8 @@
 // in the reference databases.
 #include "jet/index/Index.h"
 
+#include "HexText.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,16 +11,7 @@
 namespace jet::index {
 namespace {
 
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
+using test::hex;
 
 struct KeyCase {
     const char* name;
@@ -26,6 +19,11 @@ struct KeyCase {
     std::optional<KeyValue> value;
     const char* keyHex;
 };
+
+// The case is shown by its name. (It is printed rather than given as the
+// test's name because CTest, when it lists a value-parameterised test, keeps
+// the printed value behind a custom name but puts it in place of a number.)
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class SingleColumnKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -74,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"BinaryTwoSegments", asc(KeyType::Binary), std::string(9, '\x11'),
                 "7f1111111111111111091100000000000000" "01"},
         KeyCase{"BinaryDesc", desc(KeyType::Binary), std::string(9, '\x11'),
-                "80eeeeeeeeeeeeeeee09eeffffffffffffff" "fe"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                "80eeeeeeeeeeeeeeee09eeffffffffffffff" "fe"}));
 
 TEST(CompoundKey, ConcatenatesColumnsWithTheirOwnOrder)
 {
