@@ -1,7 +1,6 @@
 // The driver's calls into the output side (translation list, composition,
 // CGM writing), in run order. OutputPlx.cpp implements them over the PLX
-// functions of gen_output; OutputSeam.cpp is the stand-in used when the
-// build has no gen_output (it refuses to write pictures).
+// functions of gen_output.
 #pragma once
 
 #include <string>

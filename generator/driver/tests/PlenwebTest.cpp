@@ -316,5 +316,20 @@ TEST_F(Plenweb, TheMinimalSampleDrawsItsTwoStreets)
     EXPECT_NE(picture.find("http://localhost/roads?sid=10&gid=20&session="), std::string::npos);
 }
 
+TEST_F(Plenweb, TheMarkerFileNamesTheSession)
+{
+    // The marker file need not exist: its base name still becomes the session
+    // name, and the run goes on without markers.
+    const std::string sample = PLENVIA_SOURCE_DIR "/samples/minimal";
+    const std::string marker = dir_ + "/C:\\maps/tmp\\sess42.mrk";
+    const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N", "localhost",
+                                 "-M", marker, "-r", File("run.log")},
+                                sample);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(Read(File("map.cgm")).find("http://localhost/roads?sid=10&gid=20&session=sess42"), std::string::npos);
+    EXPECT_EQ(Read(File("run.log")), "Unable to open MARKER file  :  " + marker + "\n");
+}
+
 }  // namespace
 }  // namespace driver

@@ -37,6 +37,48 @@ TEST(Loader, DetailFourListsFileSectionsAndFieldsInLoadOrder)
               "NOTE: Loading Field  FEATURESET\n");
 }
 
+TEST(Loader, FieldsOfEachSectionTypeLoadInTheNameMapsOrder)
+{
+    struct Case {
+        std::string section;
+        std::vector<std::string> lines;   // after the TRACE line
+    };
+    const Case cases[] = {
+        {"[DISPLAYSET S]\r\nthreshold=T\r\n",
+         {"NOTE: Parsing Section DISPLAYSET S", "NOTE: Loading Field  HOTSPOT", "NOTE: Loading Field  DISPLAY",
+          "NOTE: Loading Field  THRESHOLD", "NOTE: Loading Field  MARKERS"}},
+        // Every field loads, also after a required one failed.
+        {"[DISPLAYSET S]\r\n",
+         {"NOTE: Parsing Section DISPLAYSET S", "NOTE: Loading Field  HOTSPOT", "NOTE: Loading Field  DISPLAY",
+          "NOTE: Loading Field  THRESHOLD", "ERROR Required Field Not Set DISPLAYSET S THRESHOLD",
+          "NOTE: Loading Field  MARKERS"}},
+        {"[DISPLAYRULE R]\r\n",
+         {"NOTE: Parsing Section DISPLAYRULE R", "NOTE: Loading Field  CHARSIZE", "NOTE: Loading Field  FONTMAP",
+          "NOTE: Loading Field  FILLCOLOR", "NOTE: Loading Field  WEIGHT", "NOTE: Loading Field  STYLE",
+          "NOTE: Loading Field  FONTCHAR", "NOTE: Loading Field  FONT", "NOTE: Loading Field  COLORMAP",
+          "NOTE: Loading Field  COLOR"}},
+        {"[FEATURESET F]\r\nconnect=D\r\n",
+         {"NOTE: Parsing Section FEATURESET F", "NOTE: Loading Field  CONNECT", "NOTE: Loading Field  CLASS",
+          "NOTE: Loading Field  FEATURES"}},
+        // Without CONNECT the extra fields are not loaded.
+        {"[FEATURESET F]\r\n",
+         {"NOTE: Parsing Section FEATURESET F", "NOTE: Loading Field  CONNECT",
+          "ERROR Required Field Not Set FEATURESET F CONNECT"}},
+        {"[DATASOURCE D]\r\ntype=PDX\r\n", {"NOTE: Parsing Section DATASOURCE D", "NOTE: Loading Field  TYPE"}},
+        {"[DATASOURCE D]\r\ntype=odbc\r\nfentity=1\r\n",
+         {"NOTE: Parsing Section DATASOURCE D", "NOTE: Loading Field  TYPE",
+          "ERROR Required Field Not Set DATASOURCE D TYPE"}},
+    };
+    MdfLoader loader;
+    for (const Case& c : cases) {
+        const std::string report = loader.Load(c.section, 4).report;
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += line + "\n";
+        EXPECT_EQ(report.substr(report.find('\n') + 1), expected) << c.section;
+    }
+}
+
 TEST(Loader, DetailLevelsFilterLoaderLines)
 {
     MdfLoader loader;
