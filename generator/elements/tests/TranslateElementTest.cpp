@@ -369,6 +369,29 @@ TEST_F(Translation, RefusedElementsAreReportedAndNotDrawn)
     EXPECT_NE(reports_[0].find("vertex count"), std::string::npos);
 }
 
+TEST_F(Translation, FailedInsertionsAreReportedWithTheirMessages)
+{
+    // The translation list refuses geometry without points.
+    struct Case {
+        std::vector<std::uint8_t> file;
+        const char* fillColor;
+        const char* message;
+    } cases[] = {
+        {ElementBytes(4).Word(0).Build(), "", "Error on PLXInsertPolyline "},
+        {ElementBytes(6).Word(0).Build(), "", "Error on PLXInsertPolygon "},
+        {ElementBytes(14).Word(0).Word(0).Build(), "4", "Error on PLXInsertPolygon in InsertVTF_cplxshape "},
+    };
+    for (Case& c : cases) {
+        reports_.clear();
+        mdf::DisplayAttributes rule;
+        rule.fillColor = c.fillColor;
+        EXPECT_NE(Translate(c.file, &rule), 0) << c.message;
+        ASSERT_EQ(reports_.size(), 1u) << c.message;
+        EXPECT_EQ(reports_[0], c.message);
+        EXPECT_TRUE(Display().empty());
+    }
+}
+
 TEST(CompleteFromElement, FillLinkageHoleAndTextDefaults)
 {
     TranslationSettings settings;
