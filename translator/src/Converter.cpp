@@ -28,9 +28,11 @@ enum class Flow {
     Abort,     // the user ended the conversion after an insert error
 };
 
-// Errors that this side raises itself, numbered as the engine numbers them.
+// Errors that this side raises itself, numbered as the engine numbers them:
+// a layout line with fewer entries than the table has fields, and a field
+// (by name or number) that the table does not have.
 const jet::Status kLayoutTooShort {9, "Subscript out of range"};
-const jet::Status kLayoutFieldUnknown {3265, "Item not found in this collection."};
+const jet::Status kNoSuchField {3265, "Item not found in this collection."};
 
 std::string errorNumberText(long number) { return std::to_string(number); }
 
@@ -279,7 +281,7 @@ Flow Conversion::createTable(std::string_view rawLine)
             if (findNoCase(columns[i], "not null") == std::string_view::npos)
                 continue;
             if (i >= def.fields.size())
-                return statementError(kLayoutTooShort, rawLine);
+                return statementError(kNoSuchField, rawLine);
             st = db_->setFieldRequired(name, static_cast<int>(i), true);
             if (!st)
                 return statementError(st, rawLine);
@@ -349,7 +351,7 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
                     if (equalNoCase(f.name, field.name))
                         found = &f;
                 if (!found)
-                    return statementError(kLayoutFieldUnknown, insertLine);
+                    return statementError(kNoSuchField, insertLine);
                 types.push_back(found->type);
             }
         }
@@ -420,10 +422,10 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     return Flow::Next;
 }
 
-Flow Conversion::createIndex(std::string_view rawLine)
+// The index statement goes to the engine as the dump has it.
+Flow Conversion::createIndex(std::string_view line)
 {
     status("Creating indexes...");
-    std::string_view line = trim(rawLine);
     jet::Status st = db_->setQuerySql(kIndexQueryName, line);
     if (st)
         st = db_->executeQuery(kIndexQueryName);
@@ -431,7 +433,7 @@ Flow Conversion::createIndex(std::string_view rawLine)
     if (st)
         st = db_->querySql(kIndexQueryName, sql);
     if (!st)
-        return statementError(st, rawLine);
+        return statementError(st, line);
     log_.line("Created Index: " + sql);
     return Flow::Next;
 }

@@ -135,8 +135,6 @@ bool MainForm::apply()
     }
 
     Converter converter(&ui_);
-    if (factory_)
-        converter.setDatabaseFactory(factory_);
     ConversionResult result = converter.convert({trxFile_, mdbFile_, logFile_, true});
     lastSuccess_ = result.success;
 

@@ -1,7 +1,10 @@
-// The conversion against an in-memory engine: what the database receives,
-// the log line by line, the status texts, and both error handlings with
-// their answers.
+// The conversion into real Jet databases (our engine), read back with
+// mdbtools: what the database receives, the log line by line, the status
+// texts, and both error handlings with their answers. The in-memory stand-in
+// engine is used only for a failure our engine cannot be made to show (a
+// database that cannot be written out at close).
 #include "support/MemoryDatabase.h"
+#include "support/RunProgram.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -9,9 +12,13 @@
 #include <trx/Converter.h>
 #include <trx/Version.h>
 
+#include <jet/FileReader.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <tuple>
 #include <sys/stat.h>
 
 using namespace trx;
@@ -22,7 +29,6 @@ namespace {
 class ConverterTest : public ::testing::Test {
 protected:
     TempDir dir;
-    MemoryEngine engine;
     ScriptedUi ui;
     std::string dump = dir / "x.dmp";
     std::string mdb = dir / "x.mdb";
@@ -36,18 +42,29 @@ protected:
     ConversionResult run(bool interactive)
     {
         Converter converter(&ui);
-        converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-            return engine.create(p, l, out);
-        });
         return converter.convert({dump, mdb, log, interactive});
     }
-    MemoryStore& store() { return *engine.stores.back(); }
-    const MemoryTable& table(const std::string& name)
+    // The table's rows as mdb-export writes them, "NULL" for a null and
+    // nothing for the empty text; no header line.
+    std::vector<std::string> rows(const std::string& table)
     {
-        const MemoryTable* t = store().table(name);
-        EXPECT_NE(t, nullptr) << name;
-        static MemoryTable none;
-        return t ? *t : none;
+        ProgramResult r = runProgram({"mdb-export", "-H", "-Q", "-0", "NULL", "-T", "%m/%d/%Y %H:%M:%S", mdb, table});
+        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        std::vector<std::string> lines;
+        std::istringstream in(r.standardOutput);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::vector<std::string> tables()
+    {
+        ProgramResult r = runProgram({"mdb-tables", "-1", mdb});
+        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        std::vector<std::string> names;
+        std::istringstream in(r.standardOutput);
+        for (std::string line; std::getline(in, line);)
+            names.push_back(line);
+        return names;
     }
     // The log without its eight header lines and its three closing lines.
     std::vector<std::string> body()
@@ -68,6 +85,14 @@ const char* kSmallDump =
     "  3  99999     2.00 Cherry     \n"
     "End of Table\n";
 
+const std::string kRequiredPrice = "The field 'price' can't contain a Null value because the Required property for "
+                                   "this field is set to True.  Enter a value in this field.";
+
+std::chrono::system_clock::time_point atSecond(std::int64_t s)
+{
+    return std::chrono::system_clock::time_point(std::chrono::seconds(s));
+}
+
 } // namespace
 
 TEST_F(ConverterTest, SampleDumpGivesEveryTableRowAndIndex)
@@ -75,40 +100,52 @@ TEST_F(ConverterTest, SampleDumpGivesEveryTableRowAndIndex)
     dump = std::string(PLENVIA_SOURCE_DIR) + "/samples/trx/roads.dmp";
     ConversionResult result = run(false);
     ASSERT_TRUE(result.success);
-    EXPECT_EQ(store().locale, ";LANGID=0x0409;CP=1252;COUNTRY=0");
-    EXPECT_TRUE(store().closed);
-    EXPECT_TRUE(store().queries.empty());   // the temporary query is gone
 
-    EXPECT_EQ(table("feature").rows.size(), 4u);
-    EXPECT_EQ(table("mscatalog").rows.size(), 4u);
-    EXPECT_EQ(table("roads").rows.size(), 4u);
-    EXPECT_EQ(table("bridges").rows.size(), 2u);
-    EXPECT_EQ(table("parcels").rows.size(), 0u);
-    EXPECT_EQ(table("hydrants").rows.size(), 2u);
-    EXPECT_EQ(store().indexes.size(), 4u);
+    std::unique_ptr<jet::FileReader> reader;
+    ASSERT_TRUE(jet::FileReader::open(mdb, reader).ok());
+    EXPECT_EQ(reader->jetVersion(), 0);          // Jet 3
+    EXPECT_EQ(reader->sortOrder(), 0x0409);      // the general sort order
+    EXPECT_EQ(reader->codePage(), 1252);
+    for (const jet::CatalogEntry& entry : reader->catalog())
+        EXPECT_NE(entry.name, kIndexQueryName);   // the temporary query is gone
+    reader.reset();
 
-    const jet::TableDef& roads = table("roads").def;
-    ASSERT_EQ(roads.fields.size(), 11u);
-    EXPECT_EQ(roads.fields[3].name, "width");
-    EXPECT_EQ(roads.fields[3].type, jet::FieldType::Double);   // decimal(8,2) not null
-    EXPECT_TRUE(roads.fields[3].required);
-    EXPECT_TRUE(roads.fields[0].required);
-    EXPECT_FALSE(roads.fields[1].required);
+    EXPECT_EQ(tables(), (std::vector<std::string> {"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants",
+                                                   "symbols"}));
+    EXPECT_EQ(rows("feature").size(), 4u);
+    EXPECT_EQ(rows("mscatalog").size(), 4u);
+    EXPECT_EQ(rows("bridges").size(), 2u);
+    EXPECT_EQ(rows("parcels").size(), 0u);
+    EXPECT_EQ(rows("hydrants").size(), 2u);
+    std::vector<std::string> roads = rows("roads");
+    ASSERT_EQ(roads.size(), 4u);
+    EXPECT_NE(roads[0].find(",05/17/1998 13:45:00,"), std::string::npos) << roads[0];   // date:time
+    // Empty smallint, double and datetime are null.
+    EXPECT_EQ(roads[2], "3,Quarry Road,NULL,5,NULL,NULL,1.2500,0,4,NULL,Gravel; closed in winter");
 
-    const MemoryRow& quarry = table("roads").rows[2];
-    EXPECT_EQ(quarry[1], "Quarry Road");
-    EXPECT_EQ(quarry[2], std::nullopt);                // empty smallint
-    EXPECT_EQ(quarry[4], std::nullopt);                // empty double
-    EXPECT_EQ(quarry[9], std::nullopt);                // empty datetime
-    EXPECT_EQ(table("roads").rows[1][10], "");         // empty memo: the empty text
-    EXPECT_EQ(table("roads").rows[0][9], "05/17/1998 13:45:00");
-    EXPECT_EQ(table("feature").rows[3][3], "");        // empty varchar
+    // Empty texts and memos are the empty text, not null (mdb-export shows
+    // both alike; our reader tells them apart).
+    ASSERT_TRUE(jet::FileReader::open(mdb, reader).ok());
+    for (auto [table, row, column] : {std::tuple<const char*, int, int> {"feature", 3, 3}, {"roads", 1, 10}}) {
+        jet::ReadTable def;
+        std::vector<std::vector<jet::ReadValue>> values;
+        ASSERT_TRUE(reader->table(table, def).ok()) << table;
+        ASSERT_TRUE(reader->readRows(def, values).ok()) << table;
+        ASSERT_GT(values.size(), static_cast<std::size_t>(row));
+        EXPECT_FALSE(values[row][column].null) << table;
+        EXPECT_EQ(values[row][column].bytes, "") << table;
+    }
+    reader.reset();
+
+    // decimal(8,2) not null: a required double.
+    ProgramResult schema = runProgram({"mdb-schema", "--not-null", mdb, "access"});
+    EXPECT_NE(schema.standardOutput.find("[width]\t\t\tDouble NOT NULL"), std::string::npos) << schema.standardOutput;
 
     std::vector<std::string> lines = readLines(log);
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("Set Field Name width Required attribute to 'True' - as per 'not null' requirement in TRX File"));
     EXPECT_TRUE(has("Ingored grant statement: grant select on roads to public. (Software is functioning as designed)."));
-    EXPECT_TRUE(has("Created Index: CREATE INDEX roads_name ON roads (name);"));
+    EXPECT_TRUE(has("Created Index: CREATE INDEX roads_name ON roads (name)"));
     EXPECT_TRUE(has("Loaded 0 records into table parcels"));
     EXPECT_TRUE(has("Source data contained no records."));
 }
@@ -117,19 +154,15 @@ TEST_F(ConverterTest, LogHasHeaderTableLinesAndFooter)
 {
     std::int64_t start = 1'000'000'000;
     int calls = 0;
+    // The index line ends in blanks: it reaches the engine, and the log, unchanged.
     writeFile(dump, "create table t (a integer not null, b char(4))\n"
                     "insert into t (a, b) values\n"
                     "a 1 3 b 5 8\n"
                     "  1 x\n"
                     "End of Table\n"
-                    "create index ia on t (a)\n");
+                    "create index ia on t (a)  \n");
     Converter converter(nullptr);
-    converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-        return engine.create(p, l, out);
-    });
-    converter.setClock([&] {
-        return std::chrono::system_clock::time_point(std::chrono::seconds(start + (calls++ ? 90 : 0)));
-    });
+    converter.setClock([&] { return atSecond(start + (calls++ ? 90 : 0)); });
     ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
 
     std::vector<std::string> lines = readLines(log);
@@ -139,7 +172,7 @@ TEST_F(ConverterTest, LogHasHeaderTableLinesAndFooter)
         std::string("Trx2Mdb V") + kVersionText,
         kLegalNotice,
         "",
-        "TRX Conversion Process Started on " + formatGeneralDate(std::chrono::system_clock::time_point(std::chrono::seconds(start))),
+        "TRX Conversion Process Started on " + formatGeneralDate(atSecond(start)),
         "TRX Dump File " + dump + " opened.",
         "TRX Dump File Size : " + std::to_string(st.st_size) + " bytes.",
         "Logging progress to " + log,
@@ -150,13 +183,14 @@ TEST_F(ConverterTest, LogHasHeaderTableLinesAndFooter)
         "",
         "Loaded 1 records into table t",
         "",
-        "Created Index: create index ia on t (a);",
+        "Created Index: create index ia on t (a)  ",
         "",
-        "Conversion Process Completed on " + formatGeneralDate(std::chrono::system_clock::time_point(std::chrono::seconds(start + 90))),
+        "Conversion Process Completed on " + formatGeneralDate(atSecond(start + 90)),
         "Conversion Process Elapsed Time : 1.50 minutes",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(std::string(kVersionText), "1.0.11");
+    EXPECT_EQ(rows("t"), std::vector<std::string> {"1,x"});
 }
 
 TEST_F(ConverterTest, ElapsedTimeUnitsInTheLog)
@@ -165,16 +199,20 @@ TEST_F(ConverterTest, ElapsedTimeUnitsInTheLog)
     for (auto [seconds, text] : {std::pair<int, const char*> {59, "59.00 seconds."}, {90, "1.50 minutes"},
                                  {7200, "2.00 hours"}}) {
         int calls = 0;
+        std::filesystem::remove(mdb);
         Converter converter(nullptr);
-        converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-            return engine.create(p, l, out);
-        });
-        converter.setClock([&, s = seconds] {
-            return std::chrono::system_clock::time_point(std::chrono::seconds(calls++ ? 5000 + s : 5000));
-        });
+        converter.setClock([&, s = seconds] { return atSecond(calls++ ? 5000 + s : 5000); });
         ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
         EXPECT_EQ(readLines(log).back(), std::string("Conversion Process Elapsed Time : ") + text);
     }
+    // Whole seconds between the two times: 0.9 s that cross a second are 1 second.
+    int calls = 0;
+    Converter converter(nullptr);
+    converter.setClock([&] {
+        return atSecond(5000) + std::chrono::milliseconds(calls++ ? 1'300 : 400);
+    });
+    ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
+    EXPECT_EQ(readLines(log).back(), "Conversion Process Elapsed Time : 1.00 seconds.");
 }
 
 TEST_F(ConverterTest, KeywordsInAnyCaseButOnlyAtTheLineStart)
@@ -187,10 +225,8 @@ TEST_F(ConverterTest, KeywordsInAnyCaseButOnlyAtTheLineStart)
                         "End of Table\n"
                         "   grant select on x\n")
                     .success);
-    EXPECT_NE(store().table("Upper"), nullptr);
-    EXPECT_EQ(store().table("indented"), nullptr);
-    EXPECT_EQ(table("Upper").rows.size(), 1u);
-    EXPECT_EQ(store().executed.size(), 1u);
+    EXPECT_EQ(tables(), std::vector<std::string> {"Upper"});
+    EXPECT_EQ(rows("Upper"), std::vector<std::string> {"7"});
     for (const std::string& line : readLines(log))
         EXPECT_EQ(line.find("grant"), std::string::npos);
 }
@@ -201,6 +237,7 @@ TEST_F(ConverterTest, EmptyTableLogsItsTwoLines)
     std::vector<std::string> expected {"Creating table e", "Table e created.", "", "Loaded 0 records into table e",
                                        "Source data contained no records.", ""};
     EXPECT_EQ(body(), expected);
+    EXPECT_TRUE(rows("e").empty());
 }
 
 TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
@@ -217,26 +254,20 @@ TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
         "Table t created.",
         "",
         // row 2: price is required and empty: the whole record is refused
-        "Error  3314  -- Description: The field 't.price' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.",
+        "Error  3314  -- Description: " + kRequiredPrice,
         "Error 3314 in Row 2, Record = 2",
         "User selected to attempt to continue.",
         "",
         // row 3: 99999 does not fit a smallint: the field stays unset
-        "Error  6  -- Description: Overflow",
-        "Error 6 in Row 3, Field qty of type 3 Value = 99999",
+        "Error  3349  -- Description: Numeric field overflow.",
+        "Error 3349 in Row 3, Field qty of type 3 Value = 99999",
         "User selected to attempt to continue.",
         "",
         "Loaded 2 records into table t",
         "",
     };
     EXPECT_EQ(body(), expected);
-    const MemoryTable& t = table("t");
-    ASSERT_EQ(t.rows.size(), 2u);
-    EXPECT_EQ(t.rows[0][1], "5");
-    EXPECT_EQ(t.rows[0][4], "05/17/1998 13:45:00");
-    EXPECT_EQ(t.rows[1][0], "3");
-    EXPECT_EQ(t.rows[1][1], std::nullopt);
-    EXPECT_EQ(t.rows[1][3], "Cherry");
+    EXPECT_EQ(rows("t"), (std::vector<std::string> {"1,5,1.5,Apple,05/17/1998 13:45:00", "3,NULL,2,Cherry,NULL"}));
 }
 
 TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
@@ -251,20 +282,19 @@ TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
     EXPECT_EQ(question.title, "INSERT ERROR 3314");
     EXPECT_EQ(question.icon, MessageIcon::Critical);
     EXPECT_TRUE(question.defaultNo);
-    EXPECT_EQ(question.text, "The field 't.price' can't contain a Null value because the Required property for this "
-                             "field is set to True.  Enter a value in this field.\r Would you like to attempt to continue ?");
+    EXPECT_EQ(question.text, kRequiredPrice + "\r Would you like to attempt to continue ?");
 
     std::vector<std::string> lines = readLines(log);
     std::vector<std::string> expected {
-        "Error  3314  -- Description: The field 't.price' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.",
+        "Error  3314  -- Description: " + kRequiredPrice,
         "Error 3314 in Row 2, Record = 2",
-        "User selected to end process due to error 3314(The field 't.price' can't contain a Null value because the Required property for this field is set to True.  Enter a value in this field.)",
+        "User selected to end process due to error 3314(" + kRequiredPrice + ")",
         "",
     };
+    ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected);
     EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
-    EXPECT_TRUE(store().closed);
-    EXPECT_EQ(table("t").rows.size(), 1u);   // row 1 was stored before the error
+    EXPECT_EQ(rows("t").size(), 1u);   // row 1 was stored before the error
 }
 
 TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
@@ -276,8 +306,17 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
                            "End of Table\n"
                            "create table good (a integer)\n"
                            "create index ib on missing (a)\n";
-    // Yes to both: the bad table and its data are skipped, the rest goes on.
-    ASSERT_TRUE(convert(dumpText, false).success);
+    // Yes to every question: the bad table and its data are skipped, the rest goes on.
+    ASSERT_TRUE(convert(dumpText, true).success);
+    std::vector<std::string> titles;
+    for (const ShownBox& box : ui.boxes) {
+        titles.push_back(box.title);
+        EXPECT_EQ(box.icon, MessageIcon::Critical);
+        EXPECT_TRUE(box.defaultNo);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string> {"ERROR 3292", "ERROR 3265", "ERROR 3371"}));
+    EXPECT_EQ(ui.boxes[0].text, "Syntax error in field definition.\r Would you like to attempt to continue ?");
+    EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "Resuming operations..."), 3);
     std::vector<std::string> expected {
         "Creating table bad",
         "Error  3292  -- Description: Syntax error in field definition.",
@@ -291,16 +330,18 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
         "Creating table good",
         "Table good created.",
         "",
-        "Error  3371  -- Description: Cannot find table or constraint.",
+        "Error  3371  -- Description: Can't find table or constraint.",
         "Record: create index ib on missing (a)",
         "User selected to attempt to continue.",
         "",
     };
     EXPECT_EQ(body(), expected);
-    EXPECT_NE(store().table("good"), nullptr);
+    EXPECT_EQ(tables(), std::vector<std::string> {"good"});
 
     // No: the dump is read no further, the log ends as a finished conversion.
     ui.answers = {false};
+    ui.boxes.clear();
+    ui.statuses.clear();
     std::filesystem::remove(mdb);
     ConversionResult stopped = convert(dumpText, true);
     EXPECT_FALSE(stopped.success);
@@ -317,15 +358,16 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
     EXPECT_EQ(body(), expectedNo);
     std::vector<std::string> lines = readLines(log);
     EXPECT_EQ(lines.back().rfind("Conversion Process Elapsed Time : ", 0), 0u);
-    EXPECT_EQ(store().table("good"), nullptr);
-    EXPECT_TRUE(store().queries.empty());
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Conversion Process Completed on ", 0), 0u);
+    EXPECT_TRUE(tables().empty());
+    EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
     EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "TRX to MDB conversion complete."), 0);
 }
 
 TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)
 {
     ASSERT_TRUE(convert("create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2").success);
-    EXPECT_EQ(table("t").rows.size(), 2u);
+    EXPECT_EQ(rows("t"), (std::vector<std::string> {"1", "2"}));
     std::vector<std::string> expected {"Creating table t", "Table t created.", "",
                                        "TRX Dump File ended before \"End of Table\" of table t; the records read so far are kept.",
                                        "Loaded 2 records into table t", ""};
@@ -334,7 +376,7 @@ TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)
     // Ending right after the insert line: no layout, no rows.
     std::filesystem::remove(mdb);
     ASSERT_TRUE(convert("create table t (a integer)\ninsert into t (a)\n").success);
-    EXPECT_EQ(table("t").rows.size(), 0u);
+    EXPECT_TRUE(rows("t").empty());
 }
 
 TEST_F(ConverterTest, LayoutThatDoesNotFitTheTableIsAStatementError)
@@ -346,8 +388,8 @@ TEST_F(ConverterTest, LayoutThatDoesNotFitTheTableIsAStatementError)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  9  -- Description: Subscript out of range"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  3265  -- Description: Item not found in this collection."),
               lines.end());
-    EXPECT_EQ(table("t").rows.size(), 0u);
-    EXPECT_EQ(table("u").rows.size(), 0u);
+    EXPECT_TRUE(rows("t").empty());
+    EXPECT_TRUE(rows("u").empty());
 }
 
 TEST_F(ConverterTest, StatusTextsWhileInteractive)
@@ -362,7 +404,7 @@ TEST_F(ConverterTest, StatusTextsWhileInteractive)
                                        "Inserting data:  t - 100",     "Inserting data:  t - 200",
                                        "Creating indexes...",          "TRX to MDB conversion complete."};
     EXPECT_EQ(ui.statuses, expected);
-    EXPECT_EQ(table("t").rows.size(), 250u);
+    EXPECT_EQ(rows("t").size(), 250u);
 }
 
 TEST_F(ConverterTest, ExistingDatabaseIsReplaced)
@@ -370,8 +412,9 @@ TEST_F(ConverterTest, ExistingDatabaseIsReplaced)
     writeFile(mdb, "old");
     ASSERT_TRUE(convert("create table t (a integer)\n").success);
     std::vector<std::string> lines = readLines(log);
+    ASSERT_GT(lines.size(), 8u);
     EXPECT_EQ(lines[8], "Overwriting existing database " + mdb + ".");
-    EXPECT_NE(store().table("t"), nullptr);
+    EXPECT_EQ(tables(), std::vector<std::string> {"t"});
 }
 
 TEST_F(ConverterTest, DatabaseThatCannotBeReplacedOrCreatedFails)
@@ -382,24 +425,27 @@ TEST_F(ConverterTest, DatabaseThatCannotBeReplacedOrCreatedFails)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "File protection error.  Cannot replace existing database.");
     EXPECT_EQ(ui.boxes[0].title, "ERROR");
+    EXPECT_EQ(ui.boxes[0].icon, MessageIcon::Warning);
     std::vector<std::string> lines = readLines(log);
     std::vector<std::string> tail {"Overwriting existing database " + mdb + ".",
                                    "File protection error.  Cannot replace existing database.", "Process Terminated."};
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail);
     std::filesystem::remove(mdb);
 
-    // The engine refuses to create the file.
+    // The engine cannot create the file: its folder does not exist.
     ui.boxes.clear();
-    Converter converter(&ui);
-    converter.setDatabaseFactory([](const std::string&, std::string_view, std::unique_ptr<jet::Database>&) {
-        return jet::Status {3044, "'/nowhere' isn't a valid path."};
-    });
-    EXPECT_FALSE(converter.convert({dump, mdb, log, true}).success);
+    mdb = dir / "no-such-folder/x.mdb";
+    EXPECT_FALSE(run(true).success);
+    const std::string description = "'" + mdb + "' isn't a valid path.  Make sure that the path name is spelled "
+                                    "correctly and that you are connected to the server on which the file resides.";
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Create Database Error 3044");
-    EXPECT_EQ(ui.boxes[0].text, "'/nowhere' isn't a valid path.");
+    EXPECT_EQ(ui.boxes[0].text, description);
+    EXPECT_EQ(ui.boxes[0].icon, MessageIcon::Warning);
     lines = readLines(log);
-    EXPECT_EQ(lines[lines.size() - 2], "Create Database Error:  '/nowhere' isn't a valid path.");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Create Database Error:  " + description);
     EXPECT_EQ(lines.back(), "Process Terminated.");
 }
 
@@ -412,13 +458,13 @@ TEST_F(ConverterTest, UnreadableDumpOrLogFailsBeforeAnythingElse)
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "ERROR");
     EXPECT_FALSE(std::filesystem::exists(log));
-    EXPECT_TRUE(engine.stores.empty());
+    EXPECT_FALSE(std::filesystem::exists(mdb));
 
     log = dir / "no-such-folder/x.log";
     result = convert("create table t (a integer)\n", false);
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.failureText, "Cannot create log file " + log + ".");
-    EXPECT_TRUE(engine.stores.empty());
+    EXPECT_FALSE(std::filesystem::exists(mdb));
     EXPECT_EQ(ui.boxes.size(), 1u);   // unattended: no message
 }
 
@@ -429,22 +475,27 @@ TEST_F(ConverterTest, DumpIsNeverOverwrittenByTheLogOrTheDatabase)
         writeFile(dump, text);
         ConversionRequest request {dump, which ? dump : mdb, which ? log : dir / "./x.dmp", true};
         Converter converter(&ui);
-        converter.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-            return engine.create(p, l, out);
-        });
         ConversionResult result = converter.convert(request);
         EXPECT_FALSE(result.success);
         EXPECT_EQ(readFile(dump), text);
         EXPECT_NE(result.failureText.find("cannot also be the output file"), std::string::npos);
     }
-    EXPECT_TRUE(engine.stores.empty());
+    EXPECT_FALSE(std::filesystem::exists(mdb));
     EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
+// Our engine writes the file at close; a full disk there is not something a
+// test can arrange, so the stand-in engine fails the close.
 TEST_F(ConverterTest, DatabaseThatCannotBeWrittenOutIsAFailure)
 {
+    MemoryEngine engine;
     engine.failClose = true;
-    ConversionResult result = convert("create table t (a integer)\n", true);
+    writeFile(dump, "create table t (a integer)\n");
+    Converter converter(&ui);
+    converter.setDatabaseFactory([&engine](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+        return engine.create(p, l, out);
+    });
+    ConversionResult result = converter.convert({dump, mdb, log, true});
     EXPECT_FALSE(result.success);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Close Database Error 3035");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace trx;
 
 TEST(DumpText, StatementsAreRecognisedAtTheLineStartInAnyCase)
@@ -120,6 +122,30 @@ TEST(ConversionLogFormat, ElapsedTimeInSecondsMinutesOrHours)
     EXPECT_EQ(formatElapsed(3599), "59.98 minutes");
     EXPECT_EQ(formatElapsed(7200), "2.00 hours");
     EXPECT_EQ(formatElapsed(36000 * 12), "120.00 hours");
+    // Halves of a hundredth are rounded up, also where binary fractions fall short.
+    EXPECT_EQ(formatElapsed(3618), "1.01 hours");     // 1.005
+    EXPECT_EQ(formatElapsed(3617), "1.00 hours");     // 1.00472
+    EXPECT_EQ(formatElapsed(5418), "1.51 hours");     // 1.505
+}
+
+TEST(ConversionLogFormat, GeneralDateLeavesOutMidnight)
+{
+    auto local = [](int year, int month, int day, int hour, int minute, int second) {
+        std::tm tm {};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_sec = second;
+        tm.tm_isdst = -1;
+        return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    };
+    EXPECT_EQ(formatGeneralDate(local(2026, 12, 31, 5, 48, 52)), "12/31/2026 5:48:52 AM");
+    EXPECT_EQ(formatGeneralDate(local(1998, 5, 7, 13, 5, 0)), "5/7/1998 1:05:00 PM");
+    EXPECT_EQ(formatGeneralDate(local(1998, 5, 7, 12, 0, 0)), "5/7/1998 12:00:00 PM");
+    EXPECT_EQ(formatGeneralDate(local(1998, 5, 7, 0, 0, 1)), "5/7/1998 12:00:01 AM");
+    EXPECT_EQ(formatGeneralDate(local(1998, 5, 7, 0, 0, 0)), "5/7/1998");
 }
 
 TEST(CommandLine, ExactlyThreeWordsWithoutBlanks)

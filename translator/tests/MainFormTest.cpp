@@ -1,6 +1,7 @@
 // The window's logic without a display: the enabling rule, derived names,
-// the file dialogs' set-up, the overwrite questions, Apply and OK.
-#include "support/MemoryDatabase.h"
+// the file dialogs' set-up, the overwrite questions, Apply and OK, converting
+// into real Jet databases (our engine) read back with mdbtools.
+#include "support/RunProgram.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -18,16 +19,18 @@ class MainFormTest : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedUi ui;
-    MemoryEngine engine;
     MainForm form {ui};
     std::string dump = dir / "roads.dmp";
 
     void SetUp() override
     {
         writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\nEnd of Table\n");
-        form.setDatabaseFactory([this](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-            return engine.create(p, l, out);
-        });
+    }
+    std::string exported(const std::string& table)
+    {
+        ProgramResult r = runProgram({"mdb-export", form.mdbFile(), table});
+        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        return r.standardOutput;
     }
 };
 
@@ -133,7 +136,7 @@ TEST_F(MainFormTest, ApplyConvertsAndReportsCompletion)
     EXPECT_EQ(ui.boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(ui.statuses.back(), "");
     EXPECT_EQ(form.takeFocusRequest(), FocusRequest::Cancel);
-    EXPECT_EQ(engine.stores.size(), 1u);
+    EXPECT_EQ(exported("t"), "a\n1\n");
     EXPECT_EQ(readLines(form.logFile()).at(0).rfind("Trx2Mdb V", 0), 0u);
 }
 
@@ -156,21 +159,21 @@ TEST_F(MainFormTest, OverwriteQuestionsAnsweredNoConvertNothing)
     EXPECT_FALSE(form.apply());
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text, "Output LOG file already exists.  Overwrite?");
-    EXPECT_TRUE(engine.stores.empty());
+    EXPECT_EQ(readFile(form.mdbFile()), "old");
     EXPECT_EQ(readFile(form.logFile()), "old");
 
     ui.boxes.clear();
     ui.answers = {true, true};
     EXPECT_TRUE(form.ok());   // OK exits after a successful conversion
     EXPECT_EQ(ui.boxes.size(), 3u);
+    EXPECT_EQ(exported("t"), "a\n1\n");
 }
 
 TEST_F(MainFormTest, FailedConversionStillReportsCompletionAndOkStays)
 {
-    form.setDatabaseFactory([](const std::string&, std::string_view, std::unique_ptr<jet::Database>&) {
-        return jet::Status {3044, "Not a valid path."};
-    });
+    // The database's folder does not exist: the engine cannot create it.
     form.setTrxFile(dump);
+    form.setMdbFile(dir / "no-such-folder/roads.mdb");
     form.trxFileLeft();
     EXPECT_FALSE(form.ok());
     EXPECT_FALSE(form.lastConversionSucceeded());

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -103,12 +104,19 @@ TEST(Window, ControlsAndTexts)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(child<QLabel>(window, "lblTitle")->text(), "TRX to MDB Translator - v1.0");
     EXPECT_TRUE(child<QLabel>(window, "lblTitle")->font().bold());
+    EXPECT_TRUE(child<QLabel>(window, "lblTitle")->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(child<QLabel>(window, "lblTrxFile")->text(), "Input TRX dump file:");
     EXPECT_EQ(child<QLabel>(window, "lblMdbFile")->text(), "Output MDB database:");
     EXPECT_EQ(child<QLabel>(window, "lblLogFile")->text(), "Process log file:");
     EXPECT_EQ(child<QPushButton>(window, "cmdTrxFile")->text(), "...");
     EXPECT_EQ(child<QPushButton>(window, "cmdTrxFile")->property("tag").toString(), "trxdmp");
+    EXPECT_EQ(child<QPushButton>(window, "cmdMdbFile")->text(), "...");
+    EXPECT_EQ(child<QPushButton>(window, "cmdLogFile")->text(), "...");
+    for (const char* field : {"txtTrxFile", "txtMdbFile", "txtLogFile"})
+        EXPECT_EQ(child<QLineEdit>(window, field)->text(), "") << field;
+    EXPECT_EQ(child<QPushButton>(window, "cmdOK")->text(), "OK");
     EXPECT_TRUE(child<QPushButton>(window, "cmdOK")->isDefault());
+    EXPECT_EQ(child<QLabel>(window, "lblStat")->text(), "");
     EXPECT_EQ(child<QPushButton>(window, "cmdApply")->text(), "Apply");
     EXPECT_EQ(child<QPushButton>(window, "cmdExit")->text(), "Cancel");
     EXPECT_TRUE(child<QLabel>(window, "lblStat")->wordWrap());
@@ -171,13 +179,19 @@ TEST(Window, ApplyConvertsASmallDump)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(Window, CancelCloses)
+TEST(Window, CancelAndEscapeClose)
 {
     application();
     trx::frmMain window;
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
+
+    trx::frmMain other;   // Cancel is the cancel button: Escape presses it
+    other.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    EXPECT_FALSE(other.isVisible());
 }
 
 TEST(Window, BrowsingForTheDumpFillsTheFields)
@@ -230,11 +244,14 @@ TEST(Window, BrowsingForTheDumpFillsTheFields)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].title, "Select an existing mdb File or specify a new file");
     EXPECT_EQ(seen[1].mode, QFileDialog::AnyFile);
+    EXPECT_EQ(seen[1].filters, (QStringList {"MDB Files (*.mdb)", "All Files (*)"}));
+    EXPECT_EQ(seen[1].suffix, "mdb");
     EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
     child<QPushButton>(window, "cmdLogFile")->click();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].title, "Select an existing log File or specify a new file");
     EXPECT_EQ(seen[2].filters, (QStringList {"Log Files (*.log)", "All Files (*)"}));
+    EXPECT_EQ(seen[2].suffix, "log");
 }
 
 TEST(Window, InsertErrorIsAskedWithNoAsDefault)

@@ -32,7 +32,8 @@ private:
 std::string formatElapsed(std::int64_t seconds);
 
 // The date and time in the general date format of the database's locale
-// (US English): "12/31/2026 5:24:05 AM", in local time.
+// (US English): "12/31/2026 5:24:05 AM", in local time; "12/31/2026" alone
+// at exactly midnight.
 std::string formatGeneralDate(std::chrono::system_clock::time_point when);
 
 } // namespace trx

@@ -73,8 +73,6 @@ public:
     // editor when it exists.
     void fieldDoubleClicked(PathField field);
     void setEditorLauncher(EditorLauncher launcher) { editor_ = std::move(launcher); }
-    // The engine conversions create their database with (jet's by default).
-    void setDatabaseFactory(Converter::DatabaseFactory factory) { factory_ = std::move(factory); }
 
     // Apply: asks about existing files, converts, reports completion. True
     // when a conversion ran and succeeded.
@@ -92,7 +90,6 @@ private:
 
     UserInterface& ui_;
     EditorLauncher editor_;
-    Converter::DatabaseFactory factory_;
     std::string trxFile_, mdbFile_, logFile_;
     bool convertEnabled_ = false;
     bool lastSuccess_ = false;
