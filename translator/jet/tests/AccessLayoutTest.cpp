@@ -123,6 +123,9 @@ TdefShape shapeOf(const FileReader& reader, std::uint32_t page)
     TdefShape s;
     s.counts = hex(std::string(b.begin() + 0x14, b.begin() + 0x23));
     const std::size_t columns = le(b, 0x19, 2), logical = le(b, 0x1b, 4), real = le(b, 0x1f, 4);
+    // Each real index's first count: the table's rows, 0 in system tables.
+    for (std::size_t i = 0; i < real; ++i)
+        s.counts += " " + std::to_string(le(b, 0x2b + 8 * i, 4) == (b[0x14] == 0x53 ? 0 : le(b, 0x0c, 4)));
     std::size_t at = 0x2b + 8 * real;
     for (std::size_t c = 0; c < columns; ++c, at += 18) {
         std::string d(b.begin() + long(at), b.begin() + long(at) + 18);
