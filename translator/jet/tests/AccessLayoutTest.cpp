@@ -209,6 +209,17 @@ TEST_F(AccessLayoutTest, CatalogueRowsMatchAccess)
     EXPECT_EQ(objects(*ours_, baseRoles()), objects(*reference("testV1997.mdb"), baseRoles()));
     EXPECT_EQ(objects(*ours_, {{"Table1", "table"}}), objects(*reference("testV1997.mdb"), {{"Table1", "table"}}));
 
+    // A data-definition query: parent, type, owner and flags (Access adds
+    // its own LvExtra and properties).
+    const auto queryRow = [this](const FileReader& reader, const std::string& name) {
+        for (const auto& r : rowsOf(reader, "MSysObjects"))
+            if (r[2].bytes == name)
+                return std::to_string(r[1].integer) + " " + std::to_string(r[3].integer) + " " + hex(r[6].bytes) + " " +
+                       std::to_string(r[7].integer);
+        return std::string("missing");
+    };
+    EXPECT_EQ(queryRow(*ours_, "MakeT5"), queryRow(*reference("queryTestV1997.mdb"), "DataDefinitionQuery"));
+
     // MSysDb's properties byte for byte, against the reference that holds
     // no more than the AccessVersion either.
     const auto lvPropOf = [this](const FileReader& reader, const std::string& name) {
