@@ -326,20 +326,15 @@ Status Engine::close()
     if (result) result = writeMaps(maps);
     for (std::size_t i = 0; result && i < tables_.size(); ++i) result = writeTdef(*tables_[i], maps[i], file_);
 
-    // ---- the global map on page 1 lists free pages: here only those past
-    // the end of the file that its inline map covers.
+    // ---- the global map on page 1 lists the free pages
     if (result) {
         DataPage global;
         global.reset(1);
-        std::string freeMap(kUsageMapRowSize, '\0'), spare(kUsageMapRowSize, '\0');
-        auto markFree = [&](std::uint32_t p) { freeMap[5 + p / 8] = char(std::uint8_t(freeMap[5 + p / 8]) | (1 << (p % 8))); };
-        for (std::uint32_t p = file_.pageCount(); p < kInlineMapPages; ++p) markFree(p);
-        // Pages of a reopened file that nothing uses any more.
-        for (std::uint32_t p : file_.freePages())
-            if (p < kInlineMapPages) markFree(p);
+        std::string freeMap;
+        result = buildFreePageMap(file_, freeMap);
         global.add(freeMap);
-        global.add(spare);
-        result = file_.write(kGlobalMapPage, global.buffer());
+        global.add(std::string(kUsageMapRowSize, '\0'));
+        if (result) result = file_.write(kGlobalMapPage, global.buffer());
     }
     // A reopened file keeps its own header page.
     if (result && !reopened_) result = file_.write(0, buildHeaderPage());

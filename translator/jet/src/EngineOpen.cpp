@@ -115,6 +115,40 @@ Status Engine::open(const std::string& path)
     auto releaseIndexes = [&](const ReadTable& t) {
         for (const ReadIndex& i : t.indexes) release(i.pages, t.tdefPage);
     };
+    // Pages that may have fallen free: the usage maps of the definitions
+    // written anew, the system tables' long values, and what the global
+    // free-page map lists. Each is given out again only when no table left
+    // as it is (nor a kept page of an appendable one) still uses it.
+    std::vector<std::uint32_t> mayBeFree, inUse;
+    auto keep = [&](const ReadTable& t) {
+        inUse.insert(inUse.end(), t.tdefPages.begin(), t.tdefPages.end());
+        inUse.insert(inUse.end(), t.dataPages.begin(), t.dataPages.end());
+        inUse.insert(inUse.end(), t.mapPages.begin(), t.mapPages.end());
+        for (const ReadIndex& i : t.indexes) inUse.insert(inUse.end(), i.pages.begin(), i.pages.end());
+        for (const auto& lv : t.longValuePages) inUse.insert(inUse.end(), lv.second.begin(), lv.second.end());
+    };
+    auto rewritten = [&](const ReadTable& t, bool withLongValues) {
+        for (std::uint32_t p : t.mapPages) {
+            std::vector<std::uint8_t> buf;
+            if (p <= 5 || !reader->readPage(p, buf)) continue;
+            if ((buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == 0) || buf[0] == kPageUsageMap) mayBeFree.push_back(p);
+        }
+        if (!withLongValues) return;
+        for (const auto& lv : t.longValuePages)
+            for (std::uint32_t p : lv.second) {
+                std::vector<std::uint8_t> buf;
+                if (p > 5 && reader->readPage(p, buf) && buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == kLvalTag)
+                    mayBeFree.push_back(p);
+            }
+    };
+    if (std::vector<std::uint32_t> listed, bitmaps; reader->freePages(listed, &bitmaps)) {
+        mayBeFree.insert(mayBeFree.end(), listed.begin(), listed.end());
+        // Page 1 is written anew with a map of its own.
+        for (std::uint32_t p : bitmaps) {
+            std::vector<std::uint8_t> buf;
+            if (p > 5 && reader->readPage(p, buf) && buf[0] == kPageUsageMap) mayBeFree.push_back(p);
+        }
+    }
 
     // ---- the system tables, kept row by row
     auto readSystem = [&](std::uint32_t page, const char* name, std::vector<std::vector<Cell>>& rows) -> Status {
@@ -122,6 +156,7 @@ Status Engine::open(const std::string& path)
         if (Status s = reader->readTable(page, name, t); !s) return s;
         release(t.dataPages, page);
         releaseIndexes(t);
+        rewritten(t, true);
         std::vector<std::vector<ReadValue>> values;
         if (Status s = reader->readRows(t, values, true); !s) return s;
         rows = toCells(values);
@@ -156,14 +191,24 @@ Status Engine::open(const std::string& path)
             continue;
         }
         if (id < 0 && id >= nextObjectId_) nextObjectId_ = id + 1;
-        if (type != 1 || parent != kIdTablesContainer || id <= 5) continue;
+        if (type != 1 || id <= 5) continue;
         ReadTable t;
         if (Status s = reader->readTable(std::uint32_t(id), cp1252ToUtf8(name), t); !s) return s;
         TableSchema schema;
+        if (parent != kIdTablesContainer) {
+            keep(t);
+            continue;
+        }
         if ((flags & 0x80000002u) != 0 || t.system || !appendableSchema(t, schema)) {
+            keep(t);
             foreignTables_.push_back(name);
             continue;
         }
+        // Its rows and long values stay where they are; its maps are written anew.
+        inUse.insert(inUse.end(), t.tdefPages.begin(), t.tdefPages.end());
+        inUse.insert(inUse.end(), t.dataPages.begin(), t.dataPages.end());
+        for (const auto& lv : t.longValuePages) inUse.insert(inUse.end(), lv.second.begin(), lv.second.end());
+        rewritten(t, false);
         LoadedTable loaded;
         loaded.objectRow = r;
         const std::vector<std::string> required = row[14].null ? std::vector<std::string>{} : requiredFields(row[14].bytes);
@@ -183,6 +228,9 @@ Status Engine::open(const std::string& path)
         loaded_.push_back(std::move(loaded));
         tables_.push_back(std::move(store));
     }
+    std::sort(inUse.begin(), inUse.end());
+    for (std::uint32_t p : mayBeFree)
+        if (p > 5 && !std::binary_search(inUse.begin(), inUse.end(), p)) unused.push_back(p);
     reader.reset();
     if (Status s = file_.openExisting(path); !s) return s;
     file_.addFreePages(std::move(unused));

@@ -7,6 +7,7 @@
 #include "HeaderPage.h"
 #include "RowDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -103,6 +104,31 @@ Status FileReader::pagesOfMap(std::uint32_t pointer, std::vector<std::uint32_t>&
     return success();
 }
 
+void FileReader::mapHolders(std::uint32_t pointer, std::vector<std::uint32_t>& pages) const
+{
+    if ((pointer >> 8) == 0) return;
+    std::string map;
+    if (!rowAt(pointer, map) || map.empty()) return;
+    pages.push_back(pointer >> 8);
+    const auto* m = reinterpret_cast<const std::uint8_t*>(map.data());
+    if (m[0] != 1) return;
+    for (std::size_t k = 0; 1 + 4 * k + 4 <= map.size(); ++k)
+        if (const std::uint32_t mapPage = get32(m + 1 + 4 * k); mapPage != 0) pages.push_back(mapPage);
+}
+
+Status FileReader::freePages(std::vector<std::uint32_t>& pages, std::vector<std::uint32_t>* bitmapPages) const
+{
+    if (Status s = pagesOfMap(rowPointer(kGlobalMapPage, 0), pages); !s) return s;
+    if (bitmapPages) {
+        mapHolders(rowPointer(kGlobalMapPage, 0), *bitmapPages);
+        bitmapPages->erase(std::remove(bitmapPages->begin(), bitmapPages->end(), kGlobalMapPage), bitmapPages->end());
+    }
+    // Past its end the map lists pages the file may grow into.
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [this](std::uint32_t p) { return p < 2 || p >= pageCount_; }),
+                pages.end());
+    return success();
+}
+
 Status FileReader::rowAt(std::uint32_t pointer, std::string& row, int depth) const
 {
     const std::uint32_t page = pointer >> 8;
@@ -186,6 +212,8 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     const int columnCount = get16(b + 25);
     const std::uint32_t logical = get32(b + 27), real = get32(b + 31);
     const std::uint32_t usedMap = get32(b + 35);
+    mapHolders(usedMap, out.mapPages);
+    mapHolders(get32(b + 39), out.mapPages);
     if (real > 1000 || logical > 1000) return makeError(kErrUnrecognizedFormat, name);
     at = kTdefBlockSize + kRealIndexCountSize * real;
     if (!need(kColumnDescSize * std::size_t(columnCount))) return makeError(kErrUnrecognizedFormat, name);
@@ -214,6 +242,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
             if (cn != 0xFFFF) r.cols.emplace_back(cn, b[at + 3 * k + 2] == 0);
         }
         r.used = get32(b + at + 30);
+        mapHolders(r.used, out.mapPages);
         r.root = get32(b + at + 34);
         r.flags = b[at + 38];
         reals.push_back(r);
@@ -244,6 +273,8 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
         std::vector<std::uint32_t> pages;
         if (Status s = pagesOfMap(get32(b + at + 2), pages); !s) return s;
         out.longValuePages.emplace_back(get16(b + at), std::move(pages));
+        mapHolders(get32(b + at + 2), out.mapPages);
+        mapHolders(get32(b + at + 6), out.mapPages);
         at += 10;
     }
     if (Status s = pagesOfMap(usedMap, out.dataPages); !s) return s;

@@ -35,8 +35,11 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
     append32(t, maps.used);
     append32(t, maps.free);
 
+    // Per real index the row count it was last counted with and its number
+    // of distinct keys. Access 97 leaves the first 0 in its system tables
+    // and gives its user tables, once written, their row count.
     for (std::uint32_t i = 0; i < indexCount; ++i) {
-        append32(t, 0);
+        append32(t, s.system ? 0 : table.rowCount());
         append32(t, stored[i].uniqueKeys);
     }
     for (const Column& c : s.columns) {

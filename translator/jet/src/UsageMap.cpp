@@ -49,4 +49,42 @@ Status buildUsageMap(std::vector<std::uint32_t> pages, PageFile& file, std::stri
     return success();
 }
 
+// The global free-page map: the file's free pages and those past its end.
+// Up to 1024 pages it is inline from page 0, as Access writes it; a larger
+// file gets a reference map. Its bitmap pages are taken first, so that the
+// pages they take are no longer among the free ones they list.
+Status buildFreePageMap(PageFile& file, std::string& row)
+{
+    if (file.pageCount() <= kInlineMapPages) {
+        std::vector<std::uint32_t> pages = file.freePages();
+        for (std::uint32_t p = file.pageCount(); p < kInlineMapPages; ++p) pages.push_back(p);
+        return buildUsageMap(std::move(pages), file, row);
+    }
+    std::vector<std::uint32_t> mapPages;
+    while (mapPages.size() * kPagesPerMapPage < file.pageCount()) {
+        if (mapPages.size() == kReferenceMapPointers) break;   // 1 GB: the format's limit
+        mapPages.push_back(file.allocate());
+    }
+    std::vector<PageBuffer> maps(mapPages.size());
+    for (PageBuffer& m : maps) {
+        m.fill(0);
+        m[0] = kPageUsageMap;
+        m[1] = 0x01;
+    }
+    auto mark = [&](std::uint32_t p) {
+        const std::size_t slot = p / kPagesPerMapPage, bit = p % kPagesPerMapPage;
+        if (slot < maps.size()) maps[slot][4 + bit / 8] |= std::uint8_t(1 << (bit % 8));
+    };
+    for (std::uint32_t p : file.freePages()) mark(p);
+    for (std::uint32_t p = file.pageCount(); p < maps.size() * kPagesPerMapPage; ++p) mark(p);
+    row.assign(kUsageMapRowSize, '\0');
+    auto* r = reinterpret_cast<std::uint8_t*>(row.data());
+    r[0] = 1;
+    for (std::size_t k = 0; k < maps.size(); ++k) {
+        if (Status s = file.write(mapPages[k], maps[k]); !s) return s;
+        put32(r + 1 + 4 * k, mapPages[k]);
+    }
+    return success();
+}
+
 } // namespace jet

@@ -16,4 +16,8 @@ namespace jet {
 // pages a reference map needs.
 Status buildUsageMap(std::vector<std::uint32_t> pages, PageFile& file, std::string& row);
 
+// Builds the global free-page map row of page 1 for the file as it stands;
+// writes the bitmap pages a file of more than 1024 pages needs.
+Status buildFreePageMap(PageFile& file, std::string& row);
+
 } // namespace jet

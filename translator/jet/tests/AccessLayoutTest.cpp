@@ -123,6 +123,9 @@ TdefShape shapeOf(const FileReader& reader, std::uint32_t page)
     TdefShape s;
     s.counts = hex(std::string(b.begin() + 0x14, b.begin() + 0x23));
     const std::size_t columns = le(b, 0x19, 2), logical = le(b, 0x1b, 4), real = le(b, 0x1f, 4);
+    // Each real index's first count: the table's rows, 0 in system tables.
+    for (std::size_t i = 0; i < real; ++i)
+        s.counts += " " + std::to_string(le(b, 0x2b + 8 * i, 4) == (b[0x14] == 0x53 ? 0 : le(b, 0x0c, 4)));
     std::size_t at = 0x2b + 8 * real;
     for (std::size_t c = 0; c < columns; ++c, at += 18) {
         std::string d(b.begin() + long(at), b.begin() + long(at) + 18);
@@ -205,6 +208,17 @@ TEST_F(AccessLayoutTest, CatalogueRowsMatchAccess)
     ASSERT_EQ(objects(*ours_, baseRoles()).size(), baseRoles().size());
     EXPECT_EQ(objects(*ours_, baseRoles()), objects(*reference("testV1997.mdb"), baseRoles()));
     EXPECT_EQ(objects(*ours_, {{"Table1", "table"}}), objects(*reference("testV1997.mdb"), {{"Table1", "table"}}));
+
+    // A data-definition query: parent, type, owner and flags (Access adds
+    // its own LvExtra and properties).
+    const auto queryRow = [this](const FileReader& reader, const std::string& name) {
+        for (const auto& r : rowsOf(reader, "MSysObjects"))
+            if (r[2].bytes == name)
+                return std::to_string(r[1].integer) + " " + std::to_string(r[3].integer) + " " + hex(r[6].bytes) + " " +
+                       std::to_string(r[7].integer);
+        return std::string("missing");
+    };
+    EXPECT_EQ(queryRow(*ours_, "MakeT5"), queryRow(*reference("queryTestV1997.mdb"), "DataDefinitionQuery"));
 
     // MSysDb's properties byte for byte, against the reference that holds
     // no more than the AccessVersion either.

@@ -43,6 +43,7 @@ struct ReadTable {
     std::vector<ReadIndex> indexes;
     std::vector<std::uint32_t> dataPages;    // from its usage map
     int maxColumns = 0;                      // columns a row may have, deleted ones included
+    std::vector<std::uint32_t> mapPages;     // pages holding its usage maps (rows and bitmap pages)
     // Pages of each long-value column, from the column's own usage map.
     std::vector<std::pair<int, std::vector<std::uint32_t>>> longValuePages;
 };
@@ -92,12 +93,19 @@ public:
     Status readRows(const ReadTable& table, std::vector<std::vector<ReadValue>>& rows, bool rawText = false,
                     std::vector<RowPosition>* positions = nullptr) const;
 
+    // The pages inside the file that the global free-page map (page 1)
+    // lists, and when asked the bitmap pages that map uses.
+    Status freePages(std::vector<std::uint32_t>& pages, std::vector<std::uint32_t>* bitmapPages = nullptr) const;
+
     // A user or system table by name from the catalogue.
     Status table(const std::string& name, ReadTable& out) const;
 
 private:
     FileReader() = default;
     Status pagesOfMap(std::uint32_t mapPointer, std::vector<std::uint32_t>& pages) const;
+    // Adds the pages a map row lives on: its data page, and a reference
+    // map's bitmap pages; nothing for a pointer it cannot follow.
+    void mapHolders(std::uint32_t mapPointer, std::vector<std::uint32_t>& pages) const;
     Status rowAt(std::uint32_t pointer, std::string& row, int depth = 0) const;
     Status longValue(const std::string& header, std::string& value) const;
 
