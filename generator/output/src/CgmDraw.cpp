@@ -37,7 +37,7 @@ class VdcPoints {
 
 RtgPoint Vdc(const MapContext* c, const Point2& p) { return RtgIntPoint(VdcX(c, p.x), VdcY(c, p.y)); }
 
-int DrawPoints(MapContext* context, const EntryGeometry* g, bool polygon) {
+int OutPoints(MapContext* context, const EntryGeometry* g, bool polygon) {
   VdcPoints points;
   if (!points.Reserve(g->count)) {
     SetMessage(context, polygon ? "_CGMOutPolygon, insufficient memory"
@@ -52,7 +52,34 @@ int DrawPoints(MapContext* context, const EntryGeometry* g, bool polygon) {
   return 0;
 }
 
-int DrawText(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+int CGMOutLine(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+  if (int rc = SetLineAttributes(context, s.lineType, WidthOfWeight(context, s.weight), s.colour))
+    return rc;
+  return OutPoints(context, g, false);
+}
+
+// Polygons and ellipses share the interior and edge attributes.
+int SetAreaAttributes(MapContext* context, const EntrySymbology& s) {
+  return SetFillAttributes(context, s.filled != 0, s.fillColour, s.lineType,
+                           WidthOfWeight(context, s.weight), s.colour);
+}
+
+int CGMOutPolygon(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+  if (int rc = SetAreaAttributes(context, s)) return rc;
+  return OutPoints(context, g, true);
+}
+
+int CGMOutEllipse(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+  if (int rc = SetAreaAttributes(context, s)) return rc;
+  CGM_CALL(context,
+           RTG_Ellipse(Vdc(context, g->origin), Vdc(context, g->firstEnd),
+                       Vdc(context, g->secondEnd)),
+           "RTG_Ellipse");
+  return 0;
+}
+
+int CGMOutText(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+  if (int rc = SetTextColour(context, s.colour)) return rc;
   const std::int32_t height = ToVdc(s.size / context->scale);
   if (height == 0) return 0;
   const double a = s.angle * kDegrees;
@@ -75,7 +102,8 @@ int DrawText(MapContext* context, const EntryGeometry* g, const EntrySymbology& 
   return 0;
 }
 
-int DrawSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+  if (int rc = SetTextColour(context, s.colour)) return rc;
   if (!s.font) {
     SetMessage(context, "No Resource Id Specified");
     return 1;
@@ -137,31 +165,18 @@ int DrawSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology
 
 }  // namespace
 
-int DrawEntry(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
+int CGMOutEntry(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
   switch (g->kind) {
     case kGeometryPolyline:
-      if (int rc = SetLineAttributes(context, s.lineType, WidthOfWeight(context, s.weight), s.colour))
-        return rc;
-      return DrawPoints(context, g, false);
+      return CGMOutLine(context, g, s);
     case kGeometryPolygon:
-    case kGeometryEllipse: {
-      const long width = WidthOfWeight(context, s.weight);
-      if (int rc = SetFillAttributes(context, s.filled != 0, s.fillColour, s.lineType, width,
-                                     s.colour))
-        return rc;
-      if (g->kind == kGeometryPolygon) return DrawPoints(context, g, true);
-      CGM_CALL(context,
-               RTG_Ellipse(Vdc(context, g->origin), Vdc(context, g->firstEnd),
-                           Vdc(context, g->secondEnd)),
-               "RTG_Ellipse");
-      return 0;
-    }
+      return CGMOutPolygon(context, g, s);
+    case kGeometryEllipse:
+      return CGMOutEllipse(context, g, s);
     case kGeometryText:
-      if (int rc = SetTextColour(context, s.colour)) return rc;
-      return DrawText(context, g, s);
+      return CGMOutText(context, g, s);
     case kGeometrySymbol:
-      if (int rc = SetTextColour(context, s.colour)) return rc;
-      return DrawSymbol(context, g, s);
+      return CGMOutSymbol(context, g, s);
     default:
       return 0;
   }

@@ -44,5 +44,6 @@ int SetFillAttributes(MapContext* context, bool filled, const std::uint8_t fill[
                       long width, const std::uint8_t edge[3]);
 int SetTextColour(MapContext* context, const std::uint8_t rgb[3]);
 
-// Draws one entry's geometry with the given symbology.
-int DrawEntry(MapContext* context, const EntryGeometry* geometry, const EntrySymbology& symbology);
+// Draws one entry's geometry with the given symbology (CGMOutLine,
+// CGMOutPolygon, CGMOutEllipse, CGMOutText or CGMOutSymbol by its kind).
+int CGMOutEntry(MapContext* context, const EntryGeometry* geometry, const EntrySymbology& symbology);

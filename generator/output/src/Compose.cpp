@@ -131,7 +131,7 @@ int WriteOverlays(MapContext* context) {
                     e->overlay);
       if (int rc = StartPicture(context, name, true)) return rc;
     }
-    if (DrawEntry(context, e->geometry, e->symbology)) return 1;
+    if (CGMOutEntry(context, e->geometry, e->symbology)) return 1;
     previous = e;
   }
   return 0;
@@ -209,7 +209,7 @@ int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& ent
 
   CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
   for (std::size_t i = first; i < end; ++i)
-    if (DrawEntry(context, entries[i]->geometry, entries[i]->symbology)) return 1;
+    if (CGMOutEntry(context, entries[i]->geometry, entries[i]->symbology)) return 1;
   CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
   return 0;
 }

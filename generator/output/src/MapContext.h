@@ -109,8 +109,6 @@ struct HotspotEntry {
   HotspotEntry* next = nullptr;
 };
 
-using Rgb = std::uint8_t[3];
-
 struct AttributeState {
   int interiorStyle = 0;
   std::uint8_t fillColour[3] = {};

@@ -228,3 +228,63 @@ TEST(Render, RotatedTextRunsAlongItsAngle) {
     EXPECT_GT(yellowAt(along, 30), 0.05) << along << " along the text's direction";
   for (double along : {-150.0, 150.0}) EXPECT_LT(yellowAt(along, 0), 0.01) << along << " along x";
 }
+
+// The metafile descriptor in both encodings, element by element, up to the
+// first picture.
+TEST(Render, MetafileDescriptorInBothEncodings) {
+  auto descriptor = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> head;
+    for (const std::string& l : lines) {
+      if (l.rfind("BEGPIC", 0) == 0) break;
+      head.push_back(l);
+    }
+    return head;
+  };
+  Context text = NewContext();
+  const std::string textPath = TempPath("descriptor.cgm");
+  const auto clear = descriptor(ComposeText(text.get(), "descriptor.cgm", {0, 0, 0}, {1, 1, 0}));
+  const std::vector<std::string> common = {
+      "MFVERSION 4;",
+      "MFDESC \"Data Created by Plenvia Web Map\";",
+      "MFELEMLIST \"DRAWINGSET BEGMFDEFAULTS ENDMFDEFAULTS COLRINDEXPREC MAXCOLRINDEX",
+      " INTEGERPREC REALPREC INDEXPREC COLRPREC COLRVALUEEXT FONTLIST CHARSETLIST",
+      " CHARCODING SCALEMODE COLRMODE LINEWIDTHMODE MARKERSIZEMODE EDGEWIDTHMODE",
+      " VDCINTEGERPREC\";",
+      "VDCTYPE INTEGER;"};
+  std::vector<std::string> expected = {"BEGMF \"" + textPath + "\";"};
+  expected.insert(expected.end(), common.begin(), common.end());
+  for (const char* l : {"INTEGERPREC -32767 32767;", "REALPREC -32767.0 32767.0 5;",
+                        "INDEXPREC 0 255;", "COLRPREC 255;", "COLRINDEXPREC 255;",
+                        "MAXCOLRINDEX 255;", "BEGMFDEFAULTS;", "VDCINTEGERPREC -32767 32767;",
+                        "VDCEXT -32000 -32000 32000 32000;", "ENDMFDEFAULTS;",
+                        "FONTLIST \"novagraf/LEROY_NF\" \"novagraf/LEROY_NF/monospaced\" "
+                        "\"novagraf/JOE_BLOW\"",
+                        " \"novagraf/JOE_BLOW/monospaced\";",
+                        "COLRVALUEEXT 0 0 0 255 255 255;"})
+    expected.push_back(l);
+  EXPECT_EQ(clear, expected);
+
+  Context binary = NewContext();
+  const std::string binaryPath = TempPath("descriptor-binary.cgm");
+  const PLXPoint extent[2] = {{0, 0, 0}, {1, 1, 0}};
+  ASSERT_EQ(PLXWriteCGM(binary.get(), binaryPath.c_str(), extent, "255", "!"), 0);
+  std::string decoded, error;
+  ASSERT_TRUE(rtgdecode::decodeToClearText(ReadAll(binaryPath), decoded, error)) << error;
+  std::vector<std::string> lines;
+  std::istringstream in(decoded);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  // Binary: precisions as bit counts, and no row for ENDMFDEFAULTS.
+  EXPECT_EQ(descriptor(lines),
+            (std::vector<std::string>{
+                "BEGMF \"" + binaryPath + "\";", "MFVERSION 4;",
+                "MFDESC \"Data Created by Plenvia Web Map\";",
+                "MFELEMLIST \"DRAWINGSET BEGMFDEFAULTS COLRINDEXPREC MAXCOLRINDEX INTEGERPREC "
+                "REALPREC INDEXPREC COLRPREC COLRVALUEEXT FONTLIST CHARSETLIST CHARCODING "
+                "SCALEMODE COLRMODE LINEWIDTHMODE MARKERSIZEMODE EDGEWIDTHMODE VDCINTEGERPREC\";",
+                "VDCTYPE INTEGER;", "INTEGERPREC 16;", "REALPREC 1 16 16;", "INDEXPREC 16;",
+                "COLRPREC 8;", "COLRINDEXPREC 8;", "MAXCOLRINDEX 255;", "BEGMFDEFAULTS;",
+                "VDCINTEGERPREC 16;", "VDCEXT -32000 -32000 32000 32000;", "ENDMFDEFAULTS;",
+                "FONTLIST \"novagraf/LEROY_NF\" \"novagraf/LEROY_NF/monospaced\" "
+                "\"novagraf/JOE_BLOW\" \"novagraf/JOE_BLOW/monospaced\";",
+                "COLRVALUEEXT 0 0 0 255 255 255;"}));
+}

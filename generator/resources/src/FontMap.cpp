@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +39,21 @@ bool ReadCrossReference(const char* line, CrossReference* entry) {
   return true;
 }
 
+// Closes a font map file however its reading ends.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads the lines of `file` that are not comments, in pieces of at most 249
+// characters, into `keep` (which adds what it reads to its list).
+template <class Keep>
+void ReadFontMapLines(std::FILE* file, Keep keep) {
+  char line[kLinePiece];
+  while (std::fgets(line, sizeof line, file))
+    if (!IsComment(line)) keep(line);
+}
+
 }  // namespace
 
 bool IsResourceFileName(const char* name) {
@@ -60,25 +77,37 @@ SymbolFontLists::~SymbolFontLists() = default;
 int SymbolFontLists::IsSymbolFont(int fontNumber, const char* fontMapName, std::string& errorText,
                                   const FontReportFn& report) {
   if (!fontMapName || !*fontMapName || IsResourceFileName(fontMapName)) return 0;
-  auto it = impl_->lists.find(fontMapName);
-  if (it == impl_->lists.end()) {
-    std::FILE* file = std::fopen(fontMapName, "r");
-    if (!file) {
-      errorText = std::string("Unable to open fontmap Xref file: ") + fontMapName;
-      if (report) report(kCheckFailed, errorText.c_str());
-      return 0;
+  auto failed = [&](const char* text) {
+    errorText = text;
+    if (report) report(kCheckFailed, errorText.c_str());
+    return 0;
+  };
+  const std::vector<int>* numbers = nullptr;
+  bool recordMade = false;
+  auto it = impl_->lists.end();
+  try {
+    const std::string name = fontMapName;
+    it = impl_->lists.find(name);
+    if (it == impl_->lists.end()) {
+      FileHandle file(std::fopen(fontMapName, "r"));
+      if (!file) return failed(("Unable to open fontmap Xref file: " + name).c_str());
+      it = impl_->lists.emplace(name, std::vector<int>()).first;
+      recordMade = true;
+      std::vector<int>& list = it->second;
+      ReadFontMapLines(file.get(), [&](const char* line) {
+        int number = 0;
+        if (std::sscanf(line, "%d", &number) == 1) list.push_back(number);
+      });
     }
-    std::vector<int> numbers;
-    char line[kLinePiece];
-    while (std::fgets(line, sizeof line, file)) {
-      if (IsComment(line)) continue;
-      int number = 0;
-      if (std::sscanf(line, "%d", &number) == 1) numbers.push_back(number);
-    }
-    std::fclose(file);
-    it = impl_->lists.emplace(fontMapName, std::move(numbers)).first;
+    numbers = &it->second;
+  } catch (const std::bad_alloc&) {
+    // A list cut short would answer wrongly for the rest of the run; the
+    // next check reads the file again.
+    if (recordMade) impl_->lists.erase(it);
+    return failed(recordMade ? "Insufficient memory while loading fontmap Xref file"
+                             : "Insufficient memory while loading fontmap file");
   }
-  for (int n : it->second)
+  for (int n : *numbers)
     if (n == fontNumber) return 1;
   if (report) report(kCheckFailed, errorText.c_str());
   return 0;
@@ -112,25 +141,37 @@ int FontMapCache::LookupFont(Font** font, const char* fontKey, const char* fontM
   };
   if (IsResourceFileName(fontMapName)) return openFont(fontMapName, fontKey);
 
-  auto it = impl_->maps.find(fontMapName);
-  if (it == impl_->maps.end()) {
-    std::FILE* file = std::fopen(fontMapName, "r");
-    if (!file) {
-      if (message && messageSize)
-        std::snprintf(message, messageSize, "Unable to open fontmap Xref file: %s", fontMapName);
-      return 1;
+  const std::vector<CrossReference>* entries = nullptr;
+  bool recordMade = false;
+  auto it = impl_->maps.end();
+  try {
+    const std::string name = fontMapName;
+    it = impl_->maps.find(name);
+    if (it == impl_->maps.end()) {
+      FileHandle file(std::fopen(fontMapName, "r"));
+      if (!file) {
+        if (message && messageSize)
+          std::snprintf(message, messageSize, "Unable to open fontmap Xref file: %s", fontMapName);
+        return 1;
+      }
+      it = impl_->maps.emplace(name, std::vector<CrossReference>()).first;
+      recordMade = true;
+      std::vector<CrossReference>& list = it->second;
+      ReadFontMapLines(file.get(), [&](const char* line) {
+        CrossReference entry;
+        if (ReadCrossReference(line, &entry)) list.push_back(std::move(entry));
+      });
     }
-    std::vector<CrossReference> entries;
-    char line[kLinePiece];
-    while (std::fgets(line, sizeof line, file)) {
-      if (IsComment(line)) continue;
-      CrossReference entry;
-      if (ReadCrossReference(line, &entry)) entries.push_back(std::move(entry));
-    }
-    std::fclose(file);
-    it = impl_->maps.emplace(fontMapName, std::move(entries)).first;
+    entries = &it->second;
+  } catch (const std::bad_alloc&) {
+    if (recordMade) impl_->maps.erase(it);
+    if (message && messageSize)
+      std::snprintf(message, messageSize, "%s",
+                    recordMade ? "Insufficient memory while loading fontmap Xref file"
+                               : "Unable to Allocate Memory for fontmap");
+    return 1;
   }
-  for (const CrossReference& entry : it->second)
+  for (const CrossReference& entry : *entries)
     if (entry.key == fontKey || entry.key == "*")
       return openFont(entry.file.c_str(), entry.fontName.c_str());
   return 0;
