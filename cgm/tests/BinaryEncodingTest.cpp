@@ -486,3 +486,12 @@ TEST(BinaryEncoding, RealVdcInEveryRealFormat) {
             << c.form << " " << c.whole;
     }
 }
+
+TEST(BinaryEncoding, ElementListLeavesOutTheClearTextOnlyRows) {
+    const int32_t rows[] = {RTG_EL_INCRLINE, RTG_EL_NOOP,           RTG_EL_INCRDISJTLINE,
+                            RTG_EL_INCRMARKER, RTG_EL_INCRPOLYGON, RTG_EL_INCRPOLYGONSET,
+                            RTG_EL_VERSION4};
+    EXPECT_BYTES(binary([&] { EXPECT_EQ(RTG_MFElementList({7, rows}), 0); }),
+                 header(1, 11, 10) + word(2) + word(0) + word(0) + word(0xFFFF) + word(6));
+    EXPECT_EQ(binary([&] { EXPECT_EQ(RTG_MFElementList({1, rows}), RTG_ERR_EMPTY_LIST); }), "");
+}
