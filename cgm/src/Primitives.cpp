@@ -154,6 +154,8 @@ int RTG_AsfList(const RtgAsfList& flags) {
                 out.enumerated(values, flags.values[i]);
             }
         } else {
+            // A binary enumerated value is its 16-bit number; the list only
+            // matters for the keywords of the clear text.
             forEachExpandedPair(flags, [&](int type, int value) {
                 out.enumerated(values, type);
                 out.enumerated(values, value);

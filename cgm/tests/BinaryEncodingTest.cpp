@@ -419,3 +419,79 @@ TEST(BinaryEncoding, EnumeratedArgumentsOutsideTheirListsWriteNothing) {
                   "")
             << i;
 }
+
+TEST(BinaryEncoding, EachPseudoTypeExpandsIntoItsTypes) {
+    struct Case { int32_t pseudo; int first, last; };
+    const Case cases[] = {
+        {RTG_ASF_ALL, 0, 17},     {RTG_ASF_ALLLINE, 0, 2}, {RTG_ASF_ALLMARKER, 3, 5},
+        {RTG_ASF_ALLTEXT, 6, 10}, {RTG_ASF_ALLFILL, 11, 14}, {RTG_ASF_ALLEDGE, 15, 17},
+    };
+    for (const Case& c : cases) {
+        const int32_t value = RTG_ASF_BUNDLED;
+        const int pairs = c.last - c.first + 1;
+        std::string expected = pairs * 4 > 30 ? header(5, 35, 31) + word(pairs * 4)
+                                              : header(5, 35, pairs * 4);
+        for (int t = c.first; t <= c.last; ++t) expected += word(t) + word(1);
+        EXPECT_BYTES(binary([&] { EXPECT_EQ(RTG_AsfList({1, &c.pseudo, &value}), 0); }),
+                     expected)
+            << c.pseudo;
+    }
+}
+
+TEST(BinaryEncoding, IndexAndColourValuesAtEveryPrecision) {
+    struct Case { int bits; std::string index, colour; };
+    const Case cases[] = {
+        {8, bytes({0xFE}), bytes({0xC8})},
+        {16, bytes({0xFF, 0xFE}), bytes({0x00, 0xC8})},
+        {24, bytes({0xFF, 0xFF, 0xFE}), bytes({0x00, 0x00, 0xC8})},
+        {32, bytes({0xFF, 0xFF, 0xFF, 0xFE}), bytes({0x00, 0x00, 0x00, 0xC8})},
+    };
+    auto padded = [](const std::string& s) { return s.size() % 2 ? s + bytes({0}) : s; };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.index.size());
+        const std::string out = binary([&] {
+            RTG_IndexPrec(c.bits, 0);
+            RTG_ColorPrec(c.bits);
+            RTG_ColorIndexPrec(c.bits);
+            RTG_EdgeType(-2);                      // IX
+            RTG_MaxColorIndex(200);                // CI
+            RTG_EdgeColor(colour(1, 200, 200, 200));  // CD
+        });
+        EXPECT_BYTES(out, header(1, 6, 2) + word(c.bits) + header(1, 7, 2) + word(c.bits) +
+                              header(1, 8, 2) + word(c.bits) + header(5, 27, n) +
+                              padded(c.index) + header(1, 9, n) + padded(c.colour) +
+                              header(5, 29, 3 * n) + padded(c.colour + c.colour + c.colour))
+            << c.bits;
+    }
+}
+
+TEST(BinaryEncoding, RealVdcInEveryRealFormat) {
+    struct Case { double form, whole; int32_t fraction; std::string value; };
+    const Case cases[] = {
+        {1, 16, 16, bytes({0xFF, 0xFE, 0x80, 0x00})},
+        {1, 32, 32, bytes({0xFF, 0xFF, 0xFF, 0xFE, 0x80, 0, 0, 0})},
+        {0, 9, 23, bytes({0xBF, 0xC0, 0, 0})},
+        {0, 12, 52, bytes({0xBF, 0xF8, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const Case& c : cases) {
+        const std::string out = binary([&] {
+            RTG_VdcType(RTG_VDC_REAL);
+            RTG_RealPrec(RTG_EL_VDCREALPREC, c.form, c.whole, c.fraction);
+            RTG_VdcExtent(RtgRealPoint(-1.5, -1.5), RtgRealPoint(-1.5, -1.5));
+        });
+        const int n = static_cast<int>(c.value.size());
+        const std::string extent = 4 * n > 30 ? header(2, 6, 31) + word(4 * n)
+                                              : header(2, 6, 4 * n);
+        EXPECT_BYTES(out.substr(4 + 8), extent + c.value + c.value + c.value + c.value)
+            << c.form << " " << c.whole;
+    }
+}
+
+TEST(BinaryEncoding, ElementListLeavesOutTheClearTextOnlyRows) {
+    const int32_t rows[] = {RTG_EL_INCRLINE, RTG_EL_NOOP,           RTG_EL_INCRDISJTLINE,
+                            RTG_EL_INCRMARKER, RTG_EL_INCRPOLYGON, RTG_EL_INCRPOLYGONSET,
+                            RTG_EL_VERSION4};
+    EXPECT_BYTES(binary([&] { EXPECT_EQ(RTG_MFElementList({7, rows}), 0); }),
+                 header(1, 11, 10) + word(2) + word(0) + word(0) + word(0xFFFF) + word(6));
+    EXPECT_EQ(binary([&] { EXPECT_EQ(RTG_MFElementList({1, rows}), RTG_ERR_EMPTY_LIST); }), "");
+}

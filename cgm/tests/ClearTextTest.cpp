@@ -185,3 +185,76 @@ TEST(ClearText, StructureAttributes) {
               "APSATTR \"Actions\" 14 1 'openurl \"http://h/x?a=1\"';\n"
               "APSATTR \"R\" 12 2 0.50 -2.0;\n");
 }
+
+TEST(ClearText, EveryEnumeratedValueIsItsKeyword) {
+    struct Case { std::function<int()> call; const char* written; };
+    auto align = [](int h, int v) {
+        RtgTextAlignment a;
+        a.horizontal = h;
+        a.vertical = v;
+        return RTG_TextAlign(a);
+    };
+    auto text = [](int final) {
+        RtgText t;
+        t.final = final;
+        t.text = "t";
+        return RTG_Text(t);
+    };
+    const Case cases[] = {
+        {[] { return RTG_VdcType(0); }, "VDCTYPE INTEGER;"},
+        {[] { return RTG_VdcType(1); }, "VDCTYPE REAL;"},
+        {[] { return RTG_ScaleMode(0, 1.0); }, "SCALEMODE ABSTRACT 1.0;"},
+        {[] { return RTG_ScaleMode(1, 1.0); }, "SCALEMODE METRIC 1.0;"},
+        {[] { return RTG_ColorMode(0); }, "COLRMODE INDEXED;"},
+        {[] { return RTG_ColorMode(1); }, "COLRMODE DIRECT;"},
+        {[] { return RTG_LineWidthMode(0); }, "LINEWIDTHMODE ABS;"},
+        {[] { return RTG_LineWidthMode(1); }, "LINEWIDTHMODE SCALED;"},
+        {[] { return RTG_MarkerSizeMode(0); }, "MARKERSIZEMODE ABS;"},
+        {[] { return RTG_MarkerSizeMode(1); }, "MARKERSIZEMODE SCALED;"},
+        {[] { return RTG_EdgeWidthMode(0); }, "EDGEWIDTHMODE ABS;"},
+        {[] { return RTG_EdgeWidthMode(1); }, "EDGEWIDTHMODE SCALED;"},
+        {[] { return RTG_EdgeVisible(0); }, "EDGEVIS OFF;"},
+        {[] { return RTG_EdgeVisible(1); }, "EDGEVIS ON;"},
+        {[] { return RTG_TextPrec(0); }, "TEXTPREC STRING;"},
+        {[] { return RTG_TextPrec(1); }, "TEXTPREC CHAR;"},
+        {[] { return RTG_TextPrec(2); }, "TEXTPREC STROKE;"},
+        {[] { return RTG_TextPath(0); }, "TEXTPATH RIGHT;"},
+        {[] { return RTG_TextPath(1); }, "TEXTPATH LEFT;"},
+        {[] { return RTG_TextPath(2); }, "TEXTPATH UP;"},
+        {[] { return RTG_TextPath(3); }, "TEXTPATH DOWN;"},
+        {[&] { return align(0, 0); }, "TEXTALIGN NORMHORIZ NORMVERT 0.0 0.0;"},
+        {[&] { return align(1, 1); }, "TEXTALIGN LEFT TOP 0.0 0.0;"},
+        {[&] { return align(2, 2); }, "TEXTALIGN CTR CAP 0.0 0.0;"},
+        {[&] { return align(3, 3); }, "TEXTALIGN RIGHT HALF 0.0 0.0;"},
+        {[&] { return align(4, 4); }, "TEXTALIGN CONTHORIZ BASE 0.0 0.0;"},
+        {[&] { return align(0, 5); }, "TEXTALIGN NORMHORIZ BOTTOM 0.0 0.0;"},
+        {[&] { return align(0, 6); }, "TEXTALIGN NORMHORIZ CONTVERT 0.0 0.0;"},
+        {[] { return RTG_InteriorStyle(0); }, "INTSTYLE HOLLOW;"},
+        {[] { return RTG_InteriorStyle(1); }, "INTSTYLE SOLID;"},
+        {[] { return RTG_InteriorStyle(2); }, "INTSTYLE PAT;"},
+        {[] { return RTG_InteriorStyle(3); }, "INTSTYLE HATCH;"},
+        {[] { return RTG_InteriorStyle(4); }, "INTSTYLE EMPTY;"},
+        {[&] { return text(0); }, "TEXT 0 0 NOTFINAL \"t\";"},
+        {[&] { return text(1); }, "TEXT 0 0 FINAL \"t\";"},
+        {[] { return RTG_BeginStructure({"a", "b", 0}); }, "BEGAPS \"a\" \"b\" STLIST;"},
+        {[] { return RTG_BeginStructure({"a", "b", 1}); }, "BEGAPS \"a\" \"b\" PIC;"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clearText([&] { EXPECT_EQ(c.call(), 0); }), std::string(c.written) + "\n")
+            << c.written;
+}
+
+TEST(ClearText, EveryAspectSourceFlagTypeIsItsKeyword) {
+    const char* keywords[] = {
+        "LINETYPE",  "LINEWIDTH", "LINECOLR",  "MARKERTYPE", "MARKERSIZE", "MARKERCOLR",
+        "TEXTFONTINDEX", "TEXTPREC", "CHAREXPAN", "CHARSPACE", "TEXTCOLR", "INTSTYLE",
+        "FILLCOLR",  "HATCHINDEX", "PATINDEX", "EDGETYPE",   "EDGEWIDTH",  "EDGECOLR",
+        "ALL",       "ALLLINE",   "ALLMARKER", "ALLTEXT",    "ALLFILL",    "ALLEDGE",
+    };
+    for (int32_t type = 0; type < 24; ++type) {
+        const int32_t value = type % 2;
+        EXPECT_EQ(clearText([&] { EXPECT_EQ(RTG_AsfList({1, &type, &value}), 0); }),
+                  std::string("ASF ") + keywords[type] + (value ? " BUNDLED;\n" : " INDIV;\n"))
+            << type;
+    }
+}

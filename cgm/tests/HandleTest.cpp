@@ -146,3 +146,29 @@ TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock) {
     }
     failAt = -1;
 }
+
+TEST_F(Handles, TheBufferIsFlushedWhenFewerThan16BytesAreFree) {
+    const int h = open("a.cgm");
+    RTG_SetActiveHandle(h);
+    std::vector<RtgPoint> points(2042, RtgIntPoint(1, 1));
+    ASSERT_EQ(RTG_Line({2042, points.data()}), 0);  // 4 + 8168 = 8172 bytes
+    EXPECT_EQ(RTG_EndPicture(), 0);                  // 17 bytes were free
+    EXPECT_EQ(RTG_EndPicture(), 0);                  // 17 were free before it, 15 after
+    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 0u);
+    EXPECT_EQ(RTG_EndPicture(), 0);  // 15 free: the 8176 bytes are flushed first
+    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 8176u);
+    RTG_CloseCgmFile(h);
+    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 8178u);
+}
+
+TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace) {
+    const int h = open("a.cgm", RTG_ENCODING_CLEARTEXT);
+    RTG_SetActiveHandle(h);
+    const std::string text(20000, 'x');
+    // "MFDESC" and the blank go in first, then the quoted text in one write:
+    // 8184 bytes fill the buffer, then 8191, then the rest waits.
+    ASSERT_EQ(RTG_MFDescription(text.c_str()), 0);
+    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 2u * 8191);
+    RTG_CloseCgmFile(h);
+    EXPECT_EQ(readFile(dir.file("a.cgm")), "MFDESC\n \"" + text + "\";\n");
+}

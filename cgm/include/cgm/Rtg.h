@@ -176,9 +176,10 @@ union RtgValue {
 inline RtgValue RtgInt(int32_t v) { RtgValue s{}; s.r = 0.0; s.i = v; return s; }
 inline RtgValue RtgReal(double v) { RtgValue s{}; s.r = v; return s; }
 
+// Value-initialized slots are all zero bytes (x.i == 0, or x.r == 0.0).
 struct RtgPoint {
-    RtgValue x;
-    RtgValue y;
+    RtgValue x{};
+    RtgValue y{};
 };
 
 inline RtgPoint RtgIntPoint(int32_t x, int32_t y) { return {RtgInt(x), RtgInt(y)}; }
@@ -190,15 +191,15 @@ struct RtgPointList {
 };
 
 struct RtgText {
-    RtgPoint origin;
+    RtgPoint origin{};
     int32_t final = RTG_FINAL;  // 0 = not final, 1 = final
     const char* text = "";
 };
 
 struct RtgRestrictedText {
-    RtgValue width;
-    RtgValue height;
-    RtgPoint origin;
+    RtgValue width{};
+    RtgValue height{};
+    RtgPoint origin{};
     int32_t final = RTG_FINAL;
     const char* text = "";
 };
