@@ -96,7 +96,13 @@ TEST(Selection, SelectForSourceTakesTheEntriesOfItsSource)
     ReleaseSelection(*loaded.map, std::move(selection));
 
     std::string roads = "Roads";
-    EXPECT_TRUE(SelectForSource(*loaded.map, roads, {0, 0}, {0, 0})->entries.empty());   // Near not in force
+    const auto notInForce = SelectForSource(*loaded.map, roads, {0, 0}, {0, 0});
+    EXPECT_TRUE(notInForce->entries.empty());   // Near not in force
+    ElementIdentity road;
+    road.sourceType = kSourceTalvenDirect;
+    road.column3 = 3;
+    ElementMatch nothing;
+    EXPECT_FALSE(MatchElement(*loaded.map, notInForce.get(), road, nothing));
     EXPECT_EQ(SelectForSource(*loaded.map, roads, {0, 0}, {50, 20})->entries.size(), 2u);
 
     std::string unknown = "Nope";
@@ -176,6 +182,39 @@ TEST(Selection, SessionMarkersAndTheMarkersRole)
     EXPECT_EQ(match.url, "/m/PLX_SESSION_MARKERS/fire/7");
     marker.markerName = "Fire";
     EXPECT_FALSE(MatchElement(*loaded.map, selection.get(), marker, match));
+}
+
+TEST(Selection, MarkersEntriesKeepTheOverlayOfTheViewThatLastDrewWithTheRule)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(
+        "[FEATURESET Fires]\r\nconnect=PLX_SESSION_MARKERS\r\n"
+        "[FEATUREVIEW First]\r\nfeatureset=Fires\r\n[FEATUREVIEW Drawn]\r\nfeatureset=Fires\r\ndisplayrule=Red\r\n"
+        "[FEATUREVIEW Marked]\r\nfeatureset=Fires\r\ndisplayrule=Red\r\n"
+        "[THRESHOLD T]\r\n[DISPLAYSET M]\r\nthreshold=T\r\nmarkers=Marked\r\n"
+        "[DISPLAYSET S]\r\nthreshold=T\r\ndisplay=First,Drawn\r\n"
+        "[DISPLAYRULE Red]\r\ncolor=3\r\n");
+    std::string name = kSessionMarkerSource;
+    const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
+    ASSERT_TRUE(selection);
+    ASSERT_EQ(selection->entries.size(), 3u);
+    ASSERT_EQ(selection->entries[0].view, View(loaded, "MARKED"));   // M before S in the name map
+    ElementIdentity marker;
+    marker.kind = kIdentitySessionMarker;
+    marker.sourceType = kSourceSessionMarkers;
+    ElementMatch match;
+    // Nothing has drawn with Red yet when the markers entry is met: overlay 0;
+    // the display entry Drawn then decides.
+    ASSERT_TRUE(MatchElement(*loaded.map, selection.get(), marker, match));
+    EXPECT_EQ(match.draw, RuleAttributes(loaded, "RED"));
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "DRAWN")->Serial());
+
+    std::string again = kSessionMarkerSource;
+    auto markersOnly = SelectForSource(*loaded.map, again, {0, 0}, {0, 0});
+    markersOnly->entries.resize(1);
+    ASSERT_TRUE(MatchElement(*loaded.map, markersOnly.get(), marker, match));
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "DRAWN")->Serial());   // as Drawn left it
+    EXPECT_NE(View(loaded, "MARKED")->Serial(), View(loaded, "DRAWN")->Serial());
 }
 
 TEST(Selection, DisplaySetsAreVisitedInTheNameMapsOrder)
