@@ -26,10 +26,13 @@ void ReportElement(const DesignFilePass& pass, std::string_view message, const s
 }
 
 // The selection window: the clip rectangle in master units, or all zero.
+// Units not known yet are taken as 1 UOR per master unit, as the pass then
+// draws with.
 void SelectionWindow(const TranslationSettings& t, double window[4])
 {
+    const double uors = t.uorsPerMasterUnit > 0 ? t.uorsPerMasterUnit : 1.0;
     for (int i = 0; i < 4; ++i)
-        window[i] = (t.clip && t.uorsPerMasterUnit > 0) ? t.clipRectangle[i] / t.uorsPerMasterUnit : 0.0;
+        window[i] = t.clip ? t.clipRectangle[i] / uors : 0.0;
 }
 
 void ElementRange(const RawElement& element, std::int32_t range[6])

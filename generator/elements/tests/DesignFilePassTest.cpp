@@ -129,6 +129,46 @@ TEST_F(Pass, UnitsComeFromTheFirstControlBlockAndLinesArriveInMasterUnits)
     EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(Pass, TheSelectionWindowIsTheClipRectangleInMasterUnits)
+{
+    struct Case {
+        bool clip;
+        bool unusableUnits;   // UORs per subunit cleared in the control block
+        std::vector<double> window;
+        std::vector<std::string> reports;
+    };
+    const std::string path = Folder() + "/window.dgn";
+    const Case cases[] = {
+        // The first file's own units convert its clip rectangle.
+        {true, false, {1, 2, 3, 4}, {}},
+        {false, false, {0, 0, 0, 0}, {}},
+        // Unusable units: 1 UOR per master unit, for the window too.
+        {true, true, {10000, 20000, 30000, 40000},
+         {"Invalid units in design file, 1 UOR per master unit used " + path}},
+    };
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription(
+                  "design 2d\nunits uor-per-sub=1000 sub-per-master=10\nline 10000,20000 30000,40000\n", bytes, error),
+              0)
+        << error;
+    sources_["ROADS"] = SourceInfo{mdf::kSourceOxaDirect, 3};
+    for (const Case& c : cases) {
+        dgnwrite::Bytes file = bytes;
+        if (c.unusableUnits)
+            std::fill(file.begin() + 1116, file.begin() + 1120, 0);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), long(file.size()));
+        settings_.uorsPerMasterUnit = 0;
+        settings_.clip = c.clip;
+        const double clip[4] = {10000, 20000, 30000, 40000};
+        std::copy(clip, clip + 4, settings_.clipRectangle);
+        reports_.clear();
+        ASSERT_EQ(ReadDesignFile({"ROADS", path}, pass_), 0);
+        EXPECT_EQ(std::vector<double>(lastWindow_, lastWindow_ + 4), c.window) << c.unusableUnits;
+        EXPECT_EQ(reports_, c.reports);
+    }
+}
+
 TEST_F(Pass, MissingFilesNonDesignFilesAndUnknownSources)
 {
     sources_["ROADS"] = SourceInfo{mdf::kSourceOxaDirect, 3};
@@ -175,7 +215,10 @@ TEST_F(Pass, OxaIdentityWithAttributeLinkageAndItsEntityMarkerLine)
         "line 0,0 1000,1000\n"
         "  link dmrs entity=3 mslink=1234\n"
         "  link dmrs entity=7 mslink=42\n"
-        "line 0,0 10,10\n";
+        "line 0,0 10,10\n"
+        "line 0,0 20,20\n"
+        "  link dmrs entity=7 mslink=42\n"
+        "  link dmrs entity=9 mslink=43\n";
     const std::string path = WriteDesign("oxa.dgn", description);
     const auto listing = Listing(description);
     sources_["ROADS"] = SourceInfo{mdf::kSourceOxaDirect, 3};
@@ -186,7 +229,7 @@ TEST_F(Pass, OxaIdentityWithAttributeLinkageAndItsEntityMarkerLine)
     FileEntry entry{"ROADS", path, 5, -1, -1};
     ASSERT_EQ(ReadDesignFile(entry, pass), 0);
     lists.Close();
-    ASSERT_EQ(seen_.size(), 2u);
+    ASSERT_EQ(seen_.size(), 3u);
     const mdf::ElementIdentity& oxa = seen_[0];
     EXPECT_EQ(oxa.kind, mdf::kIdentityOxa);
     EXPECT_EQ(oxa.featureMslink, 1234);
@@ -196,10 +239,16 @@ TEST_F(Pass, OxaIdentityWithAttributeLinkageAndItsEntityMarkerLine)
     EXPECT_EQ(oxa.column3, 5);
     EXPECT_EQ(seen_[1].kind, mdf::kIdentityGeneric);   // no linkages: matched once, generic
     EXPECT_EQ(seen_[1].attributeEntity, 0);
+    // Only attribute linkages: generic, with the entity of the last of them.
+    EXPECT_EQ(seen_[2].kind, mdf::kIdentityGeneric);
+    EXPECT_EQ(seen_[2].attributeEntity, 9);
+    EXPECT_EQ(seen_[2].featureMslink, 0);
+    EXPECT_EQ(seen_[2].attributeMslink, 0);
+    EXPECT_EQ(seen_[2].summary.type, 3);
     EXPECT_EQ(ReadText(entityList),
               "ROADS|5|7|1234|42|" + path + "|" + std::to_string(listing[1].offset) + "\n");
     EXPECT_EQ(access((Folder() + "/features.txt").c_str(), F_OK), -1);   // never written, never created
-    EXPECT_EQ(DisplayCount(), 2);
+    EXPECT_EQ(DisplayCount(), 3);
 }
 
 TEST_F(Pass, TalvenElementWithTwoCandidatesUsesTheFirstThatMatches)

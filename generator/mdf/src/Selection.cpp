@@ -3,6 +3,9 @@
 #include "mdf/Selection.h"
 
 #include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <iterator>
 
 #include "common/IniFile.h"
 #include "mdf/FeatureSpec.h"
@@ -67,25 +70,58 @@ namespace {
 
 constexpr std::size_t kUrlBuffer = kUrlMax + 1;   // 500
 
-// Finds the placeholder without regard to (ASCII) case.
-std::size_t FindPlaceholder(const std::string& url, std::string_view placeholder)
+char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
-    const std::string upperUrl = common::UpperAscii(url);
-    return upperUrl.find(common::UpperAscii(placeholder));
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return UpperAsciiChar(x) == UpperAsciiChar(y); });
+}
+
+// Finds the placeholder without regard to (ASCII) case, comparing the URL
+// where it lies: upper-casing a copy of it for every placeholder of every
+// element was a noticeable part of a whole run. Every placeholder starts
+// with '%', which has no case, so a plain search finds the candidates.
+std::size_t FindPlaceholder(std::string_view url, std::string_view placeholder)
+{
+    assert(!placeholder.empty() && placeholder.front() == '%');
+    for (std::size_t at = url.find('%'); at != std::string_view::npos; at = url.find('%', at + 1)) {
+        if (url.size() - at < placeholder.size())
+            break;
+        if (SameIgnoringCase(url.substr(at, placeholder.size()), placeholder))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// Where the placeholder may be replaced: npos when the URL is already too
+// long or the placeholder does not occur.
+std::size_t SubstitutionPoint(const std::string& url, std::string_view placeholder)
+{
+    if (url.size() >= kUrlBuffer)
+        return std::string_view::npos;
+    return FindPlaceholder(url, placeholder);
 }
 
 // Replaces the first occurrence of the placeholder, unless the URL is
 // already too long or would become so.
-void Substitute(std::string& url, std::string_view placeholder, const std::string& value)
+void Substitute(std::string& url, std::string_view placeholder, std::string_view value)
 {
-    if (url.size() > kUrlBuffer)
-        return;
-    const std::size_t at = FindPlaceholder(url, placeholder);
-    if (at == std::string::npos)
-        return;
-    if (url.size() >= kUrlBuffer || url.size() - placeholder.size() + value.size() >= kUrlBuffer)
+    const std::size_t at = SubstitutionPoint(url, placeholder);
+    if (at == std::string_view::npos || url.size() - placeholder.size() + value.size() >= kUrlBuffer)
         return;
     url.replace(at, placeholder.size(), value);
+}
+
+// The same with a number written in decimal, formatted only when the
+// placeholder is there.
+void Substitute(std::string& url, std::string_view placeholder, long number)
+{
+    if (SubstitutionPoint(url, placeholder) == std::string_view::npos)
+        return;
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    Substitute(url, placeholder, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
 }  // namespace
@@ -101,15 +137,15 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
     switch (identity.sourceType) {
     case kSourceOxaDirect:
         Substitute(url, "%source%", identity.sourceName);
-        Substitute(url, "%entity%", std::to_string(identity.attributeEntity));
-        Substitute(url, "%mslink%", std::to_string(identity.attributeMslink));
+        Substitute(url, "%entity%", identity.attributeEntity);
+        Substitute(url, "%mslink%", identity.attributeMslink);
         break;
     case kSourceTalvenDirect:
         Substitute(url, "%source%", identity.sourceName);
-        Substitute(url, "%sid%", std::to_string(identity.column4));
-        Substitute(url, "%gid%", std::to_string(identity.column5));
-        Substitute(url, "%ufid%", std::to_string(identity.linkageNumber));
-        Substitute(url, "%fnum%", std::to_string(identity.firstShort));
+        Substitute(url, "%sid%", identity.column4);
+        Substitute(url, "%gid%", identity.column5);
+        Substitute(url, "%ufid%", identity.linkageNumber);
+        Substitute(url, "%fnum%", identity.firstShort);
         break;
     case kSourceSessionMarkers:
         Substitute(url, "%source%", kSessionMarkerSource);

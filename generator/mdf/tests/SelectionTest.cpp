@@ -96,7 +96,13 @@ TEST(Selection, SelectForSourceTakesTheEntriesOfItsSource)
     ReleaseSelection(*loaded.map, std::move(selection));
 
     std::string roads = "Roads";
-    EXPECT_TRUE(SelectForSource(*loaded.map, roads, {0, 0}, {0, 0})->entries.empty());   // Near not in force
+    const auto notInForce = SelectForSource(*loaded.map, roads, {0, 0}, {0, 0});
+    EXPECT_TRUE(notInForce->entries.empty());   // Near not in force
+    ElementIdentity road;
+    road.sourceType = kSourceTalvenDirect;
+    road.column3 = 3;
+    ElementMatch nothing;
+    EXPECT_FALSE(MatchElement(*loaded.map, notInForce.get(), road, nothing));
     EXPECT_EQ(SelectForSource(*loaded.map, roads, {0, 0}, {50, 20})->entries.size(), 2u);
 
     std::string unknown = "Nope";
@@ -178,19 +184,57 @@ TEST(Selection, SessionMarkersAndTheMarkersRole)
     EXPECT_FALSE(MatchElement(*loaded.map, selection.get(), marker, match));
 }
 
+TEST(Selection, MarkersEntriesKeepTheOverlayOfTheViewThatLastDrewWithTheRule)
+{
+    MdfLoader loader;
+    const auto loaded = loader.Load(
+        "[FEATURESET Fires]\r\nconnect=PLX_SESSION_MARKERS\r\n"
+        "[FEATUREVIEW First]\r\nfeatureset=Fires\r\n[FEATUREVIEW Drawn]\r\nfeatureset=Fires\r\ndisplayrule=Red\r\n"
+        "[FEATUREVIEW Marked]\r\nfeatureset=Fires\r\ndisplayrule=Red\r\n"
+        "[THRESHOLD T]\r\n[DISPLAYSET M]\r\nthreshold=T\r\nmarkers=Marked\r\n"
+        "[DISPLAYSET S]\r\nthreshold=T\r\ndisplay=First,Drawn\r\n"
+        "[DISPLAYRULE Red]\r\ncolor=3\r\n");
+    std::string name = kSessionMarkerSource;
+    const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
+    ASSERT_TRUE(selection);
+    ASSERT_EQ(selection->entries.size(), 3u);
+    ASSERT_EQ(selection->entries[0].view, View(loaded, "MARKED"));   // M before S in the name map
+    ElementIdentity marker;
+    marker.kind = kIdentitySessionMarker;
+    marker.sourceType = kSourceSessionMarkers;
+    ElementMatch match;
+    // Nothing has drawn with Red yet when the markers entry is met: overlay 0;
+    // the display entry Drawn then decides.
+    ASSERT_TRUE(MatchElement(*loaded.map, selection.get(), marker, match));
+    EXPECT_EQ(match.draw, RuleAttributes(loaded, "RED"));
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "DRAWN")->Serial());
+
+    std::string again = kSessionMarkerSource;
+    auto markersOnly = SelectForSource(*loaded.map, again, {0, 0}, {0, 0});
+    markersOnly->entries.resize(1);
+    ASSERT_TRUE(MatchElement(*loaded.map, markersOnly.get(), marker, match));
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "DRAWN")->Serial());   // as Drawn left it
+    EXPECT_NE(View(loaded, "MARKED")->Serial(), View(loaded, "DRAWN")->Serial());
+}
+
 TEST(Selection, DisplaySetsAreVisitedInTheNameMapsOrder)
 {
-    // S1 lands in bucket 0, S2 in bucket 1: S2 comes later and decides.
+    // S1 and AA land in bucket 0, S2 in bucket 1. Inside a bucket the name
+    // added last comes first: AA, S1, then S2, which decides.
     MdfLoader loader;
     const auto loaded = loader.Load(
         "[DATASOURCE D]\r\ntype=TLVdirect\r\n[FEATURESET F]\r\nconnect=D\r\n"
         "[FEATUREVIEW V2]\r\nfeatureset=F\r\ndisplayrule=R2\r\n[FEATUREVIEW V1]\r\nfeatureset=F\r\ndisplayrule=R1\r\n"
+        "[FEATUREVIEW V3]\r\nfeatureset=F\r\ndisplayrule=R1\r\n"
         "[DISPLAYSET S2]\r\nthreshold=T\r\ndisplay=V2\r\n[DISPLAYSET S1]\r\nthreshold=T\r\ndisplay=V1\r\n"
+        "[DISPLAYSET AA]\r\nthreshold=T\r\ndisplay=V3\r\n"
         "[DISPLAYRULE R1]\r\ncolor=1\r\n[DISPLAYRULE R2]\r\ncolor=2\r\n");
     std::string name = "D";
     const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
-    ASSERT_EQ(selection->entries.size(), 2u);
-    EXPECT_EQ(selection->entries[0].view, View(loaded, "V1"));
+    ASSERT_EQ(selection->entries.size(), 3u);
+    EXPECT_EQ(selection->entries[0].view, View(loaded, "V3"));
+    EXPECT_EQ(selection->entries[1].view, View(loaded, "V1"));
+    EXPECT_EQ(selection->entries[2].view, View(loaded, "V2"));
     ElementIdentity identity;
     identity.kind = kIdentityGeneric;
     ElementMatch match;
@@ -205,19 +249,62 @@ TEST(Selection, HotspotUrlLimits)
         std::string url;
     };
     const std::string pad470(470, 'p');
+    const std::string site(40, 's');
     const Case cases[] = {
         {"%MSLINK%-%Entity%-%mslink%", "42-7-%mslink%"},
+        {"%SITE_IP%/%Session%/%sOuRcE%/%entity", site + "/sess/PARCELS/%entity"},
+        {"%%mslink%%", "%42%"},
+        {"%session%/%site_ip%", "sess/" + site},   // order of the template does not matter
         {std::string(499, 'a'), std::string(499, 'a')},
         {std::string(500, 'a'), ""},
         {pad470 + "%mslink%", pad470 + "42"},
         {pad470 + "%site_ip%", pad470 + "%site_ip%"},   // the site address would reach 500
+        {std::string(459, 'p') + "%site_ip%", std::string(459, 'p') + site},            // 499 exactly
+        {std::string(460, 'p') + "%site_ip%", std::string(460, 'p') + "%site_ip%"},     // 500
         {"%nothing%", "%nothing%"},
+        {"%sid%%gid%%ufid%%fnum%%marker%%id%", "%sid%%gid%%ufid%%fnum%%marker%%id%"},   // not for OXA sources
     };
     MdfLoader loader;
     for (const Case& c : cases) {
         const auto loaded = loader.Load("[FEATUREVIEW V]\r\nfeatureset=F\r\nclick=" + c.click + "\r\n", 2);
-        loaded.map->SetSiteAddress(std::string(40, 's'));
-        EXPECT_EQ(BuildHotspotURL(*View(loaded, "V"), OxaIdentity(1), *loaded.map), c.url) << c.click.size();
+        loaded.map->SetSiteAddress(site);
+        loaded.map->SetSessionName("sess");
+        EXPECT_EQ(BuildHotspotURL(*View(loaded, "V"), OxaIdentity(1), *loaded.map), c.url) << c.click;
+    }
+}
+
+TEST(Selection, HotspotUrlPlaceholdersOfEachSourceType)
+{
+    // Each substitution works on the URL as the ones before left it, so a
+    // value holding a later placeholder gets that one filled.
+    struct Case {
+        std::int16_t sourceType;
+        std::string url;
+    };
+    const std::string click = "%site_ip%|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%|%session%";
+    const Case cases[] = {
+        {kSourceOxaDirect, "x/SESS|ROADS|-3|0|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%"},
+        {kSourceTalvenDirect, "x/SESS|ROADS|%entity%|%mslink%|-1|5|70000|-2|%marker%|%id%"},
+        {kSourceSessionMarkers, "x/SESS|PLX_SESSION_MARKERS|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|fire|F-1"},
+        {kSourcePdx, "x/SESS|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%"},
+        {kSourceUnknown, "x/SESS|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%"},
+    };
+    MdfLoader loader;
+    const auto loaded = loader.Load("[FEATUREVIEW V]\r\nfeatureset=F\r\nclick=" + click + "\r\n", 2);
+    loaded.map->SetSiteAddress("x/%SESSION%");
+    loaded.map->SetSessionName("SESS");
+    ElementIdentity identity;
+    identity.sourceName = "ROADS";
+    identity.attributeEntity = -3;
+    identity.column4 = -1;
+    identity.column5 = 5;
+    identity.linkageNumber = 70000;
+    identity.firstShort = -2;
+    identity.markerName = "fire";
+    identity.markerId = "F-1";
+    for (const Case& c : cases) {
+        identity.sourceType = c.sourceType;
+        EXPECT_EQ(BuildHotspotURL(*View(loaded, "V"), identity, *loaded.map), c.url + "|%session%") << c.sourceType;
     }
 }
 
