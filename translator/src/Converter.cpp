@@ -36,6 +36,12 @@ const jet::Status kNoSuchField {3265, "Item not found in this collection."};
 
 std::string errorNumberText(long number) { return std::to_string(number); }
 
+// Field names are matched as the engine matches them, in any case.
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && findNoCase(a, b) == 0;
+}
+
 class Conversion {
 public:
     Conversion(UserInterface* ui, const ConversionRequest& request, const Converter::Clock& clock,
@@ -299,13 +305,6 @@ Flow Conversion::insertInto(std::string_view rawLine)
     std::string name = tableNameOf(trim(rawLine), StatementKind::InsertInto);
     return loadRows(name, std::string(rawLine));
 }
-
-namespace {
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && findNoCase(a, b) == 0;
-}
-} // namespace
 
 // Reads the layout line and the data lines of one table up to "End of Table".
 // insertLine is a copy of the statement's line: reading on overwrites the

@@ -261,8 +261,8 @@ public:
         auto it = store_->queries.find(std::string(name));
         if (it == store_->queries.end())
             return {3265, "Item not found in this collection."};
-        // The engine hands back the statement with its end mark.
-        out = it->second + ";";
+        // Held as given, as our engine holds it.
+        out = it->second;
         return kOk;
     }
     jet::Status executeQuery(std::string_view name) override

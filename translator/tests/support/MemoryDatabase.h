@@ -1,8 +1,12 @@
 // An in-memory stand-in for the Jet engine behind jet::Database, for the
-// converter's tests: it keeps tables, rows, indexes and stored queries where
-// a test can look at them, and refuses what the engine refuses (unknown
-// types, values that do not fit, a null in a required field, a duplicate
-// key) with the engine's error numbers. Only as much SQL as dumps hold.
+// dump fuzz target (which exercises the conversion apart from the engine)
+// and for a failure our engine cannot be made to show (a database that
+// cannot be written out at close); every other test converts into real
+// files with our engine. It keeps tables, rows, indexes and stored queries
+// where a caller can look at them, and refuses roughly what the engine
+// refuses (unknown types, values that do not fit, a null in a required
+// field, a duplicate key); its error numbers and texts are not always the
+// engine's. Only as much SQL as dumps hold.
 #pragma once
 
 #include <jet/Database.h>
