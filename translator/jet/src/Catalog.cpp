@@ -62,6 +62,9 @@ TableSchema msysObjectsSchema()
                  col("LvProp", FieldType::LongBinary, 0), col("LvModule", FieldType::LongBinary, 0),
                  col("LvExtra", FieldType::LongBinary, 0)};
     t.indexes = {idx("ParentIdName", {1, 2}, true, false, false, false), idx("Id", {0}, true, true, false, false)};
+    // Connect, Database, Lv, LvExtra, LvModule, LvProp, RmtInfoLong: the
+    // order every Access 97 file lists them in.
+    t.longValueOrder = {9, 8, 13, 16, 15, 14, 12};
     return t;
 }
 
