@@ -50,18 +50,18 @@ std::string roleOf(const Roles& roles, const std::string& name)
     return it == roles.end() ? std::string() : it->second;
 }
 
-// Rights per object as "role sid acm inheritable", leaving out the Admins
-// group of the workgroup Access ran in: its SID is long and made from the
-// workgroup file, so it differs from one installation to the next.
-std::multiset<std::string> rights(const FileReader& reader, const Roles& roles)
+// Rights per object as "role sid acm inheritable", in row order, leaving
+// out the Admins group of the workgroup Access ran in: its SID is long and
+// made from the workgroup file, so it differs from one installation to the next.
+std::vector<std::string> rights(const FileReader& reader, const Roles& roles)
 {
     std::map<std::int64_t, std::string> names;
     for (const CatalogEntry& e : reader.catalog()) names[e.id] = e.name;
-    std::multiset<std::string> out;
+    std::vector<std::string> out;
     for (const auto& r : rowsOf(reader, "MSysACEs")) {
         const std::string role = roleOf(roles, names[r[0].integer]);
         if (role.empty() || r[1].bytes.size() > 2) continue;
-        out.insert(role + " " + hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
+        out.push_back(role + " " + hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
     }
     return out;
 }
