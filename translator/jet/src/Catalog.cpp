@@ -62,6 +62,9 @@ TableSchema msysObjectsSchema()
                  col("LvProp", FieldType::LongBinary, 0), col("LvModule", FieldType::LongBinary, 0),
                  col("LvExtra", FieldType::LongBinary, 0)};
     t.indexes = {idx("ParentIdName", {1, 2}, true, false, false, false), idx("Id", {0}, true, true, false, false)};
+    // Connect, Database, Lv, LvExtra, LvModule, LvProp, RmtInfoLong: the
+    // order every Access 97 file lists them in.
+    t.longValueOrder = {9, 8, 13, 16, 15, 14, 12};
     return t;
 }
 
@@ -163,32 +166,29 @@ std::vector<CatalogObject> baseObjects()
     return objects;
 }
 
-// The rights Access 97 writes into a new database, object by object and in
-// its order, without the ones it gives the Admins group of its workgroup
+// The rights Access 97 writes into a new database, in the order of its
+// rows there, without the ones it gives the Admins group of its workgroup
 // (that group's SID is made from the workgroup file, so no fixed value
 // stands for it). The Creator entries on the Tables and Relationships
 // containers are inherited by whoever creates an object in them.
 std::vector<AceEntry> baseAces()
 {
-    std::vector<AceEntry> aces;
+    std::vector<AceEntry> aces = {
+        {2, adminSid(), 0x60000, false}, {3, adminSid(), 0x60000, false},
+        {4, adminSid(), 0x60000, false}, {5, adminSid(), 0xe0000, false},
+        {kIdTablesContainer, creatorSid(), 0xf00fe, true}, {kIdTablesContainer, adminSid(), 0xffeff, true},
+        {kIdRelationshipsContainer, creatorSid(), 0xf00fe, true}, {kIdRelationshipsContainer, adminSid(), 0x60001, false},
+        {kIdDatabasesContainer, adminSid(), 0x60000, false},
+        {kIdMSysDb, adminSid(), 0x6000e, false}, {kIdMSysDb, usersSid(), 0xe, false},
+        {4, usersSid(), 0x14, false}, {5, usersSid(), 0x14, false}, {2, usersSid(), 0x14, false},
+        {kIdTablesContainer, usersSid(), 0xffeff, true},
+        {kIdRelationshipsContainer, usersSid(), 0xfffff, true},
+    };
     for (std::uint32_t id = 0x80000002u; id <= 0x80000006u; ++id) {
         aces.push_back({std::int32_t(id), usersSid(), 0xfffff, true});
         aces.push_back({std::int32_t(id), adminSid(), 0xfffff, true});
         aces.push_back({std::int32_t(id), creatorSid(), 0xfffff, true});
     }
-    const std::vector<AceEntry> fixed = {
-        {2, adminSid(), 0x60000, false}, {2, usersSid(), 0x14, false},
-        {3, adminSid(), 0x60000, false},
-        {4, adminSid(), 0x60000, false}, {4, usersSid(), 0x14, false},
-        {5, adminSid(), 0xe0000, false}, {5, usersSid(), 0x14, false},
-        {kIdTablesContainer, creatorSid(), 0xf00fe, true}, {kIdTablesContainer, adminSid(), 0xffeff, true},
-        {kIdTablesContainer, usersSid(), 0xffeff, true},
-        {kIdDatabasesContainer, adminSid(), 0x60000, false},
-        {kIdRelationshipsContainer, creatorSid(), 0xf00fe, true}, {kIdRelationshipsContainer, adminSid(), 0x60001, false},
-        {kIdRelationshipsContainer, usersSid(), 0xfffff, true},
-        {kIdMSysDb, adminSid(), 0x6000e, false}, {kIdMSysDb, usersSid(), 0xe, false},
-    };
-    aces.insert(aces.end(), fixed.begin(), fixed.end());
     return aces;
 }
 

@@ -193,12 +193,13 @@ Status Engine::open(const std::string& path)
         if (id < 0 && id >= nextObjectId_) nextObjectId_ = id + 1;
         if (type != 1 || id <= 5) continue;
         ReadTable t;
-        if (Status s = reader->readTable(std::uint32_t(id), cp1252ToUtf8(name), t); !s) return s;
-        TableSchema schema;
         if (parent != kIdTablesContainer) {
-            keep(t);
+            // Not one of the tables; its pages are still not to be given out.
+            if (reader->readTable(std::uint32_t(id), cp1252ToUtf8(name), t)) keep(t);
             continue;
         }
+        if (Status s = reader->readTable(std::uint32_t(id), cp1252ToUtf8(name), t); !s) return s;
+        TableSchema schema;
         if ((flags & 0x80000002u) != 0 || t.system || !appendableSchema(t, schema)) {
             keep(t);
             foreignTables_.push_back(name);

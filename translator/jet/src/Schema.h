@@ -44,6 +44,9 @@ struct TableSchema {
     std::vector<Column> columns;
     std::vector<IndexDef> indexes;
     bool system = false;
+    // The order in which the definition lists the long-value columns'
+    // maps, when not field order (column numbers).
+    std::vector<int> longValueOrder;
 
     int fixedSize = 0;         // bytes of the fixed area
     int varCount = 0;

@@ -106,7 +106,14 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
         t += s.indexes[i].name;
     }
     const auto& lvs = table.longValueColumns();
-    for (std::size_t k = 0; k < lvs.size(); ++k) {
+    std::vector<std::size_t> lvOrder(lvs.size());
+    std::iota(lvOrder.begin(), lvOrder.end(), std::size_t(0));
+    const auto rank = [&](std::size_t k) {
+        const auto& o = s.longValueOrder;
+        return std::size_t(std::find(o.begin(), o.end(), lvs[k].column) - o.begin());
+    };
+    std::stable_sort(lvOrder.begin(), lvOrder.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    for (std::size_t k : lvOrder) {
         append16(t, std::uint16_t(lvs[k].column));
         append32(t, maps.longValue[k].first);
         append32(t, maps.longValue[k].second);

@@ -50,18 +50,18 @@ std::string roleOf(const Roles& roles, const std::string& name)
     return it == roles.end() ? std::string() : it->second;
 }
 
-// Rights per object as "role sid acm inheritable", leaving out the Admins
-// group of the workgroup Access ran in: its SID is long and made from the
-// workgroup file, so it differs from one installation to the next.
-std::multiset<std::string> rights(const FileReader& reader, const Roles& roles)
+// Rights per object as "role sid acm inheritable", in row order, leaving
+// out the Admins group of the workgroup Access ran in: its SID is long and
+// made from the workgroup file, so it differs from one installation to the next.
+std::vector<std::string> rights(const FileReader& reader, const Roles& roles)
 {
     std::map<std::int64_t, std::string> names;
     for (const CatalogEntry& e : reader.catalog()) names[e.id] = e.name;
-    std::multiset<std::string> out;
+    std::vector<std::string> out;
     for (const auto& r : rowsOf(reader, "MSysACEs")) {
         const std::string role = roleOf(roles, names[r[0].integer]);
         if (role.empty() || r[1].bytes.size() > 2) continue;
-        out.insert(role + " " + hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
+        out.push_back(role + " " + hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
     }
     return out;
 }
@@ -103,6 +103,7 @@ struct TdefShape {
     std::vector<std::string> columns;
     std::vector<std::string> realIndexes;
     std::vector<std::string> logicalIndexes;
+    std::vector<int> longValueColumns;   // in the order the maps are listed
 };
 
 std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int n)
@@ -141,6 +142,8 @@ TdefShape shapeOf(const FileReader& reader, std::uint32_t page)
     }
     for (std::size_t i = 0; i < logical; ++i, at += 20)
         s.logicalIndexes.push_back(hex(std::string(b.begin() + long(at), b.begin() + long(at) + 20)));
+    for (std::size_t i = 0; i < logical; ++i) at += 1 + b[at];
+    for (; at + 2 <= b.size() && le(b, at, 2) != 0xFFFF; at += 10) s.longValueColumns.push_back(int(le(b, at, 2)));
     return s;
 }
 
@@ -150,6 +153,7 @@ void expectSameShape(const TdefShape& ours, const TdefShape& access, const std::
     EXPECT_EQ(ours.columns, access.columns) << what;
     EXPECT_EQ(ours.realIndexes, access.realIndexes) << what;
     EXPECT_EQ(ours.logicalIndexes, access.logicalIndexes) << what;
+    EXPECT_EQ(ours.longValueColumns, access.longValueColumns) << what;
 }
 
 // testV1997's Table1 as Access 97 holds it: nine columns, an index on B

@@ -91,6 +91,29 @@ TEST(FreePagesTest, AccessListsOnlyUnusedPagesAsFree)
     if (files == 0) GTEST_SKIP() << "no Access 97 reference databases";
 }
 
+void reopenAndAdd(const std::string& path, const std::string& table);
+
+// A copy of each Access file, reopened and added to: no page it lists as
+// free is one a table uses.
+TEST(FreePagesTest, ReopenedAccessFilesListNoUsedPageAsFree)
+{
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(referenceDir(), ec)) {
+        if (e.path().extension() != ".mdb") continue;
+        TempDir dir;
+        const std::string copy = dir.file("copy.mdb");
+        std::filesystem::copy_file(e.path(), copy);
+        reopenAndAdd(copy, "AddedHere");
+        std::unique_ptr<FileReader> reader;
+        JET_ASSERT_OK(FileReader::open(copy, reader));
+        const std::set<std::uint32_t> used = pagesInUse(*reader);
+        std::vector<std::uint32_t> free;
+        JET_ASSERT_OK(reader->freePages(free));
+        for (std::uint32_t p : free) EXPECT_EQ(used.count(p), 0u) << e.path() << " page " << p;
+        EXPECT_EQ(run({"mdb-count", copy, "AddedHere"}).out, "1\n") << e.path();
+    }
+}
+
 void createWideTable(const std::string& path, int rows)
 {
     std::unique_ptr<Database> db;
