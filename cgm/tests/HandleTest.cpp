@@ -165,8 +165,9 @@ TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace) {
     const int h = open("a.cgm", RTG_ENCODING_CLEARTEXT);
     RTG_SetActiveHandle(h);
     const std::string text(20000, 'x');
-    // "MFDESC" and the blank go in first, then the quoted text in one write:
-    // 8184 bytes fill the buffer, then 8191, then the rest waits.
+    // "MFDESC", the line end and the blank go in first (8 bytes), then the
+    // quoted text in one write: 8183 bytes fill the buffer, then 8191, then
+    // the rest waits.
     ASSERT_EQ(RTG_MFDescription(text.c_str()), 0);
     EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 2u * 8191);
     RTG_CloseCgmFile(h);
