@@ -31,8 +31,10 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "trx_window_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing the application down among the other static
+    // objects at exit crashes in Qt's input-device cleanup.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct SeenBox {
