@@ -74,9 +74,11 @@ int writeEnumerated(int row, const EnumList& list, int value) {
 }
 
 int writeColor(int row, const RtgColor& color, bool alwaysDirect) {
-    if (color.direct != 0 && color.direct != 1) return fail(RTG_ERR_ENUM);
+    // BACKGROUND COLOUR is direct whatever the record says, so its flag is
+    // not checked.
     if (alwaysDirect)
         return writeElement(row, [&](auto& out) { out.directColor(color.value); });
+    if (color.direct != 0 && color.direct != 1) return fail(RTG_ERR_ENUM);
     return writeElement(row, [&](auto& out) { out.color(color); });
 }
 

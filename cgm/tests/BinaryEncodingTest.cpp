@@ -211,6 +211,7 @@ TEST(BinaryEncoding, RealVdcUsesTheVdcRealFormat) {
 TEST(BinaryEncoding, ColoursAndWidths) {
     const std::string out = binary([] {
         RTG_BackColor(colour(0, 1, 2, 3));  // always direct
+        RTG_BackColor(colour(7, 1, 2, 3));  // whatever the flag holds
         RTG_TextColor(colour(0, 9));         // indexed
         RTG_EdgeColor(colour(1, 4, 5, 6));   // direct
         RTG_LineWidth(RtgReal(1.5));         // scaled: a real
@@ -219,7 +220,8 @@ TEST(BinaryEncoding, ColoursAndWidths) {
         RTG_EdgeWidthMode(RTG_MODE_ABSOLUTE);
         RTG_EdgeWidth(RtgInt(-2));
     });
-    EXPECT_BYTES(out, header(2, 7, 3) + bytes({1, 2, 3, 0}) + header(5, 14, 1) + bytes({9, 0}) +
+    EXPECT_BYTES(out, header(2, 7, 3) + bytes({1, 2, 3, 0}) + header(2, 7, 3) + bytes({1, 2, 3, 0}) +
+                          header(5, 14, 1) + bytes({9, 0}) +
                           header(5, 29, 3) + bytes({4, 5, 6, 0}) + header(5, 3, 4) +
                           bytes({0, 1, 0x80, 0}) + header(2, 3, 2) + word(0) + header(5, 3, 2) +
                           word(100) + header(2, 5, 2) + word(0) + header(5, 28, 2) + word(0xFFFE));

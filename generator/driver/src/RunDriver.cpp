@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "OutputSeam.h"
 #include "driver/DesignFilePass.h"
 #include "driver/OptionParser.h"
@@ -112,6 +114,14 @@ int RunPlenweb(int argc, char** argv)
     // 7. Marker file; the run goes on without markers when it cannot be opened.
     if (!options.markerFile.empty()) {
         options.markerStream = std::fopen(options.markerFile.c_str(), "rb");
+        // A folder opens for reading on Linux but holds no records: it is
+        // reported like a file that cannot be opened.
+        struct stat info;
+        if (options.markerStream != nullptr &&
+            (fstat(fileno(options.markerStream), &info) != 0 || S_ISDIR(info.st_mode))) {
+            std::fclose(options.markerStream);
+            options.markerStream = nullptr;
+        }
         if (options.markerStream == nullptr)
             options.Report("Unable to open MARKER file  : ", options.markerFile);
     }

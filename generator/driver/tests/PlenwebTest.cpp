@@ -225,6 +225,13 @@ TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
     const RunResult run = Start({"-f", Write("list.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M", File("sess.mrk"), "-r", report, "-d", "0"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
+
+    // A folder in the marker file's place is no marker file either.
+    std::filesystem::create_directory(File("folder.mrk"));
+    const std::string again = File("again.log");
+    const RunResult folder = Start({"-f", Write("list2.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M", File("folder.mrk"), "-r", again, "-d", "0"});
+    EXPECT_EQ(folder.status, 0);
+    EXPECT_EQ(Read(again).rfind("Unable to open MARKER file  :  " + File("folder.mrk") + "\n", 0), 0u);
 }
 
 TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
