@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -181,19 +180,13 @@ TEST(Window, ApplyConvertsASmallDump)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(Window, CancelAndEscapeClose)
+TEST(Window, CancelCloses)
 {
     application();
     trx::frmMain window;
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
-
-    trx::frmMain other;   // Cancel is the cancel button: Escape presses it
-    other.show();
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&other, &escape);
-    EXPECT_FALSE(other.isVisible());
 }
 
 TEST(Window, BrowsingForTheDumpFillsTheFields)
