@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
@@ -180,13 +181,19 @@ TEST(Window, ApplyConvertsASmallDump)
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(Window, CancelCloses)
+TEST(Window, CancelAndEscapeClose)
 {
     application();
     trx::frmMain window;
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
+
+    trx::frmMain other;   // Cancel is the cancel button: Escape presses it
+    other.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&other, &escape);
+    EXPECT_FALSE(other.isVisible());
 }
 
 TEST(Window, BrowsingForTheDumpFillsTheFields)
