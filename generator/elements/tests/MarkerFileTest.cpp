@@ -77,7 +77,7 @@ TEST(MarkerFile, ShortLengthsAndCutRecordsEndTheFile)
     std::vector<std::vector<std::uint8_t>> files;
     files.push_back({9, 0, 0, 0});                                     // length below 10
     auto cut = Record("m", "", 2, line);
-    cut.resize(cut.size() - 5);
+    cut.erase(cut.end() - 5, cut.end());
     files.push_back(cut);                                              // cut short
     std::vector<std::uint8_t> huge = {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
     files.push_back(huge);                                             // length far past the end
