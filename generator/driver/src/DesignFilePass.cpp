@@ -71,13 +71,7 @@ elements::PassHooks SelectionHooksOf(RunOptions& options, bool paintSpecs)
     hooks.match = [&options](const mdf::ElementIdentity& identity, elements::ElementMatch& match) {
         if (!options.mapDefinition)
             return false;
-        mdf::ElementMatch found;
-        if (!mdf::MatchElement(*options.mapDefinition, options.currentSelection.get(), identity, found))
-            return false;
-        match.draw = found.draw;
-        match.hotspot = found.hotspot;
-        match.url = std::move(found.url);
-        return true;
+        return mdf::MatchElement(*options.mapDefinition, options.currentSelection.get(), identity, match);
     };
     if (paintSpecs)
         hooks.paintOverride = [&options](const mdf::ElementIdentity& identity) {

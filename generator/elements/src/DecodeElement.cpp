@@ -93,20 +93,27 @@ DecodeStatus DecodeLine(const RawElement& e, bool is3D, DecodedElement& d)
     return DecodeStatus::Ok;
 }
 
+// Ellipses and arcs end alike: the two axes, then the rotation (2D) or the
+// quaternion (3D), then the origin.
+void DecodeAxesAndPlacement(const std::uint8_t* p, bool is3D, DecodedElement& d)
+{
+    d.primaryAxis = Real(p);
+    d.secondaryAxis = Real(p + 8);
+    if (is3D) {
+        for (int i = 0; i < 4; ++i)
+            d.quaternion[i] = Int32(p + 16 + 4 * i);
+        d.origin = {Real(p + 32), Real(p + 40), Real(p + 48)};
+    } else {
+        d.rotation = Int32(p + 16);
+        d.origin = {Real(p + 20), Real(p + 28), 0.0};
+    }
+}
+
 DecodeStatus DecodeEllipse(const RawElement& e, bool is3D, DecodedElement& d)
 {
     if (e.size < (is3D ? 92u : 72u))
         return DecodeStatus::TooShort;
-    d.primaryAxis = Real(e.bytes + 36);
-    d.secondaryAxis = Real(e.bytes + 44);
-    if (is3D) {
-        for (int i = 0; i < 4; ++i)
-            d.quaternion[i] = Int32(e.bytes + 52 + 4 * i);
-        d.origin = {Real(e.bytes + 68), Real(e.bytes + 76), Real(e.bytes + 84)};
-    } else {
-        d.rotation = Int32(e.bytes + 52);
-        d.origin = {Real(e.bytes + 56), Real(e.bytes + 64), 0.0};
-    }
+    DecodeAxesAndPlacement(e.bytes + 36, is3D, d);
     return DecodeStatus::Ok;
 }
 
@@ -116,16 +123,7 @@ DecodeStatus DecodeArc(const RawElement& e, bool is3D, DecodedElement& d)
         return DecodeStatus::TooShort;
     d.startAngle = Int32(e.bytes + 36);
     d.sweepAngle = SignMagnitudeAngle(e.bytes + 40);
-    d.primaryAxis = Real(e.bytes + 44);
-    d.secondaryAxis = Real(e.bytes + 52);
-    if (is3D) {
-        for (int i = 0; i < 4; ++i)
-            d.quaternion[i] = Int32(e.bytes + 60 + 4 * i);
-        d.origin = {Real(e.bytes + 76), Real(e.bytes + 84), Real(e.bytes + 92)};
-    } else {
-        d.rotation = Int32(e.bytes + 60);
-        d.origin = {Real(e.bytes + 64), Real(e.bytes + 72), 0.0};
-    }
+    DecodeAxesAndPlacement(e.bytes + 44, is3D, d);
     return DecodeStatus::Ok;
 }
 

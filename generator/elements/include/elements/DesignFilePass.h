@@ -10,6 +10,7 @@
 
 #include "elements/ElementTranslation.h"
 #include "elements/MarkerFile.h"
+#include "mdf/Selection.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,12 +35,9 @@ struct SourceInfo {
     std::int32_t featureEntity = 0;   // FENTITY of an OXADIRECT source
 };
 
-// The draw and hotspot attributes and the URL an accepting entry gave.
-struct ElementMatch {
-    const mdf::DisplayAttributes* draw = nullptr;
-    const mdf::DisplayAttributes* hotspot = nullptr;
-    std::string url;
-};
+// The draw and hotspot attributes and the URL an accepting entry gave: the
+// map definition's own match record.
+using ElementMatch = mdf::ElementMatch;
 
 struct PassHooks {
     // Selects the display-set entries of a data source for the window (x low,
