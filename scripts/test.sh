@@ -4,6 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
+"$root/scripts/check-format.sh"
 build="$root/build/test"
 "$root/scripts/build.sh" "$build" -DPLENVIA_SANITIZE=ON -DPLENVIA_BUILD_BENCHMARKS=OFF
 

@@ -14,11 +14,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point start) {
+double seconds(Clock::time_point start)
+{
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long fileSize(const std::string& path) {
+long fileSize(const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     std::fseek(f, 0, SEEK_END);
@@ -32,7 +34,8 @@ long fileSize(const std::string& path) {
 constexpr long kPoolSize = 4096;
 RtgPoint pool[kPoolSize][10];
 
-void fillPool() {
+void fillPool()
+{
     for (long i = 0; i < kPoolSize; ++i)
         for (int k = 0; k < 10; ++k)
             pool[i][k] = RtgIntPoint(static_cast<int32_t>((i * 7 + k * 131) % 64000 - 32000),
@@ -40,7 +43,8 @@ void fillPool() {
 }
 
 // Writes the metafile; returns the seconds taken, or a negative value.
-double writeMetafile(const std::string& path, int encoding, long polylines) {
+double writeMetafile(const std::string& path, int encoding, long polylines)
+{
     const auto start = Clock::now();
     RTG_Initialize(nullptr, nullptr);
     const int h = RTG_OpenCgmFile(path.c_str(), encoding);
@@ -58,7 +62,8 @@ double writeMetafile(const std::string& path, int encoding, long polylines) {
 }
 
 // fwrite of `path`'s bytes to `copy` in 8191-byte pieces.
-double fwriteBaseline(const std::string& path, const std::string& copy) {
+double fwriteBaseline(const std::string& path, const std::string& copy)
+{
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return -1;
     std::vector<char> data(static_cast<size_t>(fileSize(path)));
@@ -75,14 +80,16 @@ double fwriteBaseline(const std::string& path, const std::string& copy) {
     return seconds(start);
 }
 
-void report(const char* what, const std::string& path, double s) {
+void report(const char* what, const std::string& path, double s)
+{
     const double mb = static_cast<double>(fileSize(path)) / 1e6;
     std::printf("%-28s %9.1f MB in %6.3f s = %8.1f MB/s\n", what, mb, s, mb / s);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const long polylines = argc > 2 ? std::atol(argv[2]) : 1000000;
     const std::string binary = folder + "/rtg_bench.cgm", text = folder + "/rtg_bench.txt",

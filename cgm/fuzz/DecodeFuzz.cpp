@@ -5,9 +5,9 @@
 
 #include "CgmDecoder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string text, error;
-    rtgdecode::decodeToClearText(std::string(reinterpret_cast<const char*>(data), size), text,
-                                 error);
+    rtgdecode::decodeToClearText(std::string(reinterpret_cast<const char*>(data), size), text, error);
     return 0;
 }

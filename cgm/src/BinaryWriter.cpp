@@ -15,7 +15,8 @@ constexpr uint32_t kPartitionMax = 32767;
 constexpr uint32_t kPartitionChunk = 32704;
 constexpr uint16_t kMorePartitions = 0x8000;
 
-void bigEndian(uint64_t v, int bytes, uint8_t* out) {
+void bigEndian(uint64_t v, int bytes, uint8_t* out)
+{
     for (int i = bytes - 1; i >= 0; --i) {
         out[i] = static_cast<uint8_t>(v & 0xFF);
         v >>= 8;
@@ -23,7 +24,8 @@ void bigEndian(uint64_t v, int bytes, uint8_t* out) {
 }
 
 // floor(x) clamped into what `bits` signed bits hold; NaN counts as 0.
-int64_t clampedFloor(double x, int bits) {
+int64_t clampedFloor(double x, int bits)
+{
     const double limit = std::ldexp(1.0, bits - 1);
     if (!(x == x)) return 0;
     double f = std::floor(x);
@@ -32,9 +34,10 @@ int64_t clampedFloor(double x, int bits) {
     return static_cast<int64_t>(f);
 }
 
-}  // namespace
+} // namespace
 
-void BinaryWriter::begin(int elementClass, int id, uint32_t declared) {
+void BinaryWriter::begin(int elementClass, int id, uint32_t declared)
+{
     declared_ = declared;
     const uint16_t head = static_cast<uint16_t>((elementClass << 12) | (id << 5));
     uint8_t b[4];
@@ -63,7 +66,8 @@ void BinaryWriter::begin(int elementClass, int id, uint32_t declared) {
 }
 
 // Writes the partition word for what is left of the declared length.
-void BinaryWriter::openPartition() {
+void BinaryWriter::openPartition()
+{
     const uint32_t rest = declared_ - covered_;
     uint32_t length = rest;
     uint16_t word;
@@ -85,7 +89,8 @@ void BinaryWriter::openPartition() {
 
 // Makes sure `k` bytes can be written in the current partition, opening the
 // next one when the current one is used up.
-bool BinaryWriter::room(size_t k) {
+bool BinaryWriter::room(size_t k)
+{
     if (error) return false;
     if (remain_ == 0 && k > 0) {
         if (!more_) {
@@ -105,9 +110,9 @@ bool BinaryWriter::room(size_t k) {
     return !error;
 }
 
-int BinaryWriter::end() {
-    if (!error && remain_ != 0)
-        setError(RTG_ERR_LENGTH);  // fewer parameters than declared
+int BinaryWriter::end()
+{
+    if (!error && remain_ != 0) setError(RTG_ERR_LENGTH); // fewer parameters than declared
     if (!error && odd_) {
         const uint8_t zero = 0;
         put(&zero, 1);
@@ -115,7 +120,8 @@ int BinaryWriter::end() {
     return error;
 }
 
-int encodeReal(double v, int format, uint8_t* b) {
+int encodeReal(double v, int format, uint8_t* b)
+{
     switch (format) {
     case kFixed32: {
         int64_t whole = clampedFloor(v, 16);
@@ -128,8 +134,7 @@ int encodeReal(double v, int format, uint8_t* b) {
         int64_t whole = clampedFloor(v, 32);
         double fraction = std::floor((v - static_cast<double>(whole)) * 4294967296.0);
         bigEndian(static_cast<uint64_t>(whole), 4, b);
-        bigEndian(static_cast<uint64_t>(std::fmin(std::fmax(fraction, 0.0), 4294967295.0)), 4,
-                  b + 4);
+        bigEndian(static_cast<uint64_t>(std::fmin(std::fmax(fraction, 0.0), 4294967295.0)), 4, b + 4);
         return 8;
     }
     case kFloat32: {
@@ -152,7 +157,8 @@ int encodeReal(double v, int format, uint8_t* b) {
 
 // Coordinates are encoded into a local chunk and written a chunk at a time;
 // a chunk never passes the end of the current partition, so no value is split.
-void BinaryWriter::points(const RtgPoint* p, int32_t n) {
+void BinaryWriter::points(const RtgPoint* p, int32_t n)
+{
     const bool real = h_.vdcType == RTG_VDC_REAL;
     const int width = real ? realBytes(h_.vdcRealKind) : precisionBytes(h_.vdcIntegerPrecision);
     if (width == 0) return setError(real ? RTG_ERR_REAL_FORMAT : RTG_ERR_PRECISION);
@@ -169,8 +175,8 @@ void BinaryWriter::points(const RtgPoint* p, int32_t n) {
         if (!real && width == 2 && (next & 1) == 0 && count > 1) count &= ~int64_t{1};
         const size_t bytes = static_cast<size_t>(count * width);
         // Straight into the output buffer when that write would not flush.
-        const bool direct = !h_.capturingDefaults &&
-                            kOutputBufferUsed - h_.position >= bytes + kOutputMinimumFree;
+        const bool direct =
+            !h_.capturingDefaults && kOutputBufferUsed - h_.position >= bytes + kOutputMinimumFree;
         uint8_t* const start = direct ? h_.buffer + h_.position : chunk;
         uint8_t* out = start;
         if (!real && width == 2 && (next & 1) == 0 && count > 1) {
@@ -185,19 +191,24 @@ void BinaryWriter::points(const RtgPoint* p, int32_t n) {
         } else {
             for (int64_t j = next; j < next + count; ++j) {
                 const RtgValue& v = (j & 1) ? p[j >> 1].y : p[j >> 1].x;
-                if (real) encodeReal(v.r, h_.vdcRealKind, out);
-                else bigEndian(static_cast<uint64_t>(static_cast<int64_t>(v.i)), width, out);
+                if (real)
+                    encodeReal(v.r, h_.vdcRealKind, out);
+                else
+                    bigEndian(static_cast<uint64_t>(static_cast<int64_t>(v.i)), width, out);
                 out += width;
             }
         }
-        if (direct) h_.position += bytes;
-        else put(chunk, bytes);
+        if (direct)
+            h_.position += bytes;
+        else
+            put(chunk, bytes);
         remain_ -= static_cast<uint32_t>(bytes);
         next += count;
     }
 }
 
-void BinaryWriter::recordCount(size_t n) {
+void BinaryWriter::recordCount(size_t n)
+{
     uint8_t b[3];
     if (n < 255) {
         b[0] = static_cast<uint8_t>(n);
@@ -210,13 +221,15 @@ void BinaryWriter::recordCount(size_t n) {
 
 // The count must fit in the current partition; the bytes may run on into the
 // following ones.
-void BinaryWriter::string(const char* s) {
+void BinaryWriter::string(const char* s)
+{
     size_t n = std::strlen(s);
     recordCount(n);
     raw(reinterpret_cast<const uint8_t*>(s), n);
 }
 
-void BinaryWriter::raw(const uint8_t* data, size_t n) {
+void BinaryWriter::raw(const uint8_t* data, size_t n)
+{
     while (n > 0 && !error) {
         if (!room(1)) return;
         size_t piece = n < remain_ ? n : remain_;
@@ -227,4 +240,4 @@ void BinaryWriter::raw(const uint8_t* data, size_t n) {
     }
 }
 
-}  // namespace rtg
+} // namespace rtg

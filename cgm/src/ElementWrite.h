@@ -11,7 +11,8 @@
 namespace rtg {
 
 // The active handle, or nullptr when none is active.
-inline CgmHandle* activeHandle() {
+inline CgmHandle* activeHandle()
+{
     Library& lib = library();
     if (lib.activeHandle < 0) return nullptr;
     return lib.handles[lib.activeHandle];
@@ -22,7 +23,8 @@ inline CgmHandle* activeHandle() {
 // parameters. Arguments are already checked. Returns 0 or the error code,
 // which is also left for RTG_GetError.
 template <class Params>
-int writeElementTo(CgmHandle& h, int row, Params&& params) {
+int writeElementTo(CgmHandle& h, int row, Params&& params)
+{
     const ElementInfo& element = *elementInfo(row);
     if (h.encoding == RTG_ENCODING_BINARY) {
         SizeCounter counter(h);
@@ -43,10 +45,11 @@ int writeElementTo(CgmHandle& h, int row, Params&& params) {
 }
 
 template <class Params>
-int writeElement(int row, Params&& params) {
+int writeElement(int row, Params&& params)
+{
     CgmHandle* h = activeHandle();
     if (!h) return fail(RTG_ERR_HANDLE_EMPTY);
     return writeElementTo(*h, row, params);
 }
 
-}  // namespace rtg
+} // namespace rtg

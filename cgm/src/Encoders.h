@@ -26,13 +26,22 @@ struct EnumList {
 };
 
 // Bytes of a precision code, or 0 when the code is outside 0..3.
-inline int precisionBytes(int code) { return (code >= 0 && code <= 3) ? code + 1 : 0; }
+inline int precisionBytes(int code)
+{
+    return (code >= 0 && code <= 3) ? code + 1 : 0;
+}
 // Bytes of a real format, or 0 when the format is outside 0..3.
-inline int realBytes(int format) {
+inline int realBytes(int format)
+{
     switch (format) {
-    case kFixed32: case kFloat32: return 4;
-    case kFixed64: case kFloat64: return 8;
-    default: return 0;
+    case kFixed32:
+    case kFloat32:
+        return 4;
+    case kFixed64:
+    case kFloat64:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -55,18 +64,33 @@ public:
     void enumerated(const EnumList&, int) { length += 2; }
     void colorIndex(int64_t) { addPrecision(h_.colorIndexPrecision); }
     void colorComponent(int64_t) { addPrecision(h_.colorPrecision); }
-    void directColor(const int32_t*) { for (int i = 0; i < 3; ++i) addPrecision(h_.colorPrecision); }
-    void color(const RtgColor& c) {
-        if (c.direct) directColor(c.value); else colorIndex(c.value[0]);
+    void directColor(const int32_t*)
+    {
+        for (int i = 0; i < 3; ++i) addPrecision(h_.colorPrecision);
+    }
+    void color(const RtgColor& c)
+    {
+        if (c.direct)
+            directColor(c.value);
+        else
+            colorIndex(c.value[0]);
     }
     void real(double) { addReal(h_.realKind); }
     void scaleFactor(double) { addReal(h_.realKind); }
-    void vdc(const RtgValue&) {
-        if (h_.vdcType == RTG_VDC_REAL) addReal(h_.vdcRealKind);
-        else addPrecision(h_.vdcIntegerPrecision);
+    void vdc(const RtgValue&)
+    {
+        if (h_.vdcType == RTG_VDC_REAL)
+            addReal(h_.vdcRealKind);
+        else
+            addPrecision(h_.vdcIntegerPrecision);
     }
-    void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
-    void points(const RtgPoint* p, int32_t n) {
+    void point(const RtgPoint& p)
+    {
+        vdc(p.x);
+        vdc(p.y);
+    }
+    void points(const RtgPoint* p, int32_t n)
+    {
         if (n <= 0) return;
         const uint64_t before = length;
         point(p[0]);
@@ -74,13 +98,15 @@ public:
     }
     // A string's count is one 15-bit partition length at most, and a string
     // holds at most 32704 bytes; a longer one is refused rather than cut.
-    void string(const char* s) {
+    void string(const char* s)
+    {
         size_t n = std::strlen(s);
         if (n > kMaxStringBytes && !error) error = RTG_ERR_LENGTH;
         length += n + (n < 255 ? 1 : 3);
     }
     void sized(int64_t, int bytes, bool) { length += bytes; }
-    void recordCount(size_t n) {
+    void recordCount(size_t n)
+    {
         if (n > kMaxRecordBytes && !error) error = RTG_ERR_LENGTH;
         length += n < 255 ? 1 : 3;
     }
@@ -91,12 +117,14 @@ public:
     int error = 0;
 
 private:
-    void addPrecision(int code) {
+    void addPrecision(int code)
+    {
         int b = precisionBytes(code);
         if (b == 0 && !error) error = RTG_ERR_PRECISION;
         length += b;
     }
-    void addReal(int format) {
+    void addReal(int format)
+    {
         int b = realBytes(format);
         if (b == 0 && !error) error = RTG_ERR_REAL_FORMAT;
         length += b;
@@ -119,20 +147,32 @@ public:
     void enumerated(const EnumList&, int v) { signedValue(v, 2); }
     void colorIndex(int64_t v) { signedValue(v, precisionBytes(h_.colorIndexPrecision)); }
     void colorComponent(int64_t v) { signedValue(v, precisionBytes(h_.colorPrecision)); }
-    void directColor(const int32_t* rgb) { for (int i = 0; i < 3; ++i) colorComponent(rgb[i]); }
-    void color(const RtgColor& c) {
-        if (c.direct) directColor(c.value); else colorIndex(c.value[0]);
+    void directColor(const int32_t* rgb)
+    {
+        for (int i = 0; i < 3; ++i) colorComponent(rgb[i]);
+    }
+    void color(const RtgColor& c)
+    {
+        if (c.direct)
+            directColor(c.value);
+        else
+            colorIndex(c.value[0]);
     }
     void real(double v) { realValue(v, h_.realKind); }
     // SCALE MODE's factor is floating point of the real format's width.
-    void scaleFactor(double v) {
-        realValue(v, realBytes(h_.realKind) == 8 ? kFloat64 : kFloat32);
+    void scaleFactor(double v) { realValue(v, realBytes(h_.realKind) == 8 ? kFloat64 : kFloat32); }
+    void vdc(const RtgValue& v)
+    {
+        if (h_.vdcType == RTG_VDC_REAL)
+            realValue(v.r, h_.vdcRealKind);
+        else
+            signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
     }
-    void vdc(const RtgValue& v) {
-        if (h_.vdcType == RTG_VDC_REAL) realValue(v.r, h_.vdcRealKind);
-        else signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
+    void point(const RtgPoint& p)
+    {
+        vdc(p.x);
+        vdc(p.y);
     }
-    void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
     // A point list, encoded in chunks that respect the partitions.
     void points(const RtgPoint* p, int32_t n);
     void string(const char* s);
@@ -144,7 +184,8 @@ public:
     int error = 0;
 
 private:
-    void signedValue(int64_t v, int bytes) {
+    void signedValue(int64_t v, int bytes)
+    {
         if (bytes == 0) return setError(RTG_ERR_PRECISION);
         uint8_t b[8];
         for (int i = bytes - 1; i >= 0; --i) {
@@ -153,31 +194,39 @@ private:
         }
         value(b, bytes);
     }
-    void realValue(double v, int format) {
+    void realValue(double v, int format)
+    {
         uint8_t b[8];
-        if (int n = encodeReal(v, format, b)) value(b, static_cast<size_t>(n));
-        else setError(RTG_ERR_REAL_FORMAT);
+        if (int n = encodeReal(v, format, b))
+            value(b, static_cast<size_t>(n));
+        else
+            setError(RTG_ERR_REAL_FORMAT);
     }
     // Writes one value that must fit in the current partition.
-    void value(const uint8_t* b, size_t k) {
+    void value(const uint8_t* b, size_t k)
+    {
         if (!room(k)) return;
         put(b, k);
         remain_ -= static_cast<uint32_t>(k);
     }
     bool room(size_t k);
     void openPartition();
-    void put(const void* b, size_t k) {
+    void put(const void* b, size_t k)
+    {
         if (error) return;
         if (int s = writeBytes(h_, b, k)) setError(s);
     }
-    void setError(int code) { if (!error) error = code; }
+    void setError(int code)
+    {
+        if (!error) error = code;
+    }
 
     CgmHandle& h_;
     uint32_t declared_ = 0;
-    uint32_t covered_ = 0;  // parameter bytes covered by written headers
-    uint32_t remain_ = 0;   // bytes still to come in the current partition
-    bool more_ = false;     // the current partition is not the last one
-    bool odd_ = false;      // the current partition has an odd length
+    uint32_t covered_ = 0; // parameter bytes covered by written headers
+    uint32_t remain_ = 0;  // bytes still to come in the current partition
+    bool more_ = false;    // the current partition is not the last one
+    bool odd_ = false;     // the current partition has an odd length
 };
 
 // ---------------------------------------------------------------------------
@@ -195,22 +244,38 @@ public:
     void enumerated(const EnumList& list, int v) { token(enumKeyword(list.keywords[v])); }
     void colorIndex(int64_t v) { number(v); }
     void colorComponent(int64_t v) { number(v); }
-    void directColor(const int32_t* rgb) { for (int i = 0; i < 3; ++i) number(rgb[i]); }
-    void color(const RtgColor& c) {
-        if (c.direct) directColor(c.value); else number(c.value[0]);
+    void directColor(const int32_t* rgb)
+    {
+        for (int i = 0; i < 3; ++i) number(rgb[i]);
+    }
+    void color(const RtgColor& c)
+    {
+        if (c.direct)
+            directColor(c.value);
+        else
+            number(c.value[0]);
     }
     void real(double v) { realNumber(v, h_.realDigits); }
     void scaleFactor(double v) { realNumber(v, h_.realDigits); }
-    void vdc(const RtgValue& v) {
-        if (h_.vdcType == RTG_VDC_REAL) realNumber(v.r, h_.vdcRealDigits);
-        else number(v.i);
+    void vdc(const RtgValue& v)
+    {
+        if (h_.vdcType == RTG_VDC_REAL)
+            realNumber(v.r, h_.vdcRealDigits);
+        else
+            number(v.i);
     }
-    void point(const RtgPoint& p) { vdc(p.x); vdc(p.y); }
-    void points(const RtgPoint* p, int32_t n) {
+    void point(const RtgPoint& p)
+    {
+        vdc(p.x);
+        vdc(p.y);
+    }
+    void points(const RtgPoint* p, int32_t n)
+    {
         for (int32_t i = 0; i < n; ++i) point(p[i]);
     }
     void string(const char* s);
-    void sized(int64_t v, int bytes, bool isUnsigned) {
+    void sized(int64_t v, int bytes, bool isUnsigned)
+    {
         number(isUnsigned && bytes == 4 ? static_cast<int64_t>(static_cast<uint32_t>(v)) : v);
     }
     void recordCount(size_t) {}
@@ -225,11 +290,15 @@ private:
     void realNumber(double v, int digits);
     // Writes " text"; `width` (blank included) decides the line break.
     void token(const char* text, size_t length, size_t width);
-    void put(const void* b, size_t k) {
+    void put(const void* b, size_t k)
+    {
         if (error) return;
         if (int s = writeBytes(h_, b, k)) setError(s);
     }
-    void setError(int code) { if (!error) error = code; }
+    void setError(int code)
+    {
+        if (!error) error = code;
+    }
 
     CgmHandle& h_;
     size_t column_ = 0;
@@ -239,4 +308,4 @@ private:
 // zeros shrunk to one). Returns the length, or -1 when it cannot be formatted.
 int formatReal(double v, int digits, char* out, size_t size);
 
-}  // namespace rtg
+} // namespace rtg

@@ -12,9 +12,9 @@
 
 namespace rtg {
 
-constexpr size_t kOutputBufferSize = 8192;  // of which kOutputBufferUsed are used
+constexpr size_t kOutputBufferSize = 8192; // of which kOutputBufferUsed are used
 constexpr size_t kOutputBufferUsed = 8191;
-constexpr size_t kOutputMinimumFree = 16;   // flush first when less is free
+constexpr size_t kOutputMinimumFree = 16; // flush first when less is free
 constexpr size_t kDefaultsBufferSize = 513;
 constexpr size_t kDefaultsBufferUsed = 512;
 
@@ -64,7 +64,8 @@ struct Library {
 Library& library();
 
 // Records `code` as the last error and returns it (non-zero).
-inline int fail(int code) {
+inline int fail(int code)
+{
     library().lastError = code;
     return code;
 }
@@ -76,30 +77,28 @@ int flushOutput(CgmHandle& handle);
 // The one write routine: appends to the defaults buffer while capturing
 // (RTG_ERR_DEFAULTS_FULL and nothing stored when it would pass 512 bytes),
 // else to the output buffer with its flush rules. Returns 0 or an error code.
-inline int writeBytes(CgmHandle& h, const void* data, size_t count) {
+inline int writeBytes(CgmHandle& h, const void* data, size_t count)
+{
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (h.capturingDefaults) {
-        if (h.defaultsPosition + count > kDefaultsBufferUsed)
-            return RTG_ERR_DEFAULTS_FULL;
+        if (h.defaultsPosition + count > kDefaultsBufferUsed) return RTG_ERR_DEFAULTS_FULL;
         std::memcpy(h.defaults + h.defaultsPosition, bytes, count);
         h.defaultsPosition += count;
         return 0;
     }
     int status = 0;
-    if (kOutputBufferUsed - h.position < kOutputMinimumFree)
-        status = flushOutput(h);
+    if (kOutputBufferUsed - h.position < kOutputMinimumFree) status = flushOutput(h);
     while (count > kOutputBufferUsed - h.position) {
         size_t piece = kOutputBufferUsed - h.position;
         std::memcpy(h.buffer + h.position, bytes, piece);
         h.position += piece;
         bytes += piece;
         count -= piece;
-        if (int s = flushOutput(h))
-            status = s;
+        if (int s = flushOutput(h)) status = s;
     }
     std::memcpy(h.buffer + h.position, bytes, count);
     h.position += count;
     return status;
 }
 
-}  // namespace rtg
+} // namespace rtg

@@ -6,28 +6,34 @@
 
 namespace rtg {
 
-Library& library() {
+Library& library()
+{
     static Library state;
     return state;
 }
 
 namespace {
 
-void* allocate(size_t bytes) {
+void* allocate(size_t bytes)
+{
     Library& lib = library();
     return lib.allocate ? lib.allocate(bytes) : std::malloc(bytes);
 }
 
-void release(void* block) {
+void release(void* block)
+{
     if (!block) return;
     Library& lib = library();
-    if (lib.release) lib.release(block);
-    else std::free(block);
+    if (lib.release)
+        lib.release(block);
+    else
+        std::free(block);
 }
 
 // Flushes (ignoring or reporting a failure by the caller's choice), releases
 // both buffers, closes the file and releases the handle.
-int closeHandle(CgmHandle* h) {
+int closeHandle(CgmHandle* h)
+{
     int status = h->buffer ? flushOutput(*h) : 0;
     release(h->buffer);
     release(h->defaults);
@@ -37,9 +43,10 @@ int closeHandle(CgmHandle* h) {
     return status;
 }
 
-}  // namespace
+} // namespace
 
-int flushOutput(CgmHandle& h) {
+int flushOutput(CgmHandle& h)
+{
     if (h.position == 0) return 0;
     size_t written = std::fwrite(h.buffer, 1, h.position, h.stream);
     size_t wanted = h.position;
@@ -47,13 +54,14 @@ int flushOutput(CgmHandle& h) {
     return written == wanted ? 0 : RTG_ERR_WRITE;
 }
 
-}  // namespace rtg
+} // namespace rtg
 
 using rtg::CgmHandle;
 using rtg::fail;
 using rtg::library;
 
-int RTG_Initialize(RtgAllocate allocate, RtgRelease release) {
+int RTG_Initialize(RtgAllocate allocate, RtgRelease release)
+{
     rtg::Library& lib = library();
     // Empties the table without closing anything: only valid at the start or
     // after RTG_Terminate.
@@ -63,7 +71,8 @@ int RTG_Initialize(RtgAllocate allocate, RtgRelease release) {
     return 0;
 }
 
-int RTG_Terminate() {
+int RTG_Terminate()
+{
     rtg::Library& lib = library();
     for (CgmHandle*& slot : lib.handles) {
         if (slot) rtg::closeHandle(slot);
@@ -77,13 +86,15 @@ int RTG_Terminate() {
     return 0;
 }
 
-int RTG_SetDebug(int level) {
+int RTG_SetDebug(int level)
+{
     if (level < 0 || level > 7) return fail(RTG_ERR_DEBUG_LEVEL);
     library().debugLevel = level;
     return 0;
 }
 
-int RTG_OpenCgmFile(const char* path, int encoding) {
+int RTG_OpenCgmFile(const char* path, int encoding)
+{
     rtg::Library& lib = library();
     if (encoding != RTG_ENCODING_BINARY && encoding != RTG_ENCODING_CLEARTEXT) {
         fail(RTG_ERR_ENCODING);
@@ -124,7 +135,8 @@ int RTG_OpenCgmFile(const char* path, int encoding) {
     return slot;
 }
 
-int RTG_SetActiveHandle(int handle) {
+int RTG_SetActiveHandle(int handle)
+{
     rtg::Library& lib = library();
     if (handle < 0 || handle >= RTG_MAX_HANDLES) return fail(RTG_ERR_HANDLE_RANGE);
     CgmHandle* h = lib.handles[handle];
@@ -133,7 +145,8 @@ int RTG_SetActiveHandle(int handle) {
     return 0;
 }
 
-int RTG_CloseCgmFile(int handle) {
+int RTG_CloseCgmFile(int handle)
+{
     rtg::Library& lib = library();
     if (handle < 0 || handle >= RTG_MAX_HANDLES) return fail(RTG_ERR_HANDLE_RANGE);
     CgmHandle* h = lib.handles[handle];
@@ -146,4 +159,7 @@ int RTG_CloseCgmFile(int handle) {
     return 0;
 }
 
-int RTG_GetError() { return library().lastError; }
+int RTG_GetError()
+{
+    return library().lastError;
+}

@@ -6,7 +6,8 @@
 namespace rtg {
 namespace {
 
-int keywordIndex(const char* name) {
+int keywordIndex(const char* name)
+{
     for (int i = 0; i < kEnumKeywordCount; ++i)
         if (std::strcmp(enumKeyword(i), name) == 0) return i;
     return -1;
@@ -16,15 +17,17 @@ int keywordIndex(const char* name) {
 struct ListStore {
     int keywords[8];
     int count = 0;
-    ListStore(std::initializer_list<const char*> names) {
+    ListStore(std::initializer_list<const char*> names)
+    {
         for (const char* n : names) keywords[count++] = keywordIndex(n);
     }
     EnumList list() const { return {keywords, count}; }
 };
 
-}  // namespace
+} // namespace
 
-const EnumLists& enumLists() {
+const EnumLists& enumLists()
+{
     static const ListStore vdcType{"INTEGER", "REAL"};
     static const ListStore scaleMode{"ABSTRACT", "METRIC"};
     static const ListStore colorMode{"INDEXED", "DIRECT"};
@@ -33,80 +36,86 @@ const EnumLists& enumLists() {
     static const ListStore textPrecision{"STRING", "CHAR", "STROKE"};
     static const ListStore textPath{"RIGHT", "LEFT", "UP", "DOWN"};
     static const ListStore horizontal{"NORMHORIZ", "LEFT", "CTR", "RIGHT", "CONTHORIZ"};
-    static const ListStore vertical{"NORMVERT", "TOP", "CAP", "HALF", "BASE", "BOTTOM",
-                                    "CONTVERT"};
+    static const ListStore vertical{"NORMVERT", "TOP", "CAP", "HALF", "BASE", "BOTTOM", "CONTVERT"};
     static const ListStore interiorStyle{"HOLLOW", "SOLID", "PAT", "HATCH", "EMPTY"};
     static const ListStore asfValue{"INDIV", "BUNDLED"};
     static const ListStore finalFlag{"NOTFINAL", "FINAL"};
     static const ListStore inheritance{"STLIST", "PIC"};
-    static const EnumLists lists{vdcType.list(),   scaleMode.list(),     colorMode.list(),
-                                 widthMode.list(), onOff.list(),         textPrecision.list(),
-                                 textPath.list(),  horizontal.list(),    vertical.list(),
-                                 interiorStyle.list(), asfValue.list(),  finalFlag.list(),
+    static const EnumLists lists{vdcType.list(),    scaleMode.list(),     colorMode.list(), widthMode.list(),
+                                 onOff.list(),      textPrecision.list(), textPath.list(),  horizontal.list(),
+                                 vertical.list(),   interiorStyle.list(), asfValue.list(),  finalFlag.list(),
                                  inheritance.list()};
     return lists;
 }
 
-int writeNone(int row) {
+int writeNone(int row)
+{
     return writeElement(row, [](auto&) {});
 }
 
-int writeString(int row, const char* text) {
+int writeString(int row, const char* text)
+{
     if (!text) return fail(RTG_ERR_ENUM);
     return writeElement(row, [&](auto& out) { out.string(text); });
 }
 
-int writeInteger(int row, int64_t value) {
+int writeInteger(int row, int64_t value)
+{
     return writeElement(row, [&](auto& out) { out.integer(value); });
 }
 
-int writeIndex(int row, int64_t value) {
+int writeIndex(int row, int64_t value)
+{
     return writeElement(row, [&](auto& out) { out.index(value); });
 }
 
-int writeColorIndex(int row, int64_t value) {
+int writeColorIndex(int row, int64_t value)
+{
     return writeElement(row, [&](auto& out) { out.colorIndex(value); });
 }
 
-int writeEnumerated(int row, const EnumList& list, int value) {
+int writeEnumerated(int row, const EnumList& list, int value)
+{
     if (!inList(list, value)) return fail(RTG_ERR_ENUM);
     return writeElement(row, [&](auto& out) { out.enumerated(list, value); });
 }
 
-int writeColor(int row, const RtgColor& color, bool alwaysDirect) {
+int writeColor(int row, const RtgColor& color, bool alwaysDirect)
+{
     // BACKGROUND COLOUR is direct whatever the record says, so its flag is
     // not checked.
-    if (alwaysDirect)
-        return writeElement(row, [&](auto& out) { out.directColor(color.value); });
+    if (alwaysDirect) return writeElement(row, [&](auto& out) { out.directColor(color.value); });
     if (color.direct != 0 && color.direct != 1) return fail(RTG_ERR_ENUM);
     return writeElement(row, [&](auto& out) { out.color(color); });
 }
 
-int writeWidth(int row, int widthMode, const RtgValue& width) {
-    if (widthMode == RTG_MODE_SCALED)
-        return writeElement(row, [&](auto& out) { out.real(width.r); });
+int writeWidth(int row, int widthMode, const RtgValue& width)
+{
+    if (widthMode == RTG_MODE_SCALED) return writeElement(row, [&](auto& out) { out.real(width.r); });
     return writeElement(row, [&](auto& out) { out.vdc(width); });
 }
 
-int writePointList(int row, const RtgPointList& points) {
+int writePointList(int row, const RtgPointList& points)
+{
     if (points.count < 0 || (points.count > 0 && !points.points)) return fail(RTG_ERR_ENUM);
-    return writeElement(row, [&](auto& out) {
-        out.points(points.points, points.count);
-    });
+    return writeElement(row, [&](auto& out) { out.points(points.points, points.count); });
 }
 
-int writePoints(int row, const RtgPoint* const* points, int count) {
+int writePoints(int row, const RtgPoint* const* points, int count)
+{
     return writeElement(row, [&](auto& out) {
         for (int i = 0; i < count; ++i) out.point(*points[i]);
     });
 }
 
-int writeReal(int row, double value) {
+int writeReal(int row, double value)
+{
     return writeElement(row, [&](auto& out) { out.real(value); });
 }
 
-int writeVdc(int row, const RtgValue& value) {
+int writeVdc(int row, const RtgValue& value)
+{
     return writeElement(row, [&](auto& out) { out.vdc(value); });
 }
 
-}  // namespace rtg
+} // namespace rtg

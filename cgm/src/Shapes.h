@@ -11,14 +11,16 @@ namespace rtg {
 // Enumerated-value lists of the element operations, each position mapped to
 // its keyword.
 struct EnumLists {
-    EnumList vdcType, scaleMode, colorMode, widthMode, onOff, textPrecision,
-        textPath, horizontal, vertical, interiorStyle, asfValue, finalFlag,
-        inheritance;
+    EnumList vdcType, scaleMode, colorMode, widthMode, onOff, textPrecision, textPath, horizontal, vertical,
+        interiorStyle, asfValue, finalFlag, inheritance;
 };
 const EnumLists& enumLists();
 
 // True when `value` is a position of `list`.
-inline bool inList(const EnumList& list, int value) { return value >= 0 && value < list.count; }
+inline bool inList(const EnumList& list, int value)
+{
+    return value >= 0 && value < list.count;
+}
 
 int writeNone(int row);
 int writeString(int row, const char* text);
@@ -36,4 +38,4 @@ int writePoints(int row, const RtgPoint* const* points, int count);
 int writeReal(int row, double value);
 int writeVdc(int row, const RtgValue& value);
 
-}  // namespace rtg
+} // namespace rtg

@@ -30,8 +30,7 @@ std::string readFile(const std::string& path);
 // Initializes the library, opens `path` in `encoding`, makes it active, runs
 // `calls`, closes and terminates. Returns the file's bytes. A failing open
 // gives an empty result.
-std::string writeMetafile(const std::string& path, int encoding,
-                          const std::function<void()>& calls);
+std::string writeMetafile(const std::string& path, int encoding, const std::function<void()>& calls);
 
 // Same, into a file of a private temp folder.
 std::string writeMetafile(int encoding, const std::function<void()>& calls);
@@ -48,4 +47,4 @@ std::string hex(const std::string& data);
 // The lines of a text (without their line ends).
 std::vector<std::string> lines(const std::string& text);
 
-}  // namespace rtgtest
+} // namespace rtgtest

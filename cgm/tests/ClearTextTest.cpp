@@ -10,30 +10,35 @@ using namespace rtgtest;
 
 namespace {
 
-std::string clearText(const std::function<void()>& calls) {
+std::string clearText(const std::function<void()>& calls)
+{
     return writeMetafile(RTG_ENCODING_CLEARTEXT, calls);
 }
 
-}  // namespace
+} // namespace
 
-TEST(ClearText, StringDelimiterAndDoubling) {
-    struct Case { const char* text; const char* written; };
+TEST(ClearText, StringDelimiterAndDoubling)
+{
+    struct Case {
+        const char* text;
+        const char* written;
+    };
     const Case cases[] = {
         {"plain", "\"plain\""},
-        {"it's", "\"it's\""},                   // one single quote: double quotes, unchanged
-        {"a\"b\"c", "'a\"b\"c'"},               // two double quotes: single quotes, unchanged
-        {"a\"b'c'd", "\"a\"\"b'c'd\""},         // fewer double quotes: '"' doubled
-        {"a\"b\"c'd", "'a\"b\"c''d'"},          // fewer single quotes: '\'' doubled
-        {"a\"b'c", "'a\"b''c'"},                // as many of each: single quotes
+        {"it's", "\"it's\""},           // one single quote: double quotes, unchanged
+        {"a\"b\"c", "'a\"b\"c'"},       // two double quotes: single quotes, unchanged
+        {"a\"b'c'd", "\"a\"\"b'c'd\""}, // fewer double quotes: '"' doubled
+        {"a\"b\"c'd", "'a\"b\"c''d'"},  // fewer single quotes: '\'' doubled
+        {"a\"b'c", "'a\"b''c'"},        // as many of each: single quotes
         {"", "\"\""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clearText([&] { RTG_MFDescription(c.text); }),
-                  std::string("MFDESC ") + c.written + ";\n")
+        EXPECT_EQ(clearText([&] { RTG_MFDescription(c.text); }), std::string("MFDESC ") + c.written + ";\n")
             << c.text;
 }
 
-TEST(ClearText, ATokenEndingInColumn81MovesToTheNextLine) {
+TEST(ClearText, ATokenEndingInColumn81MovesToTheNextLine)
+{
     // "FONTLIST" is 8 columns; a blank and a quoted name of n characters add n + 3.
     const std::string fits(69, 'f'), over(70, 'o');
     const char* a[] = {fits.c_str()};
@@ -44,7 +49,8 @@ TEST(ClearText, ATokenEndingInColumn81MovesToTheNextLine) {
     EXPECT_EQ(clearText([&] { RTG_FontList({1, b}); }), "FONTLIST\n \"" + over + "\";\n");
 }
 
-TEST(ClearText, LineBreakCountsAStringOnlyUpToItsFirstLineEnd) {
+TEST(ClearText, LineBreakCountsAStringOnlyUpToItsFirstLineEnd)
+{
     const std::string shortFirstLine = std::string(60, 'a') + "\n" + std::string(60, 'b');
     const std::string longFirstLine = std::string(75, 'a') + "\n" + "b";
     EXPECT_EQ(clearText([&] { RTG_MFDescription(shortFirstLine.c_str()); }),
@@ -53,11 +59,11 @@ TEST(ClearText, LineBreakCountsAStringOnlyUpToItsFirstLineEnd) {
               "MFDESC\n \"" + longFirstLine + "\";\n");
 }
 
-TEST(ClearText, LongListsWrapWithALeadingBlank) {
+TEST(ClearText, LongListsWrapWithALeadingBlank)
+{
     std::vector<RtgPoint> points;
     for (int i = 0; i < 20; ++i) points.push_back(RtgIntPoint(-10000 - i, 10000 + i));
-    const std::vector<std::string> got =
-        lines(clearText([&] { RTG_Line({20, points.data()}); }));
+    const std::vector<std::string> got = lines(clearText([&] { RTG_Line({20, points.data()}); }));
     ASSERT_GT(got.size(), 1u);
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_LE(got[i].size(), 80u) << got[i];
@@ -68,12 +74,17 @@ TEST(ClearText, LongListsWrapWithALeadingBlank) {
     EXPECT_EQ(got[0], "LINE -10000 10000 -10001 10001 -10002 10002 -10003 10003 -10004 10004 -10005");
 }
 
-TEST(ClearText, RealsKeepOneTrailingZero) {
-    struct Case { int digits; double value; const char* written; };
+TEST(ClearText, RealsKeepOneTrailingZero)
+{
+    struct Case {
+        int digits;
+        double value;
+        const char* written;
+    };
     const Case cases[] = {
-        {4, -32767.0, "-32767.0"}, {4, 0.05, "0.050"},  {5, 0.1234, "0.12340"},
-        {4, 2.5, "2.50"},          {4, 3.0, "3.0"},     {4, -1.25, "-1.250"},
-        {1, 100.0, "100.0"},       {0, 100.0, "100"},   {2, 0.004, "0.0"},
+        {4, -32767.0, "-32767.0"}, {4, 0.05, "0.050"}, {5, 0.1234, "0.12340"},
+        {4, 2.5, "2.50"},          {4, 3.0, "3.0"},    {4, -1.25, "-1.250"},
+        {1, 100.0, "100.0"},       {0, 100.0, "100"},  {2, 0.004, "0.0"},
     };
     for (const Case& c : cases) {
         const std::string out = clearText([&] {
@@ -85,40 +96,47 @@ TEST(ClearText, RealsKeepOneTrailingZero) {
     }
 }
 
-TEST(ClearText, RealVdcUsesTheVdcRealDigits) {
+TEST(ClearText, RealVdcUsesTheVdcRealDigits)
+{
     EXPECT_EQ(clearText([] {
                   RTG_VdcType(RTG_VDC_REAL);
                   RTG_CharHeight(RtgReal(2.5));
                   RTG_CharHeight(RtgReal(3.0));
                   RTG_RealPrec(RTG_EL_VDCREALPREC, -10.0, 10.0, 2);
                   RTG_VdcExtent(RtgRealPoint(-1.234, 0.5), RtgRealPoint(2.5, 3));
-                  RTG_CharSpace(0.12345);  // the real digits are untouched
+                  RTG_CharSpace(0.12345); // the real digits are untouched
               }),
               "VDCTYPE REAL;\nCHARHEIGHT 2.50;\nCHARHEIGHT 3.0;\nVDCREALPREC -10.0 10.0 2;\n"
               "VDCEXT -1.23 0.50 2.50 3.0;\nCHARSPACE 0.1235;\n");
 }
 
-TEST(ClearText, ElementLists) {
+TEST(ClearText, ElementLists)
+{
     const int32_t one[] = {RTG_EL_LINE};
     const int32_t two[] = {RTG_EL_LINE, RTG_EL_ENDMFDEFAULTS};
     EXPECT_EQ(clearText([&] { RTG_MFElementList({1, one}); }), "MFELEMLIST \"LINE\";\n");
-    EXPECT_EQ(clearText([&] { RTG_MFElementList({2, two}); }),
-              "MFELEMLIST \"LINE ENDMFDEFAULTS\";\n");
+    EXPECT_EQ(clearText([&] { RTG_MFElementList({2, two}); }), "MFELEMLIST \"LINE ENDMFDEFAULTS\";\n");
     const int32_t onlyEnd[] = {RTG_EL_ENDMFDEFAULTS};
-    EXPECT_EQ(clearText([&] { EXPECT_EQ(RTG_MFElementList({1, onlyEnd}), 0); }),
+    EXPECT_EQ(clearText([&] {
+                  EXPECT_EQ(RTG_MFElementList({1, onlyEnd}), 0);
+              }),
               "MFELEMLIST \"ENDMFDEFAULTS\";\n");
 }
 
-TEST(ClearText, AspectSourceFlagsKeepTheirPseudoTypes) {
+TEST(ClearText, AspectSourceFlagsKeepTheirPseudoTypes)
+{
     const int32_t types[] = {RTG_ASF_ALL}, values[] = {RTG_ASF_INDIV};
     EXPECT_EQ(clearText([&] { RTG_AsfList({1, types, values}); }), "ASF ALL INDIV;\n");
     const int32_t t2[] = {RTG_ASF_LINETYPE, RTG_ASF_EDGECOLR, RTG_ASF_ALLEDGE},
                   v2[] = {RTG_ASF_BUNDLED, RTG_ASF_INDIV, RTG_ASF_BUNDLED};
-    EXPECT_EQ(clearText([&] { RTG_AsfList({3, t2, v2}); }),
+    EXPECT_EQ(clearText([&] {
+                  RTG_AsfList({3, t2, v2});
+              }),
               "ASF LINETYPE BUNDLED EDGECOLR INDIV ALLEDGE BUNDLED;\n");
 }
 
-TEST(ClearText, DefaultsAreOrdinaryElements) {
+TEST(ClearText, DefaultsAreOrdinaryElements)
+{
     EXPECT_EQ(clearText([] {
                   RTG_BeginMFDefaults();
                   RTG_VdcExtent(RtgIntPoint(-1, -2), RtgIntPoint(3, 4));
@@ -127,7 +145,8 @@ TEST(ClearText, DefaultsAreOrdinaryElements) {
               "BEGMFDEFAULTS;\nVDCEXT -1 -2 3 4;\nENDMFDEFAULTS;\n");
 }
 
-TEST(ClearText, PrecisionsColoursAndEnumerations) {
+TEST(ClearText, PrecisionsColoursAndEnumerations)
+{
     RtgTextAlignment align;
     align.horizontal = RTG_HALIGN_CONTHORIZ;
     align.vertical = RTG_VALIGN_HALF;
@@ -150,9 +169,9 @@ TEST(ClearText, PrecisionsColoursAndEnumerations) {
                   RTG_ColorIndexPrec(255);
                   RTG_TextAlign(align);
                   RTG_LineColor(indexed);
-                  RTG_BackColor(indexed);  // always three components
+                  RTG_BackColor(indexed); // always three components
                   RTG_FillColor(direct);
-                  RTG_LineWidth(RtgReal(1.5));  // scaled at open
+                  RTG_LineWidth(RtgReal(1.5)); // scaled at open
                   RTG_EdgeWidthMode(RTG_MODE_ABSOLUTE);
                   RTG_EdgeWidth(RtgInt(30));
                   RTG_InteriorStyle(RTG_INTSTYLE_EMPTY);
@@ -168,7 +187,8 @@ TEST(ClearText, PrecisionsColoursAndEnumerations) {
               "BEGAPS \"H3\" \"Link\" PIC;\nRESTRTEXT 100 20 -5 5 NOTFINAL \"Brand\";\n");
 }
 
-TEST(ClearText, StructureAttributes) {
+TEST(ClearText, StructureAttributes)
+{
     int32_t seven = 7;
     RtgDataRecordEntry inner{RTG_SDR_I, 1, 0, &seven};
     RtgAttribute nested{"N", {RTG_SDR_SDR, 1, 0, &inner}};
@@ -186,8 +206,12 @@ TEST(ClearText, StructureAttributes) {
               "APSATTR \"R\" 12 2 0.50 -2.0;\n");
 }
 
-TEST(ClearText, EveryEnumeratedValueIsItsKeyword) {
-    struct Case { std::function<int()> call; const char* written; };
+TEST(ClearText, EveryEnumeratedValueIsItsKeyword)
+{
+    struct Case {
+        std::function<int()> call;
+        const char* written;
+    };
     auto align = [](int h, int v) {
         RtgTextAlignment a;
         a.horizontal = h;
@@ -236,24 +260,32 @@ TEST(ClearText, EveryEnumeratedValueIsItsKeyword) {
         {[] { return RTG_InteriorStyle(4); }, "INTSTYLE EMPTY;"},
         {[&] { return text(0); }, "TEXT 0 0 NOTFINAL \"t\";"},
         {[&] { return text(1); }, "TEXT 0 0 FINAL \"t\";"},
-        {[] { return RTG_BeginStructure({"a", "b", 0}); }, "BEGAPS \"a\" \"b\" STLIST;"},
-        {[] { return RTG_BeginStructure({"a", "b", 1}); }, "BEGAPS \"a\" \"b\" PIC;"},
+        {[] {
+             return RTG_BeginStructure({"a", "b", 0});
+         },
+         "BEGAPS \"a\" \"b\" STLIST;"},
+        {[] {
+             return RTG_BeginStructure({"a", "b", 1});
+         },
+         "BEGAPS \"a\" \"b\" PIC;"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clearText([&] { EXPECT_EQ(c.call(), 0); }), std::string(c.written) + "\n")
-            << c.written;
+        EXPECT_EQ(clearText([&] { EXPECT_EQ(c.call(), 0); }), std::string(c.written) + "\n") << c.written;
 }
 
-TEST(ClearText, EveryAspectSourceFlagTypeIsItsKeyword) {
+TEST(ClearText, EveryAspectSourceFlagTypeIsItsKeyword)
+{
     const char* keywords[] = {
-        "LINETYPE",  "LINEWIDTH", "LINECOLR",  "MARKERTYPE", "MARKERSIZE", "MARKERCOLR",
-        "TEXTFONTINDEX", "TEXTPREC", "CHAREXPAN", "CHARSPACE", "TEXTCOLR", "INTSTYLE",
-        "FILLCOLR",  "HATCHINDEX", "PATINDEX", "EDGETYPE",   "EDGEWIDTH",  "EDGECOLR",
-        "ALL",       "ALLLINE",   "ALLMARKER", "ALLTEXT",    "ALLFILL",    "ALLEDGE",
+        "LINETYPE",      "LINEWIDTH",  "LINECOLR",  "MARKERTYPE", "MARKERSIZE", "MARKERCOLR",
+        "TEXTFONTINDEX", "TEXTPREC",   "CHAREXPAN", "CHARSPACE",  "TEXTCOLR",   "INTSTYLE",
+        "FILLCOLR",      "HATCHINDEX", "PATINDEX",  "EDGETYPE",   "EDGEWIDTH",  "EDGECOLR",
+        "ALL",           "ALLLINE",    "ALLMARKER", "ALLTEXT",    "ALLFILL",    "ALLEDGE",
     };
     for (int32_t type = 0; type < 24; ++type) {
         const int32_t value = type % 2;
-        EXPECT_EQ(clearText([&] { EXPECT_EQ(RTG_AsfList({1, &type, &value}), 0); }),
+        EXPECT_EQ(clearText([&] {
+                      EXPECT_EQ(RTG_AsfList({1, &type, &value}), 0);
+                  }),
                   std::string("ASF ") + keywords[type] + (value ? " BUNDLED;\n" : " INDIV;\n"))
             << type;
     }

@@ -24,7 +24,8 @@ using Element = std::vector<std::string>;
 
 // Splits clear text into elements (at ';' outside strings) and each element
 // into its tokens (at blanks and line ends outside strings).
-std::vector<Element> elementsOf(const std::string& text) {
+std::vector<Element> elementsOf(const std::string& text)
+{
     std::vector<Element> out;
     Element current;
     std::string token;
@@ -38,8 +39,10 @@ std::vector<Element> elementsOf(const std::string& text) {
         if (quote) {
             token += c;
             if (c == quote) {
-                if (i + 1 < text.size() && text[i + 1] == quote) token += text[++i];
-                else quote = 0;
+                if (i + 1 < text.size() && text[i + 1] == quote)
+                    token += text[++i];
+                else
+                    quote = 0;
             }
         } else if (c == '"' || c == '\'') {
             quote = c;
@@ -59,7 +62,8 @@ std::vector<Element> elementsOf(const std::string& text) {
     return out;
 }
 
-std::string joined(const Element& e) {
+std::string joined(const Element& e)
+{
     std::string s;
     for (const auto& t : e) s += (s.empty() ? "" : " ") + t;
     return s;
@@ -67,7 +71,8 @@ std::string joined(const Element& e) {
 
 // Calls whose parameters are the same in both encodings (the precision
 // elements and the aspect-source-flag pseudo types are not).
-void sameCalls() {
+void sameCalls()
+{
     RTG_BeginMF("both.cgm");
     RTG_MFVersion(4);
     RTG_MFDescription("It's \"both\"");
@@ -91,11 +96,11 @@ void sameCalls() {
     RTG_AsfList({3, types, values});
     RTG_BeginPictureBody();
     RTG_TextPrec(RTG_TEXTPREC_STROKE);
-    RTG_LineWidth(RtgReal(1.25));  // scaled
+    RTG_LineWidth(RtgReal(1.25)); // scaled
     RTG_LineWidthMode(RTG_MODE_ABSOLUTE);
     RTG_EdgeWidthMode(RTG_MODE_ABSOLUTE);
     RTG_MarkerSizeMode(RTG_MODE_ABSOLUTE);
-    RTG_LineColor(RtgColor{0, {4, 0, 0}});  // indexed
+    RTG_LineColor(RtgColor{0, {4, 0, 0}}); // indexed
     RTG_ColorMode(RTG_COLOR_DIRECT);
     RTG_InteriorStyle(RTG_INTSTYLE_SOLID);
     RTG_EdgeVisible(RTG_ON);
@@ -171,12 +176,12 @@ void sameCalls() {
     RTG_EndMF();
 }
 
-std::string runCgmdump(const std::string& input, const std::string& output) {
+std::string runCgmdump(const std::string& input, const std::string& output)
+{
     const std::string program = std::string(PLENVIA_BINARY_DIR) + "/cgm/tools/cgmdump";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> args = {program, input};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -190,9 +195,10 @@ std::string runCgmdump(const std::string& input, const std::string& output) {
     return readFile(output);
 }
 
-}  // namespace
+} // namespace
 
-TEST(Decode, BinaryAndClearTextOfTheSameCallsAreTheSameElements) {
+TEST(Decode, BinaryAndClearTextOfTheSameCallsAreTheSameElements)
+{
     TempDir dir;
     const std::string binary = writeMetafile(dir.file("b.cgm"), RTG_ENCODING_BINARY, sameCalls);
     const std::string text = writeMetafile(dir.file("t.cgm"), RTG_ENCODING_CLEARTEXT, sameCalls);
@@ -209,7 +215,8 @@ TEST(Decode, BinaryAndClearTextOfTheSameCallsAreTheSameElements) {
     EXPECT_EQ(runCgmdump(dir.file("b.cgm"), dir.file("dump.txt")), decoded);
 }
 
-TEST(Decode, DecoderReportsTruncatedFiles) {
+TEST(Decode, DecoderReportsTruncatedFiles)
+{
     TempDir dir;
     const std::string binary = writeMetafile(dir.file("b.cgm"), RTG_ENCODING_BINARY, sameCalls);
     std::string decoded, error;

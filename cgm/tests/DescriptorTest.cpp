@@ -7,7 +7,8 @@
 
 using namespace rtgtest;
 
-TEST(Descriptor, ClearTextStartsAsGeneratedFilesDo) {
+TEST(Descriptor, ClearTextStartsAsGeneratedFilesDo)
+{
     TempDir dir;
     const std::string path = dir.file("map.cgm");
     ASSERT_EQ(writeSampleMetafile(path, RTG_ENCODING_CLEARTEXT), 0);

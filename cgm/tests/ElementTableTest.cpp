@@ -9,19 +9,32 @@
 #include "cgm/ElementTable.h"
 #include "cgm/Rtg.h"
 
-TEST(ElementTable, RowsWithTheirClassesAndIds) {
-    struct Row { int row; const char* keyword; int elementClass, id; };
+TEST(ElementTable, RowsWithTheirClassesAndIds)
+{
+    struct Row {
+        int row;
+        const char* keyword;
+        int elementClass, id;
+    };
     const Row rows[] = {
-        {RTG_EL_LINE, "LINE", 4, 1},          {RTG_EL_ELLIPSE, "ELLIPSE", 4, 17},
+        {RTG_EL_LINE, "LINE", 4, 1},
+        {RTG_EL_ELLIPSE, "ELLIPSE", 4, 17},
         {RTG_EL_BEGMFDEFAULTS, "BEGMFDEFAULTS", 1, 12},
         {RTG_EL_ENDMFDEFAULTS, "ENDMFDEFAULTS", 1, 0},
-        {RTG_EL_INCRLINE, "INCRLINE", 4, 0},  {RTG_EL_INCRPOLYGONSET, "INCRPOLYGONSET", 4, 0},
-        {RTG_EL_NOOP, "NOOP", 0, 0},          {RTG_EL_DRAWINGSET, "DRAWINGSET", -1, 0},
-        {RTG_EL_DRAWINGPLUS, "DRAWINGPLUS", -1, 1}, {RTG_EL_VERSION4, "VERSION4", -1, 6},
-        {RTG_EL_BEGAPS, "BEGAPS", 0, 21},     {RTG_EL_APSATTR, "APSATTR", 9, 1},
-        {RTG_EL_VDCINTEGERPREC, "VDCINTEGERPREC", 3, 1}, {RTG_EL_ASF, "ASF", 5, 35},
-        {RTG_EL_EDGEVIS, "EDGEVIS", 5, 30},   {RTG_EL_SYMBOLORI, "SYMBOLORI", 5, 51},
-        {RTG_EL_APSDIR, "APSDIR", 2, 20},     {RTG_EL_OBSAPSATTR, "OBSAPSATTR", 7, 3},
+        {RTG_EL_INCRLINE, "INCRLINE", 4, 0},
+        {RTG_EL_INCRPOLYGONSET, "INCRPOLYGONSET", 4, 0},
+        {RTG_EL_NOOP, "NOOP", 0, 0},
+        {RTG_EL_DRAWINGSET, "DRAWINGSET", -1, 0},
+        {RTG_EL_DRAWINGPLUS, "DRAWINGPLUS", -1, 1},
+        {RTG_EL_VERSION4, "VERSION4", -1, 6},
+        {RTG_EL_BEGAPS, "BEGAPS", 0, 21},
+        {RTG_EL_APSATTR, "APSATTR", 9, 1},
+        {RTG_EL_VDCINTEGERPREC, "VDCINTEGERPREC", 3, 1},
+        {RTG_EL_ASF, "ASF", 5, 35},
+        {RTG_EL_EDGEVIS, "EDGEVIS", 5, 30},
+        {RTG_EL_SYMBOLORI, "SYMBOLORI", 5, 51},
+        {RTG_EL_APSDIR, "APSDIR", 2, 20},
+        {RTG_EL_OBSAPSATTR, "OBSAPSATTR", 7, 3},
     };
     for (const Row& r : rows) {
         const rtg::ElementInfo* e = rtg::elementInfo(r.row);
@@ -36,7 +49,8 @@ TEST(ElementTable, RowsWithTheirClassesAndIds) {
     EXPECT_EQ(rtg::elementInfo(-1), nullptr);
 }
 
-TEST(ElementTable, EveryBinaryClassAndIdBelongsToOneRow) {
+TEST(ElementTable, EveryBinaryClassAndIdBelongsToOneRow)
+{
     for (int row = 0; row < RTG_ELEMENT_COUNT; ++row) {
         const rtg::ElementInfo* e = rtg::elementInfo(row);
         if (e->elementClass < 0 || (e->id == 0 && e->elementClass != 0)) continue;
@@ -46,7 +60,8 @@ TEST(ElementTable, EveryBinaryClassAndIdBelongsToOneRow) {
     EXPECT_EQ(rtg::findElement(-1, 0), -1);
 }
 
-TEST(ElementTable, EnumerationKeywords) {
+TEST(ElementTable, EnumerationKeywords)
+{
     EXPECT_STREQ(rtg::enumKeyword(0), "INTEGER");
     EXPECT_STREQ(rtg::enumKeyword(40), "INDIV");
     EXPECT_STREQ(rtg::enumKeyword(62), "STLIST");
@@ -118,22 +133,25 @@ const ClassIds kClassIds[] = {
     {9, "APSATTR"},
 };
 
-std::vector<std::string> words(const char* text) {
+std::vector<std::string> words(const char* text)
+{
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string w; in >> w;) out.push_back(w);
     return out;
 }
 
-int rowOf(const std::string& keyword) {
+int rowOf(const std::string& keyword)
+{
     for (int row = 0; row < RTG_ELEMENT_COUNT; ++row)
         if (keyword == rtg::elementInfo(row)->keyword) return row;
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-TEST(ElementTable, AllRowsInTableOrder) {
+TEST(ElementTable, AllRowsInTableOrder)
+{
     const std::vector<std::string> order = words(kKeywordOrder);
     ASSERT_EQ(order.size(), static_cast<size_t>(RTG_ELEMENT_COUNT));
     for (int row = 0; row < RTG_ELEMENT_COUNT; ++row) {
@@ -143,7 +161,8 @@ TEST(ElementTable, AllRowsInTableOrder) {
     }
 }
 
-TEST(ElementTable, EveryRowHasItsBinaryClassAndId) {
+TEST(ElementTable, EveryRowHasItsBinaryClassAndId)
+{
     std::vector<bool> seen(RTG_ELEMENT_COUNT, false);
     for (const ClassIds& c : kClassIds) {
         const std::vector<std::string> ids = words(c.keywords);
@@ -157,13 +176,15 @@ TEST(ElementTable, EveryRowHasItsBinaryClassAndId) {
         }
     }
     // The rows without an element of their own.
-    struct Special { const char* keyword; int elementClass, id; };
+    struct Special {
+        const char* keyword;
+        int elementClass, id;
+    };
     const Special specials[] = {
-        {"NOOP", 0, 0},          {"ENDMFDEFAULTS", 1, 0}, {"INCRLINE", 4, 0},
-        {"INCRDISJTLINE", 4, 0}, {"INCRMARKER", 4, 0},    {"INCRPOLYGON", 4, 0},
-        {"INCRPOLYGONSET", 4, 0}, {"DRAWINGSET", -1, 0},  {"DRAWINGPLUS", -1, 1},
-        {"VERSION2", -1, 2},     {"EXTDPRIM", -1, 3},     {"VERSION2GKSM", -1, 4},
-        {"VERSION3", -1, 5},     {"VERSION4", -1, 6},
+        {"NOOP", 0, 0},         {"ENDMFDEFAULTS", 1, 0}, {"INCRLINE", 4, 0},       {"INCRDISJTLINE", 4, 0},
+        {"INCRMARKER", 4, 0},   {"INCRPOLYGON", 4, 0},   {"INCRPOLYGONSET", 4, 0}, {"DRAWINGSET", -1, 0},
+        {"DRAWINGPLUS", -1, 1}, {"VERSION2", -1, 2},     {"EXTDPRIM", -1, 3},      {"VERSION2GKSM", -1, 4},
+        {"VERSION3", -1, 5},    {"VERSION4", -1, 6},
     };
     for (const Special& s : specials) {
         const int row = rowOf(s.keyword);
@@ -176,15 +197,15 @@ TEST(ElementTable, EveryRowHasItsBinaryClassAndId) {
         EXPECT_TRUE(seen[row]) << rtg::elementInfo(row)->keyword;
 }
 
-TEST(ElementTable, AllEnumerationKeywordsInTableOrder) {
-    const std::vector<std::string> expected = words(
-        "INTEGER REAL BASIC7BIT BASIC8BIT EXTD7BIT EXTD8BIT ABSTRACT METRIC INDEXED DIRECT "
-        "ABS SCALED OFF ON INVIS VIS CLOSEINVIS CLOSEVIS STRING CHAR STROKE RIGHT LEFT UP DOWN "
-        "NORMHORIZ CTR CONTHORIZ NORMVERT TOP CAP HALF BASE BOTTOM CONTVERT HOLLOW SOLID PAT "
-        "HATCH EMPTY INDIV BUNDLED ASFNAME PSEUDOASF ALL ALLLINE ALLMARKER ALLTEXT ALLFILL "
-        "ALLEDGE ACTION NOACTION FINAL NOTFINAL PIE CHORD STD94 STD96 STD94MULTIBYTE "
-        "STD96MULTIBYTE COMPLETECODE INDEX STLIST PIC 0 90 180 270");
+TEST(ElementTable, AllEnumerationKeywordsInTableOrder)
+{
+    const std::vector<std::string> expected =
+        words("INTEGER REAL BASIC7BIT BASIC8BIT EXTD7BIT EXTD8BIT ABSTRACT METRIC INDEXED DIRECT "
+              "ABS SCALED OFF ON INVIS VIS CLOSEINVIS CLOSEVIS STRING CHAR STROKE RIGHT LEFT UP DOWN "
+              "NORMHORIZ CTR CONTHORIZ NORMVERT TOP CAP HALF BASE BOTTOM CONTVERT HOLLOW SOLID PAT "
+              "HATCH EMPTY INDIV BUNDLED ASFNAME PSEUDOASF ALL ALLLINE ALLMARKER ALLTEXT ALLFILL "
+              "ALLEDGE ACTION NOACTION FINAL NOTFINAL PIE CHORD STD94 STD96 STD94MULTIBYTE "
+              "STD96MULTIBYTE COMPLETECODE INDEX STLIST PIC 0 90 180 270");
     ASSERT_EQ(expected.size(), static_cast<size_t>(rtg::kEnumKeywordCount));
-    for (int i = 0; i < rtg::kEnumKeywordCount; ++i)
-        EXPECT_EQ(rtg::enumKeyword(i), expected[i]) << i;
+    for (int i = 0; i < rtg::kEnumKeywordCount; ++i) EXPECT_EQ(rtg::enumKeyword(i), expected[i]) << i;
 }

@@ -14,15 +14,20 @@ class Handles : public ::testing::Test {
 protected:
     void SetUp() override { RTG_Initialize(nullptr, nullptr); }
     void TearDown() override { RTG_Terminate(); }
-    int open(const std::string& name, int encoding = RTG_ENCODING_BINARY) {
+    int open(const std::string& name, int encoding = RTG_ENCODING_BINARY)
+    {
         return RTG_OpenCgmFile(dir.file(name).c_str(), encoding);
     }
     TempDir dir;
 };
 
-TEST_F(Handles, NothingHasFailedAfterInitialize) { EXPECT_EQ(RTG_GetError(), RTG_ERR_NONE); }
+TEST_F(Handles, NothingHasFailedAfterInitialize)
+{
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_NONE);
+}
 
-TEST_F(Handles, TenSlotsThenTheLowestFreeSlotIsReused) {
+TEST_F(Handles, TenSlotsThenTheLowestFreeSlotIsReused)
+{
     for (int i = 0; i < RTG_MAX_HANDLES; ++i) EXPECT_EQ(open("f" + std::to_string(i)), i);
     EXPECT_EQ(open("eleventh"), -1);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_NO_FREE_HANDLE);
@@ -32,17 +37,19 @@ TEST_F(Handles, TenSlotsThenTheLowestFreeSlotIsReused) {
     EXPECT_EQ(open("again2"), 6);
 }
 
-TEST_F(Handles, OpenFailures) {
+TEST_F(Handles, OpenFailures)
+{
     EXPECT_EQ(open("x", 1), -1);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
     EXPECT_EQ(open("x", 4), -1);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
     EXPECT_EQ(RTG_OpenCgmFile(dir.file("missing/folder/x.cgm").c_str(), RTG_ENCODING_BINARY), -1);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_OPEN_FILE);
-    EXPECT_EQ(open("ok"), 0);  // failures took no slot
+    EXPECT_EQ(open("ok"), 0); // failures took no slot
 }
 
-TEST_F(Handles, ActivationAndClosingCodes) {
+TEST_F(Handles, ActivationAndClosingCodes)
+{
     EXPECT_EQ(RTG_SetActiveHandle(10), RTG_ERR_HANDLE_RANGE);
     EXPECT_EQ(RTG_SetActiveHandle(-1), RTG_ERR_HANDLE_RANGE);
     EXPECT_EQ(RTG_SetActiveHandle(0), RTG_ERR_HANDLE_EMPTY);
@@ -60,7 +67,8 @@ TEST_F(Handles, ActivationAndClosingCodes) {
     EXPECT_EQ(readFile(dir.file("a.cgm")), bytes({0x00, 0xA0}));
 }
 
-TEST_F(Handles, ClosingAnotherHandleKeepsTheActiveOne) {
+TEST_F(Handles, ClosingAnotherHandleKeepsTheActiveOne)
+{
     const int a = open("a.cgm"), b = open("b.cgm", RTG_ENCODING_CLEARTEXT);
     ASSERT_EQ(RTG_SetActiveHandle(b), 0);
     EXPECT_EQ(RTG_CloseCgmFile(a), 0);
@@ -69,13 +77,15 @@ TEST_F(Handles, ClosingAnotherHandleKeepsTheActiveOne) {
     EXPECT_EQ(readFile(dir.file("b.cgm")), "ENDPIC;\n");
 }
 
-TEST_F(Handles, DebugLevel) {
+TEST_F(Handles, DebugLevel)
+{
     for (int level : {0, 7}) EXPECT_EQ(RTG_SetDebug(level), 0);
     for (int level : {-1, 8}) EXPECT_EQ(RTG_SetDebug(level), RTG_ERR_DEBUG_LEVEL);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_DEBUG_LEVEL);
 }
 
-TEST_F(Handles, NothingReachesTheFileBeforeAFlush) {
+TEST_F(Handles, NothingReachesTheFileBeforeAFlush)
+{
     const int h = open("a.cgm");
     RTG_SetActiveHandle(h);
     RTG_BeginMF("buffered");
@@ -84,11 +94,12 @@ TEST_F(Handles, NothingReachesTheFileBeforeAFlush) {
     std::vector<RtgPoint> points(3000, RtgIntPoint(1, 1));
     RTG_Line({3000, points.data()});
     EXPECT_GT(readFile(dir.file("a.cgm")).size(), 8000u);
-    RTG_Terminate();  // flushes and closes
+    RTG_Terminate(); // flushes and closes
     EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 12u + 4 + 12000);
 }
 
-TEST_F(Handles, TerminateWritesThePartialElementAfterAFailure) {
+TEST_F(Handles, TerminateWritesThePartialElementAfterAFailure)
+{
     const int h = open("a.cgm", RTG_ENCODING_CLEARTEXT);
     RTG_SetActiveHandle(h);
     RTG_VdcType(RTG_VDC_REAL);
@@ -98,7 +109,8 @@ TEST_F(Handles, TerminateWritesThePartialElementAfterAFailure) {
     EXPECT_EQ(readFile(dir.file("a.cgm")), "VDCTYPE REAL;\nVDCEXT 1.0 2.0");
 }
 
-TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds) {
+TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds)
+{
     const int h = RTG_OpenCgmFile("/dev/full", RTG_ENCODING_BINARY);
     ASSERT_GE(h, 0);
     RTG_SetActiveHandle(h);
@@ -113,25 +125,28 @@ namespace {
 
 int allocations = 0, releases = 0, failAt = -1;
 
-void* countingAllocate(size_t bytes) {
+void* countingAllocate(size_t bytes)
+{
     if (allocations++ == failAt) return nullptr;
     return std::malloc(bytes);
 }
 
-void countingRelease(void* block) {
+void countingRelease(void* block)
+{
     ++releases;
     std::free(block);
 }
 
-}  // namespace
+} // namespace
 
-TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock) {
+TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock)
+{
     TempDir dir;
     allocations = releases = 0;
     failAt = -1;
     RTG_Initialize(countingAllocate, countingRelease);
     const int h = RTG_OpenCgmFile(dir.file("a.cgm").c_str(), RTG_ENCODING_BINARY);
-    EXPECT_EQ(allocations, 3);  // output buffer, defaults buffer, handle
+    EXPECT_EQ(allocations, 3); // output buffer, defaults buffer, handle
     RTG_CloseCgmFile(h);
     EXPECT_EQ(releases, 3);
     RTG_Terminate();
@@ -147,21 +162,23 @@ TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock) {
     failAt = -1;
 }
 
-TEST_F(Handles, TheBufferIsFlushedWhenFewerThan16BytesAreFree) {
+TEST_F(Handles, TheBufferIsFlushedWhenFewerThan16BytesAreFree)
+{
     const int h = open("a.cgm");
     RTG_SetActiveHandle(h);
     std::vector<RtgPoint> points(2042, RtgIntPoint(1, 1));
-    ASSERT_EQ(RTG_Line({2042, points.data()}), 0);  // 4 + 8168 = 8172 bytes
-    EXPECT_EQ(RTG_EndPicture(), 0);                  // 17 bytes were free
-    EXPECT_EQ(RTG_EndPicture(), 0);                  // 17 were free before it, 15 after
+    ASSERT_EQ(RTG_Line({2042, points.data()}), 0); // 4 + 8168 = 8172 bytes
+    EXPECT_EQ(RTG_EndPicture(), 0);                // 17 bytes were free
+    EXPECT_EQ(RTG_EndPicture(), 0);                // 17 were free before it, 15 after
     EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 0u);
-    EXPECT_EQ(RTG_EndPicture(), 0);  // 15 free: the 8176 bytes are flushed first
+    EXPECT_EQ(RTG_EndPicture(), 0); // 15 free: the 8176 bytes are flushed first
     EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 8176u);
     RTG_CloseCgmFile(h);
     EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 8178u);
 }
 
-TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace) {
+TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace)
+{
     const int h = open("a.cgm", RTG_ENCODING_CLEARTEXT);
     RTG_SetActiveHandle(h);
     const std::string text(20000, 'x');

@@ -16,13 +16,14 @@ using rtgrender::Rgb;
 
 namespace {
 
-const Rgb kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0},
-    kMagenta{255, 0, 255}, kCyan{0, 200, 200};
+const Rgb kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0}, kMagenta{255, 0, 255},
+    kCyan{0, 200, 200};
 
 // Fraction of a VDC box's pixels near `colour`, the box shrunk by `inset`
 // VDC units on every side so that edges and anti-aliasing do not count.
 double coverage(const rtgrender::RgbImage& image, int x1, int y1, int x2, int y2, const Rgb& colour,
-                int inset = 800) {
+                int inset = 800)
+{
     auto a = rtgrender::vdcToPixel(image, std::min(x1, x2) + inset, std::max(y1, y2) - inset);
     auto b = rtgrender::vdcToPixel(image, std::max(x1, x2) - inset, std::min(y1, y2) + inset);
     return image.coverage(a.x, a.y, b.x, b.y, colour);
@@ -35,14 +36,16 @@ struct RotatedText {
     static constexpr int height = 3000, hang = 3300, box = 1500;
 };
 
-Rgb pixelAt(const rtgrender::RgbImage& image, int x, int y) {
+Rgb pixelAt(const rtgrender::RgbImage& image, int x, int y)
+{
     auto p = rtgrender::vdcToPixel(image, x, y);
     return image.at(p.x, p.y);
 }
 
-}  // namespace
+} // namespace
 
-TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut) {
+TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut)
+{
     using L = SampleLayout;
     TempDir dir;
     const std::string path = dir.file("sample.cgm");
@@ -51,7 +54,7 @@ TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut) {
     rtgrender::RgbImage image;
     std::string error;
     rtgrender::RenderOptions options;
-    options.pngPath = "rendered-sample.png";  // in the test's build folder, to look at
+    options.pngPath = "rendered-sample.png"; // in the test's build folder, to look at
     ASSERT_TRUE(rtgrender::renderCgm(path, image, error, options)) << error;
     ASSERT_GT(image.height(), 300);
     // A 28 x 21 cm page.
@@ -77,8 +80,8 @@ TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut) {
     EXPECT_TRUE(rtgrender::near(pixelAt(image, L::ellipseX, L::ellipseY + L::ellipseRy + 1500), kWhite));
 
     // The polyline: magenta along its length at its width, white beside it.
-    EXPECT_GT(coverage(image, L::lineX1, L::lineY - L::lineWidth / 2, L::lineX2,
-                       L::lineY + L::lineWidth / 2, kMagenta, 300),
+    EXPECT_GT(coverage(image, L::lineX1, L::lineY - L::lineWidth / 2, L::lineX2, L::lineY + L::lineWidth / 2,
+                       kMagenta, 300),
               0.9);
     EXPECT_TRUE(rtgrender::near(pixelAt(image, (L::lineX1 + L::lineX2) / 2, L::lineY + 2500), kWhite));
 
@@ -107,7 +110,8 @@ namespace {
 // One picture per angle, each holding one black TEXT at the VDC origin whose
 // CHARACTER ORIENTATION is turned by that angle (counterclockwise, degrees),
 // as the map composition writes a street name along its road.
-void writeRotatedTexts(const std::string& path, const std::vector<double>& angles) {
+void writeRotatedTexts(const std::string& path, const std::vector<double>& angles)
+{
     writeMetafile(path, RTG_ENCODING_BINARY, [&] {
         ASSERT_EQ(writeDescriptor(RTG_ENCODING_BINARY, "rotated.cgm"), 0);
         for (double degrees : angles) {
@@ -132,13 +136,14 @@ void writeRotatedTexts(const std::string& path, const std::vector<double>& angle
     });
 }
 
-}  // namespace
+} // namespace
 
 // LibreOffice refuses rotated texts itself; the render support hands it an
 // upright copy and turns the texts afterwards (see RenderOptions). The text
 // must then lie along its base direction through its origin, and not along
 // the x axis.
-TEST(Render, RotatedTextRunsAlongItsBaseVector) {
+TEST(Render, RotatedTextRunsAlongItsBaseVector)
+{
     const std::vector<double> angles = {30, -60};
     TempDir dir;
     const std::string path = dir.file("rotated.cgm");

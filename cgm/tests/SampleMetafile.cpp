@@ -6,24 +6,24 @@
 namespace rtgtest {
 namespace {
 
-#define RTG_CHECK(call)              \
-    do {                             \
-        if (int status_ = (call))    \
-            return status_;          \
+#define RTG_CHECK(call)                                                                                      \
+    do {                                                                                                     \
+        if (int status_ = (call)) return status_;                                                            \
     } while (0)
 
-}  // namespace
+} // namespace
 
-int writeDescriptor(int encoding, const char* fileName) {
+int writeDescriptor(int encoding, const char* fileName)
+{
     const bool binary = encoding == RTG_ENCODING_BINARY;
     RTG_CHECK(RTG_BeginMF(fileName));
     RTG_CHECK(RTG_MFVersion(4));
     RTG_CHECK(RTG_MFDescription("Data Created by Plenvia Web Map"));
     const int32_t rows[] = {
-        RTG_EL_DRAWINGSET,   RTG_EL_BEGMFDEFAULTS, RTG_EL_ENDMFDEFAULTS,  RTG_EL_COLRINDEXPREC,
-        RTG_EL_MAXCOLRINDEX, RTG_EL_INTEGERPREC,   RTG_EL_REALPREC,       RTG_EL_INDEXPREC,
-        RTG_EL_COLRPREC,     RTG_EL_COLRVALUEEXT,  RTG_EL_FONTLIST,       RTG_EL_CHARSETLIST,
-        RTG_EL_CHARCODING,   RTG_EL_SCALEMODE,     RTG_EL_COLRMODE,       RTG_EL_LINEWIDTHMODE,
+        RTG_EL_DRAWINGSET,     RTG_EL_BEGMFDEFAULTS, RTG_EL_ENDMFDEFAULTS,  RTG_EL_COLRINDEXPREC,
+        RTG_EL_MAXCOLRINDEX,   RTG_EL_INTEGERPREC,   RTG_EL_REALPREC,       RTG_EL_INDEXPREC,
+        RTG_EL_COLRPREC,       RTG_EL_COLRVALUEEXT,  RTG_EL_FONTLIST,       RTG_EL_CHARSETLIST,
+        RTG_EL_CHARCODING,     RTG_EL_SCALEMODE,     RTG_EL_COLRMODE,       RTG_EL_LINEWIDTHMODE,
         RTG_EL_MARKERSIZEMODE, RTG_EL_EDGEWIDTHMODE, RTG_EL_VDCINTEGERPREC,
     };
     RTG_CHECK(RTG_MFElementList({19, rows}));
@@ -41,15 +41,16 @@ int writeDescriptor(int encoding, const char* fileName) {
                      : RTG_IntegerPrec(RTG_EL_VDCINTEGERPREC, -32767, 32767));
     RTG_CHECK(RTG_VdcExtent(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)));
     RTG_CHECK(RTG_EndMFDefaults());
-    const char* fonts[] = {"novagraf/LEROY_NF", "novagraf/LEROY_NF/monospaced",
-                           "novagraf/JOE_BLOW", "novagraf/JOE_BLOW/monospaced"};
+    const char* fonts[] = {"novagraf/LEROY_NF", "novagraf/LEROY_NF/monospaced", "novagraf/JOE_BLOW",
+                           "novagraf/JOE_BLOW/monospaced"};
     RTG_CHECK(RTG_FontList({4, fonts}));
     const int32_t lowest[3] = {0, 0, 0}, highest[3] = {255, 255, 255};
     RTG_CHECK(RTG_ColorExtent(lowest, highest));
     return 0;
 }
 
-int writePictureStart(const char* name, int red, int green, int blue) {
+int writePictureStart(const char* name, int red, int green, int blue)
+{
     RTG_CHECK(RTG_BeginPicture(name));
     RTG_CHECK(RTG_ScaleMode(RTG_SCALE_METRIC, 0.05));
     RTG_CHECK(RTG_BackColor(directColor(red, green, blue)));
@@ -77,7 +78,8 @@ int writePictureStart(const char* name, int red, int green, int blue) {
 
 namespace {
 
-int writeSamplePicture() {
+int writeSamplePicture()
+{
     using L = SampleLayout;
     RTG_CHECK(writePictureStart("S1:type:overlay", 255, 255, 255));
 
@@ -87,10 +89,9 @@ int writeSamplePicture() {
     RTG_CHECK(RTG_Rectangle(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)));
 
     RTG_CHECK(RTG_FillColor(directColor(255, 0, 0)));
-    const RtgPoint square[] = {RtgIntPoint(L::polygonX1, L::polygonY1),
-                               RtgIntPoint(L::polygonX2, L::polygonY1),
-                               RtgIntPoint(L::polygonX2, L::polygonY2),
-                               RtgIntPoint(L::polygonX1, L::polygonY2)};
+    const RtgPoint square[] = {
+        RtgIntPoint(L::polygonX1, L::polygonY1), RtgIntPoint(L::polygonX2, L::polygonY1),
+        RtgIntPoint(L::polygonX2, L::polygonY2), RtgIntPoint(L::polygonX1, L::polygonY2)};
     RTG_CHECK(RTG_Polygon({4, square}));
 
     RTG_CHECK(RTG_FillColor(directColor(0, 0, 255)));
@@ -158,9 +159,10 @@ int writeSamplePicture() {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int writeSampleMetafile(const std::string& path, int encoding) {
+int writeSampleMetafile(const std::string& path, int encoding)
+{
     RTG_Initialize(nullptr, nullptr);
     int handle = RTG_OpenCgmFile(path.c_str(), encoding);
     if (handle < 0) {
@@ -176,4 +178,4 @@ int writeSampleMetafile(const std::string& path, int encoding) {
     return status ? status : closed;
 }
 
-}  // namespace rtgtest
+} // namespace rtgtest

@@ -38,4 +38,4 @@ struct SampleLayout {
 // application structures, END METAFILE. Returns 0 or the first failure.
 int writeSampleMetafile(const std::string& path, int encoding);
 
-}  // namespace rtgtest
+} // namespace rtgtest

@@ -15,8 +15,8 @@ namespace rtgdecode {
 struct Element {
     int elementClass = 0;
     int id = 0;
-    std::string parameters;  // the parameter bytes, partitions joined
-    size_t offset = 0;       // where the element's header starts in the file
+    std::string parameters; // the parameter bytes, partitions joined
+    size_t offset = 0;      // where the element's header starts in the file
 };
 
 // Calls `visit` for each element of `data` in order. Returns false with a
@@ -31,4 +31,4 @@ bool forEachElement(const std::string& data, const std::function<void(const Elem
 // data; `text` then holds what was decoded before.
 bool decodeToClearText(const std::string& data, std::string& text, std::string& error);
 
-}  // namespace rtgdecode
+} // namespace rtgdecode

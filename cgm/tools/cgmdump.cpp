@@ -6,7 +6,8 @@
 
 #include "CgmDecoder.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: cgmdump FILE.cgm\n");
         return 2;

@@ -19,10 +19,8 @@ std::string_view TrimBlanks(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && IsIniBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsIniBlank(text[end - 1]))
-        --end;
+    while (begin < end && IsIniBlank(text[begin])) ++begin;
+    while (end > begin && IsIniBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
 }
 
@@ -30,8 +28,7 @@ std::string UpperAscii(std::string_view text)
 {
     std::string upper(text);
     for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return upper;
 }
@@ -45,11 +42,9 @@ void ForEachLine(std::string_view text, Visit visit)
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         visit(line);
         start = end + 1;
     }
@@ -60,8 +55,7 @@ std::string_view SectionHeaderName(std::string_view trimmedLine)
 {
     std::string_view inside = trimmedLine.substr(1);
     const std::size_t close = inside.find(']');
-    if (close != std::string_view::npos)
-        inside = inside.substr(0, close);
+    if (close != std::string_view::npos) inside = inside.substr(0, close);
     return TrimBlanks(inside);
 }
 
@@ -75,12 +69,10 @@ std::string_view UnquoteValue(std::string_view value)
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    if (in.bad())
-        return false;
+    if (in.bad()) return false;
     text = buffer.str();
     return true;
 }
@@ -91,8 +83,7 @@ bool ReplaceFile(const std::string& path, const std::string& text)
 {
     std::string pattern = path + ".XXXXXX";
     const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     std::FILE* out = fdopen(fd, "wb");
     if (out == nullptr) {
         close(fd);
@@ -108,13 +99,12 @@ bool ReplaceFile(const std::string& path, const std::string& text)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<IniFile> IniFile::Load(const std::string& path)
 {
     std::string text;
-    if (!ReadWholeFile(path, text))
-        return std::nullopt;
+    if (!ReadWholeFile(path, text)) return std::nullopt;
     return FromText(text);
 }
 
@@ -124,8 +114,7 @@ IniFile IniFile::FromText(std::string_view text)
     Section* current = nullptr;
     ForEachLine(text, [&](std::string_view rawLine) {
         const std::string_view line = TrimBlanks(rawLine);
-        if (line.empty() || line.front() == ';')
-            return;
+        if (line.empty() || line.front() == ';') return;
         if (line.front() == '[') {
             const std::string name(SectionHeaderName(line));
             file.sectionNames_.push_back(name);
@@ -134,12 +123,10 @@ IniFile IniFile::FromText(std::string_view text)
             current = &file.sections_.back();
             return;
         }
-        if (current == nullptr)
-            return;  // entries before the first header belong to no section
+        if (current == nullptr) return; // entries before the first header belong to no section
         current->lines.emplace_back(line);
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            return;
+        if (equals == std::string_view::npos) return;
         Entry entry;
         entry.key = std::string(TrimBlanks(line.substr(0, equals)));
         entry.value = std::string(UnquoteValue(TrimBlanks(line.substr(equals + 1))));
@@ -163,11 +150,9 @@ bool IniFile::HasSection(std::string_view section) const
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
 {
     const Section* found = FindSection(section);
-    if (found == nullptr)
-        return std::nullopt;
+    if (found == nullptr) return std::nullopt;
     const auto entry = found->firstEntryByKey.find(UpperAscii(TrimBlanks(key)));
-    if (entry == found->firstEntryByKey.end())
-        return std::nullopt;
+    if (entry == found->firstEntryByKey.end()) return std::nullopt;
     return found->entries[entry->second].value;
 }
 
@@ -181,8 +166,7 @@ bool WriteIniKey(const std::string& path, std::string_view section, std::string_
                  std::string_view value)
 {
     std::string text;
-    if (access(path.c_str(), F_OK) == 0 && !ReadWholeFile(path, text))
-        return false;
+    if (access(path.c_str(), F_OK) == 0 && !ReadWholeFile(path, text)) return false;
 
     const std::string wantedSection = UpperAscii(TrimBlanks(section));
     const std::string wantedKey = UpperAscii(TrimBlanks(key));
@@ -191,15 +175,14 @@ bool WriteIniKey(const std::string& path, std::string_view section, std::string_
     // Walk the lines keeping their byte offsets: where the section starts,
     // where its last entry ends, and where the key's line is.
     enum class State { Before, Inside, After } state = State::Before;
-    std::size_t insertAt = std::string::npos;   // after the last line of the section
+    std::size_t insertAt = std::string::npos; // after the last line of the section
     std::size_t keyBegin = std::string::npos, keyEnd = std::string::npos;
     std::size_t start = 0;
     while (start < text.size() && state != State::After && keyBegin == std::string::npos) {
         std::size_t end = text.find('\n', start);
         const std::size_t next = end == std::string::npos ? text.size() : end + 1;
         std::string_view raw(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         const std::string_view line = TrimBlanks(raw);
         if (!line.empty() && line.front() == '[') {
             if (state == State::Inside)
@@ -226,12 +209,10 @@ bool WriteIniKey(const std::string& path, std::string_view section, std::string_
         text.replace(keyBegin, keyEnd - keyBegin, entryLine);
     } else if (insertAt != std::string::npos) {
         std::string insertion = entryLine + "\r\n";
-        if (insertAt > 0 && text[insertAt - 1] != '\n')
-            insertion = "\r\n" + insertion;
+        if (insertAt > 0 && text[insertAt - 1] != '\n') insertion = "\r\n" + insertion;
         text.insert(insertAt, insertion);
     } else {
-        if (!text.empty() && text.back() != '\n')
-            text += "\r\n";
+        if (!text.empty() && text.back() != '\n') text += "\r\n";
         text += "[" + std::string(section) + "]\r\n" + entryLine + "\r\n";
     }
     return ReplaceFile(path, text);
@@ -240,11 +221,10 @@ bool WriteIniKey(const std::string& path, std::string_view section, std::string_
 bool AppendIniLine(const std::string& path, std::string_view line)
 {
     std::FILE* out = std::fopen(path.c_str(), "ab");
-    if (out == nullptr)
-        return false;
+    if (out == nullptr) return false;
     const std::string text = std::string(line) + "\r\n";
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written;
 }
 
-}  // namespace common
+} // namespace common

@@ -21,30 +21,29 @@ TEST(IniFile, SectionListInFileOrder)
 
 TEST(IniFile, ValueRules)
 {
-    const IniFile file = IniFile::FromText(
-        "[Map]\r\n"
-        "Name = Town map \r\n"
-        "quoted=\"  spaced  \"\r\n"
-        "half=\"open\r\n"
-        "url=http://x/?a=1&b=2\r\n"
-        "empty=\r\n"
-        "name=second\r\n"
-        ";hidden=1\r\n"
-        "noequals\r\n"
-        "\tTabbed\t=\tv\t\r\n"
-        "[MAP]\r\nname=other section\r\n"
-        "[Unix]\nkey=lf only\n");
+    const IniFile file = IniFile::FromText("[Map]\r\n"
+                                           "Name = Town map \r\n"
+                                           "quoted=\"  spaced  \"\r\n"
+                                           "half=\"open\r\n"
+                                           "url=http://x/?a=1&b=2\r\n"
+                                           "empty=\r\n"
+                                           "name=second\r\n"
+                                           ";hidden=1\r\n"
+                                           "noequals\r\n"
+                                           "\tTabbed\t=\tv\t\r\n"
+                                           "[MAP]\r\nname=other section\r\n"
+                                           "[Unix]\nkey=lf only\n");
     struct Case {
         const char* section;
         const char* key;
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"Map", "name", "Town map"},          // first occurrence, trimmed
-        {"map", "NAME", "Town map"},          // names ignore case
-        {"Map", "quoted", "  spaced  "},      // one pair of quotes removed
+        {"Map", "name", "Town map"},     // first occurrence, trimmed
+        {"map", "NAME", "Town map"},     // names ignore case
+        {"Map", "quoted", "  spaced  "}, // one pair of quotes removed
         {"Map", "half", "\"open"},
-        {"Map", "url", "http://x/?a=1&b=2"},  // after the first '='
+        {"Map", "url", "http://x/?a=1&b=2"}, // after the first '='
         {"Map", "empty", ""},
         {"Map", ";hidden", std::nullopt},
         {"Map", "noequals", std::nullopt},
@@ -52,8 +51,7 @@ TEST(IniFile, ValueRules)
         {"Unix", "key", "lf only"},
         {"Nowhere", "key", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(file.Value(c.section, c.key), c.value) << c.section << "/" << c.key;
+    for (const Case& c : cases) EXPECT_EQ(file.Value(c.section, c.key), c.value) << c.section << "/" << c.key;
     EXPECT_EQ(file.SectionLines("map"),
               (std::vector<std::string>{"Name = Town map", "quoted=\"  spaced  \"", "half=\"open",
                                         "url=http://x/?a=1&b=2", "empty=", "name=second", "noequals",
@@ -85,8 +83,8 @@ TEST_F(IniWrite, WritesKeysIntoSectionsAndAppendsLines)
     ASSERT_TRUE(AppendIniLine(path_, "; header"));
     ASSERT_TRUE(WriteIniKey(path_, "A", "one", "1"));
     ASSERT_TRUE(WriteIniKey(path_, "B", "x", "y"));
-    ASSERT_TRUE(WriteIniKey(path_, "a", "two", "2"));     // into the existing section
-    ASSERT_TRUE(WriteIniKey(path_, "A", "ONE", "uno"));   // replaces the key's line
+    ASSERT_TRUE(WriteIniKey(path_, "a", "two", "2"));   // into the existing section
+    ASSERT_TRUE(WriteIniKey(path_, "A", "ONE", "uno")); // replaces the key's line
     EXPECT_EQ(Text(), "; header\r\n[A]\r\nONE=uno\r\ntwo=2\r\n[B]\r\nx=y\r\n");
     const auto file = IniFile::Load(path_);
     ASSERT_TRUE(file);
@@ -95,5 +93,5 @@ TEST_F(IniWrite, WritesKeysIntoSectionsAndAppendsLines)
     EXPECT_FALSE(IniFile::Load(dir_ + "/missing.ini"));
 }
 
-}  // namespace
-}  // namespace common
+} // namespace
+} // namespace common

@@ -39,10 +39,9 @@ TEST(ClearText, AgreesWithTheBinaryMapElementByElement)
         ASSERT_GT(lines.size(), 100u);
         EXPECT_EQ(lines.back(), "ENDMF;");
         ASSERT_EQ(decoded.size(), lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(decoded[i], lines[i]) << "element " << i;
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(decoded[i], lines[i]) << "element " << i;
     }
 }
 
-}  // namespace
-}  // namespace millbrook
+} // namespace
+} // namespace millbrook

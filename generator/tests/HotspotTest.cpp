@@ -16,16 +16,18 @@ namespace {
 
 struct Hotspot {
     std::string id, url;
-    std::vector<std::string> members;  // the drawing elements of its body
+    std::vector<std::string> members; // the drawing elements of its body
 };
 
-bool StartsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& line, const std::string& prefix)
+{
+    return line.rfind(prefix, 0) == 0;
+}
 
 bool IsDrawing(const std::string& line)
 {
     for (const char* keyword : {"POLYGON ", "LINE ", "ELLIPSE ", "TEXT ", "RECT "})
-        if (StartsWith(line, keyword))
-            return true;
+        if (StartsWith(line, keyword)) return true;
     return false;
 }
 
@@ -52,8 +54,7 @@ std::vector<Hotspot> ReadHotspots(const std::vector<std::string>& picture)
         EXPECT_EQ(picture.at(i + 5), "ENDAPS;");
         EXPECT_EQ(picture.at(i + 6), "BEGAPSBODY;");
         for (i += 7; i < picture.size() && picture[i] != "ENDAPS;"; ++i)
-            if (IsDrawing(picture[i]))
-                h.members.push_back(picture[i]);
+            if (IsDrawing(picture[i])) h.members.push_back(picture[i]);
         hotspots.push_back(h);
     }
     return hotspots;
@@ -64,8 +65,7 @@ std::vector<long> Numbers(const std::string& element)
 {
     std::vector<long> numbers;
     std::istringstream in(element.substr(element.find(' ') + 1));
-    for (std::string word; in >> word;)
-        numbers.push_back(std::strtol(word.c_str(), nullptr, 10));
+    for (std::string word; in >> word;) numbers.push_back(std::strtol(word.c_str(), nullptr, 10));
     return numbers;
 }
 
@@ -79,7 +79,10 @@ struct Expected {
 };
 
 const std::string kSite = "http://maps.example.org/plenvia/";
-std::string Road(int mslink) { return kSite + "road.asp?source=ROADS&entity=5&mslink=" + std::to_string(mslink); }
+std::string Road(int mslink)
+{
+    return kSite + "road.asp?source=ROADS&entity=5&mslink=" + std::to_string(mslink);
+}
 std::string Parcel(int mslink)
 {
     return kSite + "parcel.asp?source=PARCELS&entity=7&mslink=" + std::to_string(mslink) + "&session=session";
@@ -96,18 +99,16 @@ std::string Marker(const std::string& name, const std::string& id)
 
 // Parcels and main roads in every window (display set Base).
 const std::vector<Expected> kBase{
-    {Road(1), "LINE", 10000, 20150},     // Main Street, west piece
-    {Road(1), "LINE", 10400, 20150},     // Main Street, east piece
-    {Road(2), "LINE", 10200, 20000},     // Station Road, south piece
-    {Road(2), "LINE", 10200, 20300},     // Station Road, north piece
-    {Road(5), "ELLIPSE", 10200, 20150},  // the roundabout
-    {Parcel(101), "POLYGON", 10010, 20160},
-    {Parcel(102), "POLYGON", 10190, 20222},
-    {Parcel(103), "POLYGON", 10210, 20160},  // the market hall, a complex shape
-    {Parcel(104), "POLYGON", 10010, 20010},  // the park
-    {Parcel(104), "POLYGON", 10110, 20040},  // its pond, carrying the park's attribute linkage
-    {Parcel(106), "POLYGON", 10240, 20140},
-    {Parcel(107), "POLYGON", 10300, 20010},
+    {Road(1), "LINE", 10000, 20150},    // Main Street, west piece
+    {Road(1), "LINE", 10400, 20150},    // Main Street, east piece
+    {Road(2), "LINE", 10200, 20000},    // Station Road, south piece
+    {Road(2), "LINE", 10200, 20300},    // Station Road, north piece
+    {Road(5), "ELLIPSE", 10200, 20150}, // the roundabout
+    {Parcel(101), "POLYGON", 10010, 20160}, {Parcel(102), "POLYGON", 10190, 20222},
+    {Parcel(103), "POLYGON", 10210, 20160}, // the market hall, a complex shape
+    {Parcel(104), "POLYGON", 10010, 20010}, // the park
+    {Parcel(104), "POLYGON", 10110, 20040}, // its pond, carrying the park's attribute linkage
+    {Parcel(106), "POLYGON", 10240, 20140}, {Parcel(107), "POLYGON", 10300, 20010},
     {Parcel(108), "POLYGON", 10262, 20110},
 };
 
@@ -127,9 +128,9 @@ protected:
         bool overlay = false;
         for (const std::string& line : lines) {
             if (StartsWith(line, "BEGPIC "))
-                overlay = line.find(":type:overlay") != std::string::npos && line.find("FRAME") == std::string::npos;
-            if (overlay && IsDrawing(line))
-                drawn.push_back(line);
+                overlay = line.find(":type:overlay") != std::string::npos &&
+                          line.find("FRAME") == std::string::npos;
+            if (overlay && IsDrawing(line)) drawn.push_back(line);
         }
         return ReadHotspots(Picture(lines, "Hotspot.cgm:type:hotspot"));
     }
@@ -157,8 +158,7 @@ protected:
                 const std::vector<long> v = Numbers(got[n].members[0]);
                 for (std::size_t k = 0; k + 1 < v.size() && !atPoint; k += 2)
                     atPoint = std::abs(v[k] - map.x(e.x)) <= 1 && std::abs(v[k + 1] - map.y(e.y)) <= 1;
-                if (atPoint)
-                    used[n] = found = true;
+                if (atPoint) used[n] = found = true;
             }
             EXPECT_TRUE(found) << e.keyword << " at " << e.x << "," << e.y << " with " << e.url;
         }
@@ -189,15 +189,15 @@ TEST_F(Hotspots, DetailWindowAddsHydrantsAndSessionMarkers)
     EXPECT_DOUBLE_EQ(map.scale, 500 / 64000.0);
     std::vector<Expected> expected;
     for (const Expected& e : kBase)
-        if (e.url != Parcel(107) && e.url != Parcel(108))  // east of the window
+        if (e.url != Parcel(107) && e.url != Parcel(108)) // east of the window
             expected.push_back(e);
-    expected.push_back({Hydrant(5101), "POLYGON", -1, 0});  // on the water main in Main Street
-    expected.push_back({Hydrant(5102), "POLYGON", -1, 0});  // on Station Road; 5103 lies east
+    expected.push_back({Hydrant(5101), "POLYGON", -1, 0}); // on the water main in Main Street
+    expected.push_back({Hydrant(5102), "POLYGON", -1, 0}); // on Station Road; 5103 lies east
     expected.push_back({Marker("fire", "INC-0417"), "POLYGON", 10098, 20158});
     expected.push_back({Marker("water", "INC-0418"), "ELLIPSE", 10195, 20120});
     // "survey" is drawn by no feature set and so is no hotspot either.
     Compare(got, expected, map, drawn);
 }
 
-}  // namespace
-}  // namespace millbrook
+} // namespace
+} // namespace millbrook

@@ -18,12 +18,12 @@ const std::string kEntitiesWholeBlock =
     "ROADS|1|5|1002|2|samples/project/dgn/roads.dgn|1792\n"
     "ROADS|1|5|1005|5|samples/project/dgn/roads.dgn|1876\n"
     "ROADS|1|5|1003|3|samples/project/dgn/roads.dgn|1980\n"
-    "ROADS|1|5|1004|4|samples/project/dgn/roads.dgn|2066\n"  // Mill Lane, a complex chain
+    "ROADS|1|5|1004|4|samples/project/dgn/roads.dgn|2066\n" // Mill Lane, a complex chain
     "PARCELS|1|7|2001|101|samples/project/dgn/parcels.dgn|1536\n"
     "PARCELS|1|7|2002|102|samples/project/dgn/parcels.dgn|1646\n"
-    "PARCELS|1|7|2003|103|samples/project/dgn/parcels.dgn|1756\n"  // complex shape
+    "PARCELS|1|7|2003|103|samples/project/dgn/parcels.dgn|1756\n" // complex shape
     "PARCELS|1|7|2004|104|samples/project/dgn/parcels.dgn|2032\n"
-    "PARCELS|1|7|2005|104|samples/project/dgn/parcels.dgn|2142\n"  // the pond
+    "PARCELS|1|7|2005|104|samples/project/dgn/parcels.dgn|2142\n" // the pond
     "PARCELS|1|7|2006|106|samples/project/dgn/parcels.dgn|2260\n"
     "PARCELS|1|7|2007|107|samples/project/dgn/parcels.dgn|2370\n"
     "PARCELS|1|7|2008|108|samples/project/dgn/parcels.dgn|2480\n";
@@ -35,7 +35,7 @@ const std::string kFeaturesWholeBlock =
     "UTILITY|1|42|7|5101|101|1|0|samples/project/dgn/utilities.dgn|1732\n"
     "UTILITY|1|42|7|5102|101|1|0|samples/project/dgn/utilities.dgn|1822\n"
     "UTILITY|1|42|7|5103|101|1|0|samples/project/dgn/utilities.dgn|1912\n"
-    "UTILITY|1|42|7|5201|102|1|0|samples/project/dgn/utilities.dgn|2002\n"  // tree cells
+    "UTILITY|1|42|7|5201|102|1|0|samples/project/dgn/utilities.dgn|2002\n" // tree cells
     "UTILITY|1|42|7|5202|102|1|0|samples/project/dgn/utilities.dgn|2290\n"
     "UTILITY|1|42|7|5203|102|1|0|samples/project/dgn/utilities.dgn|2578\n"
     "UTILITY|1|42|7|5204|102|1|0|samples/project/dgn/utilities.dgn|2866\n";
@@ -80,12 +80,13 @@ TEST(MarkerLists, HoldOneLinePerFeatureIdentity)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string entities = folder.path("entities.txt"), features = folder.path("features.txt");
-        const RunResult run = RunSample(c.window, {"-l", entities, "-L", features, "-o", folder.path("map.cgm")});
+        const RunResult run =
+            RunSample(c.window, {"-l", entities, "-L", features, "-o", folder.path("map.cgm")});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(ReadFile(entities), c.entities);
         EXPECT_EQ(ReadFile(features), c.features);
     }
 }
 
-}  // namespace
-}  // namespace millbrook
+} // namespace
+} // namespace millbrook

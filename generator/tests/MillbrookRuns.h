@@ -18,10 +18,10 @@ struct Window {
 constexpr Window kWholeBlock{10000000, 20000000, 10400000, 20300000};
 constexpr Window kDetail{10050000, 20100000, 10250000, 20250000};
 
-constexpr double kUorsPerMetre = 1000;  // the sample's control block
+constexpr double kUorsPerMetre = 1000; // the sample's control block
 
 struct RunResult {
-    int status = -1;  // exit status, -1 when plenweb did not exit normally
+    int status = -1; // exit status, -1 when plenweb did not exit normally
     std::string out, err;
 };
 
@@ -65,4 +65,4 @@ std::vector<std::string> ClearTextLines(const std::string& text);
 // The elements of the picture named `name` (BEGPIC line to ENDPIC line).
 std::vector<std::string> Picture(const std::vector<std::string>& lines, const std::string& name);
 
-}  // namespace millbrook
+} // namespace millbrook

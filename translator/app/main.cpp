@@ -42,8 +42,7 @@ int runUnattended(const std::string& programPath, const std::vector<std::string>
     trx::ConversionResult result =
         converter.convert({paths->dumpPath, paths->databasePath, paths->logPath, false});
     if (!result.success) {
-        if (!result.failureText.empty())
-            reportError("ERROR", result.failureText);
+        if (!result.failureText.empty()) reportError("ERROR", result.failureText);
         return 1;
     }
     return 0;

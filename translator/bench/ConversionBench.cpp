@@ -40,7 +40,8 @@ void rowTexts(long i, std::string out[6])
     std::snprintf(buf, sizeof buf, "%ld.%02ld", (i * 37) % 100000, i % 100);
     out[2] = buf;
     out[3] = std::to_string(i % 17);
-    std::snprintf(buf, sizeof buf, "%02ld/%02ld/19%02ld:%02ld:%02ld:00", i % 12 + 1, i % 28 + 1, 70 + i % 29, i % 24, i % 60);
+    std::snprintf(buf, sizeof buf, "%02ld/%02ld/19%02ld:%02ld:%02ld:00", i % 12 + 1, i % 28 + 1, 70 + i % 29,
+                  i % 24, i % 60);
     out[4] = buf;
     out[5] = i % 3 ? "" : "checked";
 }
@@ -52,13 +53,14 @@ void writeDump(const std::string& path, long rows)
         std::perror(path.c_str());
         std::exit(1);
     }
-    std::fprintf(f, "%s\ninsert into parcels (mslink, owner, area_m2, landuse, surveyed, note) values\n", kCreate);
+    std::fprintf(f, "%s\ninsert into parcels (mslink, owner, area_m2, landuse, surveyed, note) values\n",
+                 kCreate);
     std::fprintf(f, "mslink 1 10 owner 12 51 area_m2 53 66 landuse 68 73 surveyed 75 94 note 96 125\n");
     std::string v[6];
     for (long i = 1; i <= rows; ++i) {
         rowTexts(i, v);
-        std::fprintf(f, "%10s %-40s %14s %6s %-20s %s\n", v[0].c_str(), v[1].c_str(), v[2].c_str(), v[3].c_str(),
-                     v[4].c_str(), v[5].c_str());
+        std::fprintf(f, "%10s %-40s %14s %6s %-20s %s\n", v[0].c_str(), v[1].c_str(), v[2].c_str(),
+                     v[3].c_str(), v[4].c_str(), v[5].c_str());
     }
     std::fprintf(f, "End of Table\ncreate unique index parcels_mslink on parcels (mslink)\n");
     std::fclose(f);
@@ -86,8 +88,9 @@ public:
     {
         using T = jet::FieldType;
         out.name = "parcels";
-        out.fields = {{"mslink", T::Long, 4, true}, {"owner", T::Text, 40, false},  {"area_m2", T::Double, 8, false},
-                      {"landuse", T::Integer, 2, false}, {"surveyed", T::DateTime, 8, false}, {"note", T::Text, 30, false}};
+        out.fields = {{"mslink", T::Long, 4, true},        {"owner", T::Text, 40, false},
+                      {"area_m2", T::Double, 8, false},    {"landuse", T::Integer, 2, false},
+                      {"surveyed", T::DateTime, 8, false}, {"note", T::Text, 30, false}};
         return {};
     }
     jet::Status setFieldRequired(std::string_view, int, bool) override { return {}; }
@@ -108,7 +111,10 @@ public:
     jet::Status close() override { return {}; }
 };
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
 
 void report(const char* what, long rows, double s)
 {
@@ -172,18 +178,18 @@ int main(int argc, char** argv)
                 std::filesystem::file_size(dump) / 1e6, seconds(t0, Clock::now()));
 
     trx::Converter discarding(nullptr);
-    discarding.setDatabaseFactory([](const std::string&, std::string_view, std::unique_ptr<jet::Database>& out) {
-        out = std::make_unique<DiscardingDatabase>();
-        return jet::Status {};
-    });
+    discarding.setDatabaseFactory(
+        [](const std::string&, std::string_view, std::unique_ptr<jet::Database>& out) {
+            out = std::make_unique<DiscardingDatabase>();
+            return jet::Status{};
+        });
     t0 = Clock::now();
     bool ok = discarding.convert({dump, mdb, log, false}).success;
     double readOnly = seconds(t0, Clock::now());
     report("1. dump reading, engine discarding", rows, readOnly);
 
     double engine = engineOnly(mdb, rows);
-    if (engine > 0)
-        report("2. engine alone (same rows, no dump)", rows, engine);
+    if (engine > 0) report("2. engine alone (same rows, no dump)", rows, engine);
 
     std::filesystem::remove(mdb);
     trx::Converter converter(nullptr);
@@ -191,8 +197,7 @@ int main(int argc, char** argv)
     ok = converter.convert({dump, mdb, log, false}).success && ok;
     double full = seconds(t0, Clock::now());
     report("3. whole conversion", rows, full);
-    if (engine > 0)
-        std::printf("whole conversion / engine alone: %.2f\n", full / engine);
+    if (engine > 0) std::printf("whole conversion / engine alone: %.2f\n", full / engine);
     if (std::filesystem::exists(mdb))
         std::printf("database: %.1f MB\n", std::filesystem::file_size(mdb) / 1e6);
 
@@ -201,7 +206,6 @@ int main(int argc, char** argv)
         std::printf("kept %s and %s\n", mdb.c_str(), log.c_str());
     else
         std::filesystem::remove(mdb);
-    if (argc <= 3)
-        std::filesystem::remove(log);
+    if (argc <= 3) std::filesystem::remove(log);
     return ok ? 0 : 1;
 }

@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     trxtest::MemoryEngine engine;
     trx::Converter converter(nullptr);
-    converter.setDatabaseFactory([&](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-        return engine.create(p, l, out);
-    });
+    converter.setDatabaseFactory(
+        [&](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+            return engine.create(p, l, out);
+        });
     converter.convert({dump, mdb, log, false});
     std::remove(mdb.c_str());
     return 0;

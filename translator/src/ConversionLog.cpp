@@ -6,7 +6,10 @@
 
 namespace trx {
 
-ConversionLog::~ConversionLog() { close(); }
+ConversionLog::~ConversionLog()
+{
+    close();
+}
 
 bool ConversionLog::create(const std::string& path)
 {
@@ -17,17 +20,14 @@ bool ConversionLog::create(const std::string& path)
 
 void ConversionLog::line(std::string_view text)
 {
-    if (!file_)
-        return;
-    if (!text.empty())
-        std::fwrite(text.data(), 1, text.size(), file_);
+    if (!file_) return;
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
     std::fputc('\n', file_);
 }
 
 void ConversionLog::close()
 {
-    if (file_)
-        std::fclose(file_);
+    if (file_) std::fclose(file_);
     file_ = nullptr;
 }
 
@@ -56,7 +56,7 @@ std::string formatElapsed(std::int64_t seconds)
 std::string formatGeneralDate(std::chrono::system_clock::time_point when)
 {
     std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     char text[64];
     // The general date format leaves out a time of exactly midnight.
@@ -65,8 +65,8 @@ std::string formatGeneralDate(std::chrono::system_clock::time_point when)
         return text;
     }
     int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
+    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                  hour12, tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
     return text;
 }
 

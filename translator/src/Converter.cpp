@@ -23,18 +23,21 @@ namespace {
 
 // How the statement loop goes on after a handler.
 enum class Flow {
-    Next,      // read the next line
-    Finish,    // stop reading, finish as after the dump's last line
-    Abort,     // the user ended the conversion after an insert error
+    Next,   // read the next line
+    Finish, // stop reading, finish as after the dump's last line
+    Abort,  // the user ended the conversion after an insert error
 };
 
 // Errors that this side raises itself, numbered as the engine numbers them:
 // a layout line with fewer entries than the table has fields, and a field
 // (by name or number) that the table does not have.
-const jet::Status kLayoutTooShort {9, "Subscript out of range"};
-const jet::Status kNoSuchField {3265, "Item not found in this collection."};
+const jet::Status kLayoutTooShort{9, "Subscript out of range"};
+const jet::Status kNoSuchField{3265, "Item not found in this collection."};
 
-std::string errorNumberText(long number) { return std::to_string(number); }
+std::string errorNumberText(long number)
+{
+    return std::to_string(number);
+}
 
 // Field names are matched as the engine matches them, in any case.
 bool equalNoCase(std::string_view a, std::string_view b)
@@ -46,7 +49,8 @@ class Conversion {
 public:
     Conversion(UserInterface* ui, const ConversionRequest& request, const Converter::Clock& clock,
                const Converter::DatabaseFactory& factory)
-        : ui_(request.interactive ? ui : nullptr), request_(request), clock_(clock), factory_(factory) {}
+        : ui_(request.interactive ? ui : nullptr), request_(request), clock_(clock), factory_(factory)
+    {}
 
     ConversionResult run();
 
@@ -54,13 +58,11 @@ private:
     // --- front-end channel (silent when unattended)
     void status(std::string_view text)
     {
-        if (ui_)
-            ui_->setStatus(text);
+        if (ui_) ui_->setStatus(text);
     }
     void message(std::string_view text, std::string_view title)
     {
-        if (ui_)
-            ui_->showMessage(text, title, MessageIcon::Warning);
+        if (ui_) ui_->showMessage(text, title, MessageIcon::Warning);
     }
 
     bool prepare(ConversionResult& result);
@@ -98,8 +100,7 @@ private:
 ConversionResult Conversion::run()
 {
     ConversionResult result;
-    if (!prepare(result))
-        return result;
+    if (!prepare(result)) return result;
 
     Flow flow = statementLoop();
     if (flow == Flow::Abort) {
@@ -129,8 +130,8 @@ bool Conversion::prepare(ConversionResult& result)
     for (const std::string* output : {&request_.logPath, &request_.databasePath}) {
         std::error_code ec;
         if (std::filesystem::equivalent(request_.dumpPath, *output, ec)) {
-            result.failureText = "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " +
-                                 *output + ".";
+            result.failureText =
+                "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " + *output + ".";
             message(result.failureText, "ERROR");
             dump_.close();
             return false;
@@ -171,7 +172,8 @@ bool Conversion::prepare(ConversionResult& result)
     }
 
     jet::Status query = db_->createQuery(kIndexQueryName, "");
-    if (!query && statementError(query, std::string("Create stored query ") + kIndexQueryName) != Flow::Next) {
+    if (!query &&
+        statementError(query, std::string("Create stored query ") + kIndexQueryName) != Flow::Next) {
         // The user chose to end here: finish as after the dump's last line.
         finish(false);
         return false;
@@ -199,11 +201,9 @@ bool Conversion::replaceDatabase()
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::file_status st = fs::symlink_status(request_.databasePath, ec);
-    if (ec || !fs::exists(st))
-        return true;
+    if (ec || !fs::exists(st)) return true;
     log_.line("Overwriting existing database " + request_.databasePath + ".");
-    if (fs::is_directory(st))
-        return false;
+    if (fs::is_directory(st)) return false;
     return fs::remove(request_.databasePath, ec) && !ec;
 }
 
@@ -214,20 +214,27 @@ Flow Conversion::statementLoop()
     while (dump_.next(raw)) {
         ++linesRead_;
         StatementKind kind = classifyLine(raw);
-        if (kind == StatementKind::None)
-            continue;
+        if (kind == StatementKind::None) continue;
         // Statements are handled, logged and handed to the engine in UTF-8.
         std::string_view line = cp1252ToUtf8(raw, utf8) ? std::string_view(utf8) : raw;
         Flow flow = Flow::Next;
         switch (kind) {
-        case StatementKind::CreateTable: flow = createTable(line); break;
-        case StatementKind::InsertInto: flow = insertInto(line); break;
-        case StatementKind::CreateIndex: flow = createIndex(line); break;
-        case StatementKind::Grant: grant(line); break;
-        case StatementKind::None: break;
+        case StatementKind::CreateTable:
+            flow = createTable(line);
+            break;
+        case StatementKind::InsertInto:
+            flow = insertInto(line);
+            break;
+        case StatementKind::CreateIndex:
+            flow = createIndex(line);
+            break;
+        case StatementKind::Grant:
+            grant(line);
+            break;
+        case StatementKind::None:
+            break;
         }
-        if (flow != Flow::Next)
-            return flow;
+        if (flow != Flow::Next) return flow;
     }
     return Flow::Next;
 }
@@ -236,8 +243,7 @@ Flow Conversion::statementLoop()
 // database could not be written out (the rows are then not in the file).
 bool Conversion::finish(bool completeStatus)
 {
-    if (completeStatus)
-        status("TRX to MDB conversion complete.");
+    if (completeStatus) status("TRX to MDB conversion complete.");
     dump_.close();
     bool written = closeDatabase();
     auto end = clock_();
@@ -254,13 +260,11 @@ bool Conversion::finish(bool completeStatus)
 // write (a full disk, say) is logged and shown: it must not pass for success.
 bool Conversion::closeDatabase()
 {
-    if (!db_)
-        return true;
+    if (!db_) return true;
     db_->deleteQuery(kIndexQueryName);
     jet::Status closed = db_->close();
     db_.reset();
-    if (closed)
-        return true;
+    if (closed) return true;
     message(closed.description, "Close Database Error " + errorNumberText(closed.number));
     log_.line("Close Database Error:  " + closed.description);
     return false;
@@ -274,23 +278,18 @@ Flow Conversion::createTable(std::string_view rawLine)
     log_.line("Creating table " + name);
 
     jet::Status st = db_->execute(rewriteCreateTable(line));
-    if (!st)
-        return statementError(st, rawLine);
+    if (!st) return statementError(st, rawLine);
 
     if (findNoCase(line, "not null") != std::string_view::npos) {
         std::vector<std::string> columns = columnDefinitions(line);
         jet::TableDef def;
         st = db_->tableDef(name, def);
-        if (!st)
-            return statementError(st, rawLine);
+        if (!st) return statementError(st, rawLine);
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (findNoCase(columns[i], "not null") == std::string_view::npos)
-                continue;
-            if (i >= def.fields.size())
-                return statementError(kNoSuchField, rawLine);
+            if (findNoCase(columns[i], "not null") == std::string_view::npos) continue;
+            if (i >= def.fields.size()) return statementError(kNoSuchField, rawLine);
             st = db_->setFieldRequired(name, static_cast<int>(i), true);
-            if (!st)
-                return statementError(st, rawLine);
+            if (!st) return statementError(st, rawLine);
             log_.line("Set Field Name " + def.fields[i].name +
                       " Required attribute to 'True' - as per 'not null' requirement in TRX File");
         }
@@ -314,17 +313,15 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     // --- set-up: errors here are statement errors
     jet::TableDef def;
     jet::Status st = db_->tableDef(table, def);
-    if (!st)
-        return statementError(st, insertLine);
+    if (!st) return statementError(st, insertLine);
     std::unique_ptr<jet::Recordset> rs;
     st = db_->openAppendRecordset(table, rs);
-    if (!st)
-        return statementError(st, insertLine);
+    if (!st) return statementError(st, insertLine);
     // The record set is closed on every way out, the user's end included.
     struct CloseOnExit {
         std::unique_ptr<jet::Recordset>& rs;
         ~CloseOnExit() { rs->close(); }
-    } closer {rs};
+    } closer{rs};
     status("Inserting data into " + table);
 
     std::string_view line;
@@ -337,20 +334,17 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     if (dump_.next(line)) {
         ++linesRead_;
         if (line.find("End of Table") != std::string_view::npos) {
-            endOfTable = true;   // no layout and no rows
+            endOfTable = true; // no layout and no rows
         } else {
             std::string layoutLine;
-            if (!cp1252ToUtf8(line, layoutLine))
-                layoutLine.assign(line);
+            if (!cp1252ToUtf8(line, layoutLine)) layoutLine.assign(line);
             if (!parseLayoutLine(layoutLine, def.fields.size(), layout))
                 return statementError(kLayoutTooShort, insertLine);
             for (const FieldLayout& field : layout) {
                 const jet::FieldDef* found = nullptr;
                 for (const jet::FieldDef& f : def.fields)
-                    if (equalNoCase(f.name, field.name))
-                        found = &f;
-                if (!found)
-                    return statementError(kNoSuchField, insertLine);
+                    if (equalNoCase(f.name, field.name)) found = &f;
+                if (!found) return statementError(kNoSuchField, insertLine);
                 types.push_back(found->type);
             }
         }
@@ -360,11 +354,13 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     std::string scratch, utf8Field;
     // The second log line of an insert error: "Error N in Row R, " + what.
     auto rowError = [&rowNumber](const jet::Status& error, const std::string& what) {
-        return "Error " + errorNumberText(error.number) + " in Row " + std::to_string(rowNumber) + ", " + what;
+        return "Error " + errorNumberText(error.number) + " in Row " + std::to_string(rowNumber) + ", " +
+               what;
     };
     auto recordText = [](std::string_view dataLine) {
         std::string converted;
-        return "Record = " + (cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine)));
+        return "Record = " +
+               (cp1252ToUtf8(trim(dataLine), converted) ? converted : std::string(trim(dataLine)));
     };
     while (!endOfTable && dump_.next(line)) {
         ++linesRead_;
@@ -376,25 +372,23 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         st = rs->addNew();
         if (!st) {
             Flow flow = insertError(st, rowError(st, recordText(line)));
-            if (flow != Flow::Next)
-                return flow;
-            continue;   // the row is dropped
+            if (flow != Flow::Next) return flow;
+            continue; // the row is dropped
         }
         for (std::size_t f = 0; f < layout.size(); ++f) {
             // Positions count the dump's own (code page 1252) characters:
             // cut first, then convert.
             std::string_view text = cutField(line, layout[f]);
-            if (cp1252ToUtf8(text, utf8Field))
-                text = utf8Field;
+            if (cp1252ToUtf8(text, utf8Field)) text = utf8Field;
             std::string_view value;
             bool hasValue = convertValue(types[f], text, scratch, value);
             st = hasValue ? rs->setField(layout[f].name, value) : rs->setNull(layout[f].name);
             if (!st) {
-                Flow flow = insertError(st, rowError(st, "Field " + layout[f].name + " of type " +
-                                                             std::to_string(static_cast<int>(types[f])) +
-                                                             " Value = " + std::string(hasValue ? value : text)));
-                if (flow != Flow::Next)
-                    return flow;
+                Flow flow =
+                    insertError(st, rowError(st, "Field " + layout[f].name + " of type " +
+                                                     std::to_string(static_cast<int>(types[f])) +
+                                                     " Value = " + std::string(hasValue ? value : text)));
+                if (flow != Flow::Next) return flow;
                 // the field stays unset and the row goes on
             }
         }
@@ -405,18 +399,15 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
             // A record the engine refuses (a required field left empty, a
             // duplicate key) has no single field to name: the line is shown.
             Flow flow = insertError(st, rowError(st, recordText(line)));
-            if (flow != Flow::Next)
-                return flow;
+            if (flow != Flow::Next) return flow;
         }
-        if (rowNumber % 100 == 0)
-            status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
+        if (rowNumber % 100 == 0) status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
     }
     if (!endOfTable)
         log_.line("TRX Dump File ended before \"End of Table\" of table " + table +
                   "; the records read so far are kept.");
     log_.line("Loaded " + std::to_string(stored) + " records into table " + table);
-    if (rowNumber == 0)
-        log_.line("Source data contained no records.");
+    if (rowNumber == 0) log_.line("Source data contained no records.");
     log_.line();
     return Flow::Next;
 }
@@ -426,13 +417,10 @@ Flow Conversion::createIndex(std::string_view line)
 {
     status("Creating indexes...");
     jet::Status st = db_->setQuerySql(kIndexQueryName, line);
-    if (st)
-        st = db_->executeQuery(kIndexQueryName);
+    if (st) st = db_->executeQuery(kIndexQueryName);
     std::string sql;
-    if (st)
-        st = db_->querySql(kIndexQueryName, sql);
-    if (!st)
-        return statementError(st, line);
+    if (st) st = db_->querySql(kIndexQueryName, sql);
+    if (!st) return statementError(st, line);
     log_.line("Created Index: " + sql);
     return Flow::Next;
 }
@@ -444,8 +432,7 @@ void Conversion::grant(std::string_view line)
 
 bool Conversion::askToContinue(const jet::Status& error, const std::string& title)
 {
-    if (!ui_)
-        return true;
+    if (!ui_) return true;
     return ui_->askYesNo(error.description + "\r Would you like to attempt to continue ?", title,
                          MessageIcon::Critical, true);
 }
@@ -490,7 +477,8 @@ Flow Conversion::insertError(const jet::Status& error, const std::string& where)
 } // namespace
 
 Converter::Converter(UserInterface* ui)
-    : ui_(ui), clock_([] { return std::chrono::system_clock::now(); }), factory_(jet::createDatabase) {}
+    : ui_(ui), clock_([] { return std::chrono::system_clock::now(); }), factory_(jet::createDatabase)
+{}
 
 ConversionResult Converter::convert(const ConversionRequest& request)
 {

@@ -9,20 +9,27 @@ namespace trx {
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (lower(text[i]) != prefix[i])
-            return false;
+        if (lower(text[i]) != prefix[i]) return false;
     return true;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 constexpr std::string_view kCreateTable = "create table ";
 constexpr std::string_view kInsertInto = "insert into ";
@@ -31,12 +38,10 @@ constexpr std::string_view kInsertInto = "insert into ";
 
 StatementKind classifyLine(std::string_view line)
 {
-    if (line.empty())
-        return StatementKind::None;
+    if (line.empty()) return StatementKind::None;
     switch (lower(line[0])) {
     case 'c':
-        if (startsWithNoCase(line, kCreateTable))
-            return StatementKind::CreateTable;
+        if (startsWithNoCase(line, kCreateTable)) return StatementKind::CreateTable;
         if (startsWithNoCase(line, "create unique index ") || startsWithNoCase(line, "create index "))
             return StatementKind::CreateIndex;
         return StatementKind::None;
@@ -51,23 +56,18 @@ StatementKind classifyLine(std::string_view line)
 
 std::string_view trim(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
 std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t from)
 {
-    if (what.empty())
-        return from <= text.size() ? from : std::string_view::npos;
+    if (what.empty()) return from <= text.size() ? from : std::string_view::npos;
     for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
         std::size_t j = 0;
-        while (j < what.size() && lower(text[i + j]) == lower(what[j]))
-            ++j;
-        if (j == what.size())
-            return i;
+        while (j < what.size() && lower(text[i + j]) == lower(what[j])) ++j;
+        if (j == what.size()) return i;
     }
     return std::string_view::npos;
 }
@@ -75,8 +75,7 @@ std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t
 std::string tableNameOf(std::string_view trimmedLine, StatementKind kind)
 {
     std::size_t keyword = kind == StatementKind::CreateTable ? kCreateTable.size() : kInsertInto.size();
-    if (trimmedLine.size() < keyword)
-        return {};
+    if (trimmedLine.size() < keyword) return {};
     std::string_view rest = trimmedLine.substr(keyword);
     std::size_t paren = rest.find('(');
     return std::string(trim(rest.substr(0, paren)));
@@ -110,8 +109,7 @@ std::vector<std::string> columnDefinitions(std::string_view trimmedLine)
 {
     std::vector<std::string> columns;
     std::size_t paren = trimmedLine.find('(');
-    if (paren == std::string_view::npos || trimmedLine.size() < paren + 2)
-        return columns;
+    if (paren == std::string_view::npos || trimmedLine.size() < paren + 2) return columns;
     std::string_view body = trimmedLine.substr(paren + 1, trimmedLine.size() - paren - 2);
     int depth = 0;
     std::size_t start = 0;
@@ -135,11 +133,9 @@ int leadingInteger16(std::string_view text)
 {
     std::int32_t value = 0;
     for (char c : text) {
-        if (!isDigit(c))
-            break;
+        if (!isDigit(c)) break;
         value = value * 10 + (c - '0');
-        if (value > 32767)
-            return 32767;
+        if (value > 32767) return 32767;
     }
     return static_cast<int>(value);
 }
@@ -147,22 +143,17 @@ int leadingInteger16(std::string_view text)
 bool parseLayoutLine(std::string_view line, std::size_t fieldCount, std::vector<FieldLayout>& out)
 {
     std::size_t comma = line.find(',');
-    if (comma != std::string_view::npos)
-        line = line.substr(0, comma);
+    if (comma != std::string_view::npos) line = line.substr(0, comma);
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i]))
-            ++i;
+        while (i < line.size() && isBlank(line[i])) ++i;
         std::size_t start = i;
-        while (i < line.size() && !isBlank(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
     }
     out.clear();
-    if (words.size() < fieldCount * 3)
-        return false;
+    if (words.size() < fieldCount * 3) return false;
     for (std::size_t f = 0; f < fieldCount; ++f) {
         FieldLayout field;
         field.name = std::string(words[f * 3]);
@@ -177,8 +168,7 @@ std::string_view cutField(std::string_view line, const FieldLayout& field)
 {
     // Positions outside the line give what of the column the line holds.
     int first = std::max(field.first, 1);
-    if (field.last < first || static_cast<std::size_t>(first) > line.size())
-        return {};
+    if (field.last < first || static_cast<std::size_t>(first) > line.size()) return {};
     std::size_t begin = static_cast<std::size_t>(first - 1);
     std::size_t end = std::min(static_cast<std::size_t>(field.last), line.size());
     return trim(line.substr(begin, end - begin));
@@ -187,8 +177,7 @@ std::string_view cutField(std::string_view line, const FieldLayout& field)
 std::string_view leadingNumber(std::string_view text)
 {
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < text.size() && isDigit(text[i])) {
         ++i;
@@ -196,30 +185,25 @@ std::string_view leadingNumber(std::string_view text)
     }
     if (i < text.size() && text[i] == '.') {
         std::size_t fraction = 0;
-        while (i + 1 + fraction < text.size() && isDigit(text[i + 1 + fraction]))
-            ++fraction;
-        if (fraction == 0)   // "5." or "5.x": the number ends before the dot
+        while (i + 1 + fraction < text.size() && isDigit(text[i + 1 + fraction])) ++fraction;
+        if (fraction == 0) // "5." or "5.x": the number ends before the dot
             return digits ? text.substr(0, i) : std::string_view("0");
         i += 1 + fraction;
         digits += fraction;
     }
-    if (digits == 0)
-        return "0";
+    if (digits == 0) return "0";
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && isDigit(text[j])) {
-            while (j < text.size() && isDigit(text[j]))
-                ++j;
+            while (j < text.size() && isDigit(text[j])) ++j;
             i = j;
         }
     }
     return text.substr(0, i);
 }
 
-bool convertValue(jet::FieldType type, std::string_view text, std::string& scratch,
-                  std::string_view& value)
+bool convertValue(jet::FieldType type, std::string_view text, std::string& scratch, std::string_view& value)
 {
     switch (type) {
     case jet::FieldType::Integer:
@@ -227,13 +211,11 @@ bool convertValue(jet::FieldType type, std::string_view text, std::string& scrat
     case jet::FieldType::Currency:
     case jet::FieldType::Single:
     case jet::FieldType::Double:
-        if (text.empty())
-            return false;
+        if (text.empty()) return false;
         value = leadingNumber(text);
         return true;
     case jet::FieldType::DateTime: {
-        if (text.empty())
-            return false;
+        if (text.empty()) return false;
         // A time stamp written as date:time becomes "date time".
         std::size_t colon = text.find(':');
         if (colon == std::string_view::npos) {
@@ -254,15 +236,13 @@ bool convertValue(jet::FieldType type, std::string_view text, std::string& scrat
 bool cp1252ToUtf8(std::string_view text, std::string& out)
 {
     std::size_t i = 0;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
-        ++i;
-    if (i == text.size())
-        return false;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    if (i == text.size()) return false;
     // 0x80..0x9F in code page 1252; the five unassigned places keep their C1 code.
-    static const char16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     out.assign(text.substr(0, i));
     for (; i < text.size(); ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);

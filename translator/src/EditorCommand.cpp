@@ -20,17 +20,14 @@ std::vector<std::string> editorCommand(const std::string& path, const char* sett
         std::size_t i = 0;
         while (i < text.size()) {
             std::size_t start = text.find_first_not_of(" \t", i);
-            if (start == std::string::npos)
-                break;
+            if (start == std::string::npos) break;
             std::size_t end = text.find_first_of(" \t", start);
-            if (end == std::string::npos)
-                end = text.size();
+            if (end == std::string::npos) end = text.size();
             argv.push_back(text.substr(start, end - start));
             i = end;
         }
     }
-    if (argv.empty())
-        argv.push_back("xdg-open");
+    if (argv.empty()) argv.push_back("xdg-open");
     argv.push_back(path);
     return argv;
 }
@@ -39,8 +36,7 @@ bool startEditor(const std::string& path)
 {
     std::vector<std::string> args = editorCommand(path, std::getenv(kEditorVariable));
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     // The editor runs in a session of its own, so it outlives the window;
@@ -51,12 +47,10 @@ bool startEditor(const std::string& path)
     pid_t editor = 0;
     int rc = posix_spawnp(&editor, argv[0], nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0)
-        return false;
+    if (rc != 0) return false;
     std::thread([editor] {
         int status = 0;
-        while (waitpid(editor, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(editor, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

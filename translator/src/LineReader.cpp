@@ -10,14 +10,16 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 }
 
-LineReader::~LineReader() { close(); }
+LineReader::~LineReader()
+{
+    close();
+}
 
 bool LineReader::open(const std::string& path)
 {
     close();
     file_ = std::fopen(path.c_str(), "rb");
-    if (!file_)
-        return false;
+    if (!file_) return false;
     struct stat st {};
     if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
         close();
@@ -32,8 +34,7 @@ bool LineReader::open(const std::string& path)
 
 void LineReader::close()
 {
-    if (file_)
-        std::fclose(file_);
+    if (file_) std::fclose(file_);
     file_ = nullptr;
     size_ = -1;
     begin_ = end_ = 0;
@@ -43,8 +44,7 @@ void LineReader::close()
 // Moves the unread rest to the front of the buffer and reads more after it.
 bool LineReader::fill()
 {
-    if (eof_ || !file_)
-        return false;
+    if (eof_ || !file_) return false;
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -61,8 +61,7 @@ bool LineReader::fill()
 
 bool LineReader::next(std::string_view& line)
 {
-    if (!file_)
-        return false;
+    if (!file_) return false;
     longLine_.clear();
     for (;;) {
         const char* start = buffer_.data() + begin_;
@@ -73,13 +72,11 @@ bool LineReader::next(std::string_view& line)
             if (!longLine_.empty()) {
                 longLine_.append(start, length);
                 begin_ += consumed;
-                if (!longLine_.empty() && longLine_.back() == '\r')
-                    longLine_.pop_back();
+                if (!longLine_.empty() && longLine_.back() == '\r') longLine_.pop_back();
                 line = longLine_;
                 return true;
             }
-            if (length > 0 && start[length - 1] == '\r')
-                --length;
+            if (length > 0 && start[length - 1] == '\r') --length;
             line = std::string_view(start, length);
             begin_ += consumed;
             return true;
@@ -95,8 +92,7 @@ bool LineReader::next(std::string_view& line)
             if (end_ > begin_ || !longLine_.empty()) {
                 longLine_.append(buffer_.data() + begin_, end_ - begin_);
                 begin_ = end_;
-                if (!longLine_.empty() && longLine_.back() == '\r')
-                    longLine_.pop_back();
+                if (!longLine_.empty() && longLine_.back() == '\r') longLine_.pop_back();
                 line = longLine_;
                 return true;
             }

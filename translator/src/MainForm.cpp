@@ -29,13 +29,11 @@ std::string derivedBaseName(const std::string& dumpPath)
 {
     std::size_t dot = dumpPath.find('.');
     // The dot must be the third character or later.
-    if (dot == std::string::npos || dot < 2)
-        return {};
+    if (dot == std::string::npos || dot < 2) return {};
     return dumpPath.substr(0, dot);
 }
 
-MainForm::MainForm(UserInterface& ui)
-    : ui_(ui), editor_([](const std::string& path) { startEditor(path); })
+MainForm::MainForm(UserInterface& ui) : ui_(ui), editor_([](const std::string& path) { startEditor(path); })
 {
     refreshEnabling();
 }
@@ -63,9 +61,12 @@ FileDialogSetup MainForm::dialogSetup(PathField field)
 const std::string& MainForm::field(PathField field) const
 {
     switch (field) {
-    case PathField::TrxFile: return trxFile_;
-    case PathField::MdbFile: return mdbFile_;
-    case PathField::LogFile: break;
+    case PathField::TrxFile:
+        return trxFile_;
+    case PathField::MdbFile:
+        return mdbFile_;
+    case PathField::LogFile:
+        break;
     }
     return logFile_;
 }
@@ -82,7 +83,10 @@ void MainForm::setLogFile(const std::string& text)
     refreshEnabling();
 }
 
-void MainForm::trxFileClicked() { refreshEnabling(); }
+void MainForm::trxFileClicked()
+{
+    refreshEnabling();
+}
 
 void MainForm::trxFileLeft()
 {
@@ -93,8 +97,7 @@ void MainForm::trxFileLeft()
 bool MainForm::fileChosen(PathField field, const std::string& path)
 {
     FileDialogSetup setup = dialogSetup(field);
-    if (setup.refuseReadOnly && fileExists(path) && ::access(path.c_str(), W_OK) != 0)
-        return false;
+    if (setup.refuseReadOnly && fileExists(path) && ::access(path.c_str(), W_OK) != 0) return false;
     switch (field) {
     case PathField::TrxFile:
         trxFile_ = path;
@@ -116,21 +119,20 @@ bool MainForm::fileChosen(PathField field, const std::string& path)
 
 void MainForm::fieldDoubleClicked(PathField field)
 {
-    if (field == PathField::MdbFile)
-        return;
+    if (field == PathField::MdbFile) return;
     const std::string& path = this->field(field);
-    if (readableFileExists(path) && editor_)
-        editor_(path);
+    if (readableFileExists(path) && editor_) editor_(path);
 }
 
 bool MainForm::apply()
 {
     lastSuccess_ = false;
     if (fileExists(mdbFile_)) {
-        if (!ui_.askYesNo("Output MDB file already exists.  Overwrite?", "WARNING", MessageIcon::Warning, false))
+        if (!ui_.askYesNo("Output MDB file already exists.  Overwrite?", "WARNING", MessageIcon::Warning,
+                          false))
             return false;
-        if (fileExists(logFile_) &&
-            !ui_.askYesNo("Output LOG file already exists.  Overwrite?", "WARNING", MessageIcon::Warning, false))
+        if (fileExists(logFile_) && !ui_.askYesNo("Output LOG file already exists.  Overwrite?", "WARNING",
+                                                  MessageIcon::Warning, false))
             return false;
     }
 
@@ -144,7 +146,10 @@ bool MainForm::apply()
     return lastSuccess_;
 }
 
-bool MainForm::ok() { return apply(); }
+bool MainForm::ok()
+{
+    return apply();
+}
 
 FocusRequest MainForm::takeFocusRequest()
 {
@@ -155,24 +160,21 @@ FocusRequest MainForm::takeFocusRequest()
 
 void MainForm::refreshEnabling()
 {
-    convertEnabled_ = !trxFile_.empty() && !mdbFile_.empty() && !logFile_.empty() && readableFileExists(trxFile_);
+    convertEnabled_ =
+        !trxFile_.empty() && !mdbFile_.empty() && !logFile_.empty() && readableFileExists(trxFile_);
 }
 
 void MainForm::deriveNames()
 {
     std::string base = derivedBaseName(trxFile_);
-    if (base.empty())
-        return;
-    if (mdbFile_.empty())
-        mdbFile_ = base + ".MDB";
-    if (logFile_.empty())
-        logFile_ = base + ".LOG";
+    if (base.empty()) return;
+    if (mdbFile_.empty()) mdbFile_ = base + ".MDB";
+    if (logFile_.empty()) logFile_ = base + ".LOG";
 }
 
 void MainForm::focusOkWhenEnabled()
 {
-    if (convertEnabled_)
-        focus_ = FocusRequest::Ok;
+    if (convertEnabled_) focus_ = FocusRequest::Ok;
 }
 
 } // namespace trx

@@ -25,10 +25,10 @@ protected:
 TEST_F(CommandLineTest, WrongWordsGiveTheUsageText)
 {
     const std::string usage = "SYNTAX ERROR: Usage:  Trx2Mdb.EXE  trx_file.DMP  output.MDB  output.LOG\n";
-    std::vector<std::vector<std::string>> cases {
+    std::vector<std::vector<std::string>> cases{
         {kProgram, dir / "a.dmp", dir / "a.mdb"},
         {kProgram, dir / "a.dmp", dir / "a.mdb", dir / "a.log", "extra"},
-        {kProgram, dir / "my dump.dmp", dir / "a.mdb", dir / "a.log"},   // a path with a blank
+        {kProgram, dir / "my dump.dmp", dir / "a.mdb", dir / "a.log"}, // a path with a blank
     };
     for (const auto& args : cases) {
         ProgramResult r = runProgram(args, env());

@@ -48,12 +48,12 @@ protected:
     // nothing for the empty text; no header line.
     std::vector<std::string> rows(const std::string& table)
     {
-        ProgramResult r = runProgram({"mdb-export", "-H", "-Q", "-0", "NULL", "-T", "%m/%d/%Y %H:%M:%S", mdb, table});
+        ProgramResult r =
+            runProgram({"mdb-export", "-H", "-Q", "-0", "NULL", "-T", "%m/%d/%Y %H:%M:%S", mdb, table});
         EXPECT_EQ(r.exitCode, 0) << r.standardError;
         std::vector<std::string> lines;
         std::istringstream in(r.standardOutput);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
     std::vector<std::string> tables()
@@ -62,16 +62,14 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.standardError;
         std::vector<std::string> names;
         std::istringstream in(r.standardOutput);
-        for (std::string line; std::getline(in, line);)
-            names.push_back(line);
+        for (std::string line; std::getline(in, line);) names.push_back(line);
         return names;
     }
     // The log without its eight header lines and its three closing lines.
     std::vector<std::string> body()
     {
         std::vector<std::string> lines = readLines(log);
-        if (lines.size() < 11)
-            return lines;
+        if (lines.size() < 11) return lines;
         return std::vector<std::string>(lines.begin() + 8, lines.end() - 3);
     }
 };
@@ -85,8 +83,9 @@ const char* kSmallDump =
     "  3  99999     2.00 Cherry     \n"
     "End of Table\n";
 
-const std::string kRequiredPrice = "The field 'price' can't contain a Null value because the Required property for "
-                                   "this field is set to True.  Enter a value in this field.";
+const std::string kRequiredPrice =
+    "The field 'price' can't contain a Null value because the Required property for "
+    "this field is set to True.  Enter a value in this field.";
 
 std::chrono::system_clock::time_point atSecond(std::int64_t s)
 {
@@ -103,15 +102,15 @@ TEST_F(ConverterTest, SampleDumpGivesEveryTableRowAndIndex)
 
     std::unique_ptr<jet::FileReader> reader;
     ASSERT_TRUE(jet::FileReader::open(mdb, reader).ok());
-    EXPECT_EQ(reader->jetVersion(), 0);          // Jet 3
-    EXPECT_EQ(reader->sortOrder(), 0x0409);      // the general sort order
+    EXPECT_EQ(reader->jetVersion(), 0);     // Jet 3
+    EXPECT_EQ(reader->sortOrder(), 0x0409); // the general sort order
     EXPECT_EQ(reader->codePage(), 1252);
     for (const jet::CatalogEntry& entry : reader->catalog())
-        EXPECT_NE(entry.name, kIndexQueryName);   // the temporary query is gone
+        EXPECT_NE(entry.name, kIndexQueryName); // the temporary query is gone
     reader.reset();
 
-    EXPECT_EQ(tables(), (std::vector<std::string> {"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants",
-                                                   "symbols"}));
+    EXPECT_EQ(tables(), (std::vector<std::string>{"feature", "mscatalog", "roads", "bridges", "parcels",
+                                                  "hydrants", "symbols"}));
     EXPECT_EQ(rows("feature").size(), 4u);
     EXPECT_EQ(rows("mscatalog").size(), 4u);
     EXPECT_EQ(rows("bridges").size(), 2u);
@@ -119,14 +118,14 @@ TEST_F(ConverterTest, SampleDumpGivesEveryTableRowAndIndex)
     EXPECT_EQ(rows("hydrants").size(), 2u);
     std::vector<std::string> roads = rows("roads");
     ASSERT_EQ(roads.size(), 4u);
-    EXPECT_NE(roads[0].find(",05/17/1998 13:45:00,"), std::string::npos) << roads[0];   // date:time
+    EXPECT_NE(roads[0].find(",05/17/1998 13:45:00,"), std::string::npos) << roads[0]; // date:time
     // Empty smallint, double and datetime are null.
     EXPECT_EQ(roads[2], "3,Quarry Road,NULL,5,NULL,NULL,1.2500,0,4,NULL,Gravel; closed in winter");
 
     // Empty texts and memos are the empty text, not null (mdb-export shows
     // both alike; our reader tells them apart).
     ASSERT_TRUE(jet::FileReader::open(mdb, reader).ok());
-    for (auto [table, row, column] : {std::tuple<const char*, int, int> {"feature", 3, 3}, {"roads", 1, 10}}) {
+    for (auto [table, row, column] : {std::tuple<const char*, int, int>{"feature", 3, 3}, {"roads", 1, 10}}) {
         jet::ReadTable def;
         std::vector<std::vector<jet::ReadValue>> values;
         ASSERT_TRUE(reader->table(table, def).ok()) << table;
@@ -139,12 +138,17 @@ TEST_F(ConverterTest, SampleDumpGivesEveryTableRowAndIndex)
 
     // decimal(8,2) not null: a required double.
     ProgramResult schema = runProgram({"mdb-schema", "--not-null", mdb, "access"});
-    EXPECT_NE(schema.standardOutput.find("[width]\t\t\tDouble NOT NULL"), std::string::npos) << schema.standardOutput;
+    EXPECT_NE(schema.standardOutput.find("[width]\t\t\tDouble NOT NULL"), std::string::npos)
+        << schema.standardOutput;
 
     std::vector<std::string> lines = readLines(log);
-    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
-    EXPECT_TRUE(has("Set Field Name width Required attribute to 'True' - as per 'not null' requirement in TRX File"));
-    EXPECT_TRUE(has("Ingored grant statement: grant select on roads to public. (Software is functioning as designed)."));
+    auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(
+        has("Set Field Name width Required attribute to 'True' - as per 'not null' requirement in TRX File"));
+    EXPECT_TRUE(has(
+        "Ingored grant statement: grant select on roads to public. (Software is functioning as designed)."));
     EXPECT_TRUE(has("Created Index: CREATE INDEX roads_name ON roads (name)"));
     EXPECT_TRUE(has("Loaded 0 records into table parcels"));
     EXPECT_TRUE(has("Source data contained no records."));
@@ -168,7 +172,7 @@ TEST_F(ConverterTest, LogHasHeaderTableLinesAndFooter)
     std::vector<std::string> lines = readLines(log);
     struct stat st {};
     ASSERT_EQ(stat(dump.c_str(), &st), 0);
-    std::vector<std::string> expected {
+    std::vector<std::string> expected{
         std::string("Trx2Mdb V") + kVersionText,
         kLegalNotice,
         "",
@@ -190,14 +194,14 @@ TEST_F(ConverterTest, LogHasHeaderTableLinesAndFooter)
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(std::string(kVersionText), "1.0.11");
-    EXPECT_EQ(rows("t"), std::vector<std::string> {"1,x"});
+    EXPECT_EQ(rows("t"), std::vector<std::string>{"1,x"});
 }
 
 TEST_F(ConverterTest, ElapsedTimeUnitsInTheLog)
 {
     writeFile(dump, "grant x\n");
-    for (auto [seconds, text] : {std::pair<int, const char*> {59, "59.00 seconds."}, {90, "1.50 minutes"},
-                                 {7200, "2.00 hours"}}) {
+    for (auto [seconds, text] :
+         {std::pair<int, const char*>{59, "59.00 seconds."}, {90, "1.50 minutes"}, {7200, "2.00 hours"}}) {
         int calls = 0;
         std::filesystem::remove(mdb);
         Converter converter(nullptr);
@@ -208,9 +212,7 @@ TEST_F(ConverterTest, ElapsedTimeUnitsInTheLog)
     // Whole seconds between the two times: 0.9 s that cross a second are 1 second.
     int calls = 0;
     Converter converter(nullptr);
-    converter.setClock([&] {
-        return atSecond(5000) + std::chrono::milliseconds(calls++ ? 1'300 : 400);
-    });
+    converter.setClock([&] { return atSecond(5000) + std::chrono::milliseconds(calls++ ? 1'300 : 400); });
     ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
     EXPECT_EQ(readLines(log).back(), "Conversion Process Elapsed Time : 1.00 seconds.");
 }
@@ -225,17 +227,20 @@ TEST_F(ConverterTest, KeywordsInAnyCaseButOnlyAtTheLineStart)
                         "End of Table\n"
                         "   grant select on x\n")
                     .success);
-    EXPECT_EQ(tables(), std::vector<std::string> {"Upper"});
-    EXPECT_EQ(rows("Upper"), std::vector<std::string> {"7"});
-    for (const std::string& line : readLines(log))
-        EXPECT_EQ(line.find("grant"), std::string::npos);
+    EXPECT_EQ(tables(), std::vector<std::string>{"Upper"});
+    EXPECT_EQ(rows("Upper"), std::vector<std::string>{"7"});
+    for (const std::string& line : readLines(log)) EXPECT_EQ(line.find("grant"), std::string::npos);
 }
 
 TEST_F(ConverterTest, EmptyTableLogsItsTwoLines)
 {
     ASSERT_TRUE(convert("create table e (a integer)\ninsert into e (a)\na 1 5\nEnd of Table\n").success);
-    std::vector<std::string> expected {"Creating table e", "Table e created.", "", "Loaded 0 records into table e",
-                                       "Source data contained no records.", ""};
+    std::vector<std::string> expected{"Creating table e",
+                                      "Table e created.",
+                                      "",
+                                      "Loaded 0 records into table e",
+                                      "Source data contained no records.",
+                                      ""};
     EXPECT_EQ(body(), expected);
     EXPECT_TRUE(rows("e").empty());
 }
@@ -244,10 +249,10 @@ TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
 {
     ConversionResult result = convert(kSmallDump, false);
     EXPECT_TRUE(result.success);
-    EXPECT_TRUE(ui.boxes.empty());   // unattended: no questions
+    EXPECT_TRUE(ui.boxes.empty()); // unattended: no questions
     EXPECT_TRUE(ui.statuses.empty());
 
-    std::vector<std::string> expected {
+    std::vector<std::string> expected{
         "Creating table t",
         "Set Field Name id Required attribute to 'True' - as per 'not null' requirement in TRX File",
         "Set Field Name price Required attribute to 'True' - as per 'not null' requirement in TRX File",
@@ -267,7 +272,8 @@ TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
         "",
     };
     EXPECT_EQ(body(), expected);
-    EXPECT_EQ(rows("t"), (std::vector<std::string> {"1,5,1.5,Apple,05/17/1998 13:45:00", "3,NULL,2,Cherry,NULL"}));
+    EXPECT_EQ(rows("t"),
+              (std::vector<std::string>{"1,5,1.5,Apple,05/17/1998 13:45:00", "3,NULL,2,Cherry,NULL"}));
 }
 
 TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
@@ -285,7 +291,7 @@ TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
     EXPECT_EQ(question.text, kRequiredPrice + "\r Would you like to attempt to continue ?");
 
     std::vector<std::string> lines = readLines(log);
-    std::vector<std::string> expected {
+    std::vector<std::string> expected{
         "Error  3314  -- Description: " + kRequiredPrice,
         "Error 3314 in Row 2, Record = 2",
         "User selected to end process due to error 3314(" + kRequiredPrice + ")",
@@ -294,7 +300,7 @@ TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected);
     EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
-    EXPECT_EQ(rows("t").size(), 1u);   // row 1 was stored before the error
+    EXPECT_EQ(rows("t").size(), 1u); // row 1 was stored before the error
 }
 
 TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
@@ -314,10 +320,11 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
         EXPECT_EQ(box.icon, MessageIcon::Critical);
         EXPECT_TRUE(box.defaultNo);
     }
-    EXPECT_EQ(titles, (std::vector<std::string> {"ERROR 3292", "ERROR 3265", "ERROR 3371"}));
-    EXPECT_EQ(ui.boxes[0].text, "Syntax error in field definition.\r Would you like to attempt to continue ?");
+    EXPECT_EQ(titles, (std::vector<std::string>{"ERROR 3292", "ERROR 3265", "ERROR 3371"}));
+    EXPECT_EQ(ui.boxes[0].text,
+              "Syntax error in field definition.\r Would you like to attempt to continue ?");
     EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "Resuming operations..."), 3);
-    std::vector<std::string> expected {
+    std::vector<std::string> expected{
         "Creating table bad",
         "Error  3292  -- Description: Syntax error in field definition.",
         "Record: create table bad (a integer, b nonsense)",
@@ -336,7 +343,7 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
         "",
     };
     EXPECT_EQ(body(), expected);
-    EXPECT_EQ(tables(), std::vector<std::string> {"good"});
+    EXPECT_EQ(tables(), std::vector<std::string>{"good"});
 
     // No: the dump is read no further, the log ends as a finished conversion.
     ui.answers = {false};
@@ -347,7 +354,7 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
     EXPECT_FALSE(stopped.success);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "ERROR 3292");
-    std::vector<std::string> expectedNo {
+    std::vector<std::string> expectedNo{
         "Creating table bad",
         "Error  3292  -- Description: Syntax error in field definition.",
         "Record: create table bad (a integer, b nonsense)",
@@ -367,10 +374,14 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
 TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)
 {
     ASSERT_TRUE(convert("create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2").success);
-    EXPECT_EQ(rows("t"), (std::vector<std::string> {"1", "2"}));
-    std::vector<std::string> expected {"Creating table t", "Table t created.", "",
-                                       "TRX Dump File ended before \"End of Table\" of table t; the records read so far are kept.",
-                                       "Loaded 2 records into table t", ""};
+    EXPECT_EQ(rows("t"), (std::vector<std::string>{"1", "2"}));
+    std::vector<std::string> expected{
+        "Creating table t",
+        "Table t created.",
+        "",
+        "TRX Dump File ended before \"End of Table\" of table t; the records read so far are kept.",
+        "Loaded 2 records into table t",
+        ""};
     EXPECT_EQ(body(), expected);
 
     // Ending right after the insert line: no layout, no rows.
@@ -381,12 +392,15 @@ TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)
 
 TEST_F(ConverterTest, LayoutThatDoesNotFitTheTableIsAStatementError)
 {
-    ASSERT_TRUE(convert("create table t (a integer, b integer)\ninsert into t (a, b)\na 1 3\n  1\nEnd of Table\n"
-                        "create table u (a integer)\ninsert into u (a)\nz 1 3\n  1\nEnd of Table\n")
-                    .success);
+    ASSERT_TRUE(
+        convert("create table t (a integer, b integer)\ninsert into t (a, b)\na 1 3\n  1\nEnd of Table\n"
+                "create table u (a integer)\ninsert into u (a)\nz 1 3\n  1\nEnd of Table\n")
+            .success);
     std::vector<std::string> lines = body();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  9  -- Description: Subscript out of range"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  3265  -- Description: Item not found in this collection."),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error  9  -- Description: Subscript out of range"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Error  3265  -- Description: Item not found in this collection."),
               lines.end());
     EXPECT_TRUE(rows("t").empty());
     EXPECT_TRUE(rows("u").empty());
@@ -395,14 +409,13 @@ TEST_F(ConverterTest, LayoutThatDoesNotFitTheTableIsAStatementError)
 TEST_F(ConverterTest, StatusTextsWhileInteractive)
 {
     std::string text = "create table t (a integer)\ninsert into t (a)\na 1 6\n";
-    for (int i = 1; i <= 250; ++i)
-        text += std::to_string(i) + "\n";
+    for (int i = 1; i <= 250; ++i) text += std::to_string(i) + "\n";
     text += "End of Table\ncreate index i on t (a)\n";
     ASSERT_TRUE(convert(text, true).success);
-    std::vector<std::string> expected {"Opening TRX DMP file...",      "Creating new MDB database...",
-                                       "Creating table t",             "Inserting data into t",
-                                       "Inserting data:  t - 100",     "Inserting data:  t - 200",
-                                       "Creating indexes...",          "TRX to MDB conversion complete."};
+    std::vector<std::string> expected{"Opening TRX DMP file...",  "Creating new MDB database...",
+                                      "Creating table t",         "Inserting data into t",
+                                      "Inserting data:  t - 100", "Inserting data:  t - 200",
+                                      "Creating indexes...",      "TRX to MDB conversion complete."};
     EXPECT_EQ(ui.statuses, expected);
     EXPECT_EQ(rows("t").size(), 250u);
 }
@@ -414,12 +427,12 @@ TEST_F(ConverterTest, ExistingDatabaseIsReplaced)
     std::vector<std::string> lines = readLines(log);
     ASSERT_GT(lines.size(), 8u);
     EXPECT_EQ(lines[8], "Overwriting existing database " + mdb + ".");
-    EXPECT_EQ(tables(), std::vector<std::string> {"t"});
+    EXPECT_EQ(tables(), std::vector<std::string>{"t"});
 }
 
 TEST_F(ConverterTest, DatabaseThatCannotBeReplacedOrCreatedFails)
 {
-    std::filesystem::create_directory(mdb);   // a folder is never removed
+    std::filesystem::create_directory(mdb); // a folder is never removed
     ConversionResult result = convert("create table t (a integer)\n", true);
     EXPECT_FALSE(result.success);
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -427,8 +440,9 @@ TEST_F(ConverterTest, DatabaseThatCannotBeReplacedOrCreatedFails)
     EXPECT_EQ(ui.boxes[0].title, "ERROR");
     EXPECT_EQ(ui.boxes[0].icon, MessageIcon::Warning);
     std::vector<std::string> lines = readLines(log);
-    std::vector<std::string> tail {"Overwriting existing database " + mdb + ".",
-                                   "File protection error.  Cannot replace existing database.", "Process Terminated."};
+    std::vector<std::string> tail{"Overwriting existing database " + mdb + ".",
+                                  "File protection error.  Cannot replace existing database.",
+                                  "Process Terminated."};
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), tail);
     std::filesystem::remove(mdb);
@@ -437,8 +451,10 @@ TEST_F(ConverterTest, DatabaseThatCannotBeReplacedOrCreatedFails)
     ui.boxes.clear();
     mdb = dir / "no-such-folder/x.mdb";
     EXPECT_FALSE(run(true).success);
-    const std::string description = "'" + mdb + "' isn't a valid path.  Make sure that the path name is spelled "
-                                    "correctly and that you are connected to the server on which the file resides.";
+    const std::string description =
+        "'" + mdb +
+        "' isn't a valid path.  Make sure that the path name is spelled "
+        "correctly and that you are connected to the server on which the file resides.";
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].title, "Create Database Error 3044");
     EXPECT_EQ(ui.boxes[0].text, description);
@@ -465,7 +481,7 @@ TEST_F(ConverterTest, UnreadableDumpOrLogFailsBeforeAnythingElse)
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.failureText, "Cannot create log file " + log + ".");
     EXPECT_FALSE(std::filesystem::exists(mdb));
-    EXPECT_EQ(ui.boxes.size(), 1u);   // unattended: no message
+    EXPECT_EQ(ui.boxes.size(), 1u); // unattended: no message
 }
 
 TEST_F(ConverterTest, DumpIsNeverOverwrittenByTheLogOrTheDatabase)
@@ -473,7 +489,7 @@ TEST_F(ConverterTest, DumpIsNeverOverwrittenByTheLogOrTheDatabase)
     const std::string text = "create table t (a integer)\n";
     for (int which = 0; which < 2; ++which) {
         writeFile(dump, text);
-        ConversionRequest request {dump, which ? dump : mdb, which ? log : dir / "./x.dmp", true};
+        ConversionRequest request{dump, which ? dump : mdb, which ? log : dir / "./x.dmp", true};
         Converter converter(&ui);
         ConversionResult result = converter.convert(request);
         EXPECT_FALSE(result.success);
@@ -492,9 +508,10 @@ TEST_F(ConverterTest, DatabaseThatCannotBeWrittenOutIsAFailure)
     engine.failClose = true;
     writeFile(dump, "create table t (a integer)\n");
     Converter converter(&ui);
-    converter.setDatabaseFactory([&engine](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
-        return engine.create(p, l, out);
-    });
+    converter.setDatabaseFactory(
+        [&engine](const std::string& p, std::string_view l, std::unique_ptr<jet::Database>& out) {
+            return engine.create(p, l, out);
+        });
     ConversionResult result = converter.convert({dump, mdb, log, true});
     EXPECT_FALSE(result.success);
     ASSERT_EQ(ui.boxes.size(), 1u);

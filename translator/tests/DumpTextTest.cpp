@@ -18,12 +18,15 @@ using namespace trx;
 
 TEST(DumpText, StatementsAreRecognisedAtTheLineStartInAnyCase)
 {
-    struct Case { const char* line; StatementKind kind; };
+    struct Case {
+        const char* line;
+        StatementKind kind;
+    };
     const Case cases[] = {
         {"create table t (a integer)", StatementKind::CreateTable},
         {"CREATE TABLE T (A INTEGER)", StatementKind::CreateTable},
         {"Create Table t (a integer)", StatementKind::CreateTable},
-        {"  create table t (a integer)", StatementKind::None},       // indented: skipped
+        {"  create table t (a integer)", StatementKind::None}, // indented: skipped
         {"\tcreate table t (a integer)", StatementKind::None},
         {"create tablet (a integer)", StatementKind::None},
         {"insert into t (a) values", StatementKind::InsertInto},
@@ -37,15 +40,15 @@ TEST(DumpText, StatementsAreRecognisedAtTheLineStartInAnyCase)
         {"-- create table t", StatementKind::None},
         {"", StatementKind::None},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(classifyLine(c.line), c.kind) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(classifyLine(c.line), c.kind) << c.line;
 }
 
 TEST(DumpText, CreateTableIsRewrittenForTheEngine)
 {
     EXPECT_EQ(rewriteCreateTable("create table t (a decimal(10,2) not null, b char(5) NOT NULL, c integer)"),
               "create table t (a double, b char(5), c integer)");
-    EXPECT_EQ(rewriteCreateTable("CREATE TABLE t (a DECIMAL(8,2), b Not Null)"), "CREATE TABLE t (a double, b)");
+    EXPECT_EQ(rewriteCreateTable("CREATE TABLE t (a DECIMAL(8,2), b Not Null)"),
+              "CREATE TABLE t (a double, b)");
     EXPECT_EQ(rewriteCreateTable("create table t (a decimal(6, 1), b decimal(4))"),
               "create table t (a double, b double)");
     EXPECT_EQ(tableNameOf("create table  roads  (a integer)", StatementKind::CreateTable), "roads");
@@ -55,7 +58,7 @@ TEST(DumpText, CreateTableIsRewrittenForTheEngine)
 
 TEST(DumpText, ColumnDefinitionsSplitAtCommaBlankOutsideParentheses)
 {
-    std::vector<std::string> expected {"a decimal(10, 2) not null", "b char(5)", "c integer not null"};
+    std::vector<std::string> expected{"a decimal(10, 2) not null", "b char(5)", "c integer not null"};
     EXPECT_EQ(columnDefinitions("create table t (a decimal(10, 2) not null, b char(5), c integer not null)"),
               expected);
 }
@@ -69,7 +72,7 @@ TEST(DumpText, LayoutLineGivesNamesAndPositions)
     EXPECT_EQ(layout[1].first, 34);
     EXPECT_EQ(layout[1].last, 39);
     EXPECT_EQ(layout[2].last, 50);
-    EXPECT_FALSE(parseLayoutLine("a 1 2, b 3 4", 2, layout));   // the comma ends the layout
+    EXPECT_FALSE(parseLayoutLine("a 1 2, b 3 4", 2, layout)); // the comma ends the layout
     EXPECT_EQ(leadingInteger16("99999"), 32767);
     EXPECT_EQ(leadingInteger16("x1"), 0);
 }
@@ -78,14 +81,19 @@ TEST(DumpText, FieldsAreCutAndTrimmed)
 {
     std::string_view line = "  Main Street   12.5";
     EXPECT_EQ(cutField(line, {"a", 1, 15}), "Main Street");
-    EXPECT_EQ(cutField(line, {"b", 16, 40}), "12.5");      // past the line's end
+    EXPECT_EQ(cutField(line, {"b", 16, 40}), "12.5"); // past the line's end
     EXPECT_EQ(cutField(line, {"c", 30, 40}), "");
     EXPECT_EQ(cutField(line, {"d", 0, 2}), "");
 }
 
 TEST(DumpText, ValuesAreConvertedByFieldType)
 {
-    struct Case { jet::FieldType type; const char* text; bool isNull; const char* value; };
+    struct Case {
+        jet::FieldType type;
+        const char* text;
+        bool isNull;
+        const char* value;
+    };
     const Case cases[] = {
         {jet::FieldType::Integer, "", true, ""},
         {jet::FieldType::Long, "42", false, "42"},
@@ -123,15 +131,15 @@ TEST(ConversionLogFormat, ElapsedTimeInSecondsMinutesOrHours)
     EXPECT_EQ(formatElapsed(7200), "2.00 hours");
     EXPECT_EQ(formatElapsed(36000 * 12), "120.00 hours");
     // Halves of a hundredth are rounded up, also where binary fractions fall short.
-    EXPECT_EQ(formatElapsed(3618), "1.01 hours");     // 1.005
-    EXPECT_EQ(formatElapsed(3617), "1.00 hours");     // 1.00472
-    EXPECT_EQ(formatElapsed(5418), "1.51 hours");     // 1.505
+    EXPECT_EQ(formatElapsed(3618), "1.01 hours"); // 1.005
+    EXPECT_EQ(formatElapsed(3617), "1.00 hours"); // 1.00472
+    EXPECT_EQ(formatElapsed(5418), "1.51 hours"); // 1.505
 }
 
 TEST(ConversionLogFormat, GeneralDateLeavesOutMidnight)
 {
     auto local = [](int year, int month, int day, int hour, int minute, int second) {
-        std::tm tm {};
+        std::tm tm{};
         tm.tm_year = year - 1900;
         tm.tm_mon = month - 1;
         tm.tm_mday = day;
@@ -157,15 +165,16 @@ TEST(CommandLine, ExactlyThreeWordsWithoutBlanks)
     EXPECT_FALSE(parseCommandLine({"a.dmp", "b.mdb", "c.log", "d"}));
     EXPECT_FALSE(parseCommandLine({"/data/my dump.dmp", "b.mdb", "c.log"}));
     EXPECT_FALSE(parseCommandLine({"a.dmp", "", "c.log"}));
-    EXPECT_EQ(usageText("/opt/plenvia/bin/Trx2Mdb"), "Usage:  Trx2Mdb.EXE  trx_file.DMP  output.MDB  output.LOG");
+    EXPECT_EQ(usageText("/opt/plenvia/bin/Trx2Mdb"),
+              "Usage:  Trx2Mdb.EXE  trx_file.DMP  output.MDB  output.LOG");
     EXPECT_EQ(usageText("trx2mdb.exe"), "Usage:  trx2mdb.EXE  trx_file.DMP  output.MDB  output.LOG");
 }
 
 TEST(MainFormNames, DerivedFromTheTextBeforeTheFirstDot)
 {
     EXPECT_EQ(derivedBaseName("/data/roads.dmp"), "/data/roads");
-    EXPECT_EQ(derivedBaseName("/data/v1.2/roads.dmp"), "/data/v1");   // the first dot is in a folder name
-    EXPECT_EQ(derivedBaseName("a.dmp"), "");                         // one-letter name: dot at the 2nd character
+    EXPECT_EQ(derivedBaseName("/data/v1.2/roads.dmp"), "/data/v1"); // the first dot is in a folder name
+    EXPECT_EQ(derivedBaseName("a.dmp"), ""); // one-letter name: dot at the 2nd character
     EXPECT_EQ(derivedBaseName("ab.dmp"), "ab");
     EXPECT_EQ(derivedBaseName("roads"), "");
 }
@@ -173,10 +182,10 @@ TEST(MainFormNames, DerivedFromTheTextBeforeTheFirstDot)
 TEST(Editor, ArgumentVectorFromTheSettingThenThePath)
 {
     using V = std::vector<std::string>;
-    EXPECT_EQ(editorCommand("/tmp/my log.LOG", nullptr), (V {"xdg-open", "/tmp/my log.LOG"}));
-    EXPECT_EQ(editorCommand("/tmp/x.LOG", "  "), (V {"xdg-open", "/tmp/x.LOG"}));
-    EXPECT_EQ(editorCommand("/tmp/x.LOG", "gedit  --new-window"), (V {"gedit", "--new-window", "/tmp/x.LOG"}));
-    EXPECT_EQ(editorCommand("a;rm -rf b", "kate"), (V {"kate", "a;rm -rf b"}));
+    EXPECT_EQ(editorCommand("/tmp/my log.LOG", nullptr), (V{"xdg-open", "/tmp/my log.LOG"}));
+    EXPECT_EQ(editorCommand("/tmp/x.LOG", "  "), (V{"xdg-open", "/tmp/x.LOG"}));
+    EXPECT_EQ(editorCommand("/tmp/x.LOG", "gedit  --new-window"), (V{"gedit", "--new-window", "/tmp/x.LOG"}));
+    EXPECT_EQ(editorCommand("a;rm -rf b", "kate"), (V{"kate", "a;rm -rf b"}));
 }
 
 TEST(DumpText, Cp1252BecomesUtf8)
@@ -192,15 +201,14 @@ TEST(LineReader, LineEndsLongLinesAndTheLastLine)
 {
     trxtest::TempDir dir;
     std::string path = dir / "lines.txt";
-    std::string longLine(2'500'000, 'x');   // longer than the read buffer
+    std::string longLine(2'500'000, 'x'); // longer than the read buffer
     trxtest::writeFile(path, "one\r\ntwo\n\n" + longLine + "\r\nlast");
     LineReader reader;
     ASSERT_TRUE(reader.open(path));
     EXPECT_EQ(reader.size(), static_cast<std::int64_t>(16 + longLine.size()));
     std::vector<std::string> lines;
     std::string_view line;
-    while (reader.next(line))
-        lines.emplace_back(line);
+    while (reader.next(line)) lines.emplace_back(line);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "one");
     EXPECT_EQ(lines[1], "two");
@@ -208,5 +216,5 @@ TEST(LineReader, LineEndsLongLinesAndTheLastLine)
     EXPECT_EQ(lines[3], longLine);
     EXPECT_EQ(lines[4], "last");
     EXPECT_FALSE(reader.open(dir / "missing"));
-    EXPECT_FALSE(reader.open(dir.path().string()));   // a folder is not a dump
+    EXPECT_FALSE(reader.open(dir.path().string())); // a folder is not a dump
 }

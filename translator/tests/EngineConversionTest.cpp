@@ -33,12 +33,14 @@ const char* kDump =
     "  1\n"
     "End of Table\n";
 
-const std::string kRequired = "The field 'price' can't contain a Null value because the Required property for this "
-                              "field is set to True.  Enter a value in this field.";
-const std::string kDuplicate = "The changes you requested to the table were not successful because they would create "
-                               "duplicate values in the index, primary key, or relationship.  Change the data in the "
-                               "field or fields that contain duplicate data, remove the index, or redefine the index to "
-                               "permit duplicate entries and try again.";
+const std::string kRequired =
+    "The field 'price' can't contain a Null value because the Required property for this "
+    "field is set to True.  Enter a value in this field.";
+const std::string kDuplicate =
+    "The changes you requested to the table were not successful because they would create "
+    "duplicate values in the index, primary key, or relationship.  Change the data in the "
+    "field or fields that contain duplicate data, remove the index, or redefine the index to "
+    "permit duplicate entries and try again.";
 
 class EngineConversionTest : public ::testing::Test {
 protected:
@@ -65,7 +67,7 @@ protected:
     }
 };
 
-const std::vector<std::string> kTableT {
+const std::vector<std::string> kTableT{
     "Creating table t",
     "Set Field Name id Required attribute to 'True' - as per 'not null' requirement in TRX File",
     "Set Field Name price Required attribute to 'True' - as per 'not null' requirement in TRX File",
@@ -80,25 +82,41 @@ TEST_F(EngineConversionTest, EveryErrorAnsweredYes)
 {
     ASSERT_TRUE(convert(true));
     std::vector<std::string> expected = kTableT;
-    for (const char* line : {
-             "Error  3314  -- Description: ", "Error 3314 in Row 2, Record = 2", "User selected to attempt to continue.", "",
-             "Error  3349  -- Description: Numeric field overflow.", "Error 3349 in Row 3, Field qty of type 3 Value = 99999",
-             "User selected to attempt to continue.", "",
-             "Error  3022  -- Description: ", "Error 3022 in Row 4, Record = 1      7     3.00 Dup",
-             "User selected to attempt to continue.", "",
-             "Error  3421  -- Description: Data type conversion error.",
-             "Error 3421 in Row 5, Field day of type 8 Value = 31/31/1998", "User selected to attempt to continue.", "",
-             "Loaded 3 records into table t", "",
-             "Creating table bad",
-             "Error  3292  -- Description: Syntax error in field definition.",
-             "Record: create table bad (a integer, b nonsense)", "User selected to attempt to continue.", "",
-             "Creating table u", "Table u created.", "", "Loaded 1 records into table u", "", ""})
+    for (const char* line : {"Error  3314  -- Description: ",
+                             "Error 3314 in Row 2, Record = 2",
+                             "User selected to attempt to continue.",
+                             "",
+                             "Error  3349  -- Description: Numeric field overflow.",
+                             "Error 3349 in Row 3, Field qty of type 3 Value = 99999",
+                             "User selected to attempt to continue.",
+                             "",
+                             "Error  3022  -- Description: ",
+                             "Error 3022 in Row 4, Record = 1      7     3.00 Dup",
+                             "User selected to attempt to continue.",
+                             "",
+                             "Error  3421  -- Description: Data type conversion error.",
+                             "Error 3421 in Row 5, Field day of type 8 Value = 31/31/1998",
+                             "User selected to attempt to continue.",
+                             "",
+                             "Loaded 3 records into table t",
+                             "",
+                             "Creating table bad",
+                             "Error  3292  -- Description: Syntax error in field definition.",
+                             "Record: create table bad (a integer, b nonsense)",
+                             "User selected to attempt to continue.",
+                             "",
+                             "Creating table u",
+                             "Table u created.",
+                             "",
+                             "Loaded 1 records into table u",
+                             "",
+                             ""})
         expected.push_back(line);
     expected[6] += kRequired;
     expected[14] += kDuplicate;
     std::vector<std::string> got = body();
     ASSERT_GE(got.size(), 2u);
-    got.resize(got.size() - 2);   // the completion lines
+    got.resize(got.size() - 2); // the completion lines
     EXPECT_EQ(got, expected);
 
     // The questions: one per error, stop icon, No as default.
@@ -108,8 +126,8 @@ TEST_F(EngineConversionTest, EveryErrorAnsweredYes)
         EXPECT_TRUE(box.defaultNo);
         EXPECT_EQ(box.icon, trx::MessageIcon::Critical);
     }
-    EXPECT_EQ(titles, (std::vector<std::string> {"INSERT ERROR 3314", "INSERT ERROR 3349", "INSERT ERROR 3022",
-                                                 "INSERT ERROR 3421", "ERROR 3292"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"INSERT ERROR 3314", "INSERT ERROR 3349", "INSERT ERROR 3022",
+                                                "INSERT ERROR 3421", "ERROR 3292"}));
     EXPECT_EQ(ui.boxes[1].text, "Numeric field overflow.\r Would you like to attempt to continue ?");
 
     EXPECT_EQ(exported("t"), "id,qty,price,name,day\n"
@@ -121,10 +139,10 @@ TEST_F(EngineConversionTest, EveryErrorAnsweredYes)
 
 TEST_F(EngineConversionTest, InsertErrorAnsweredNoKeepsWhatWasStored)
 {
-    ui.answers = {true, true, false};   // No at the duplicate key
+    ui.answers = {true, true, false}; // No at the duplicate key
     EXPECT_FALSE(convert(true));
     std::vector<std::string> got = body();
-    std::vector<std::string> tail {
+    std::vector<std::string> tail{
         "Error  3022  -- Description: " + kDuplicate,
         "Error 3022 in Row 4, Record = 1      7     3.00 Dup",
         "User selected to end process due to error 3022(" + kDuplicate + ")",
@@ -140,11 +158,11 @@ TEST_F(EngineConversionTest, InsertErrorAnsweredNoKeepsWhatWasStored)
 
 TEST_F(EngineConversionTest, StatementErrorAnsweredNoFinishesEarly)
 {
-    ui.answers = {true, true, true, true, false};   // No at the bad table
+    ui.answers = {true, true, true, true, false}; // No at the bad table
     EXPECT_FALSE(convert(true));
     std::vector<std::string> got = body();
     ASSERT_GE(got.size(), 9u);
-    std::vector<std::string> tail {
+    std::vector<std::string> tail{
         "Creating table bad",
         "Error  3292  -- Description: Syntax error in field definition.",
         "Record: create table bad (a integer, b nonsense)",
@@ -175,9 +193,13 @@ TEST_F(EngineConversionTest, DumpTextsInCodePage1252AreStoredAsTheirCharacters)
                     "grant select on p to \xc9lise\n");
     trx::Converter converter(nullptr);
     ASSERT_TRUE(converter.convert({dump, mdb, log, false}).success);
-    EXPECT_EQ(exported("p"), "owner,price\n\"M\xc3\xbcller\",\"5\xe2\x82\xac\"\n\"\xc3\x83\xc2\xa9\",\n");   // the empty text shows as nothing
+    EXPECT_EQ(
+        exported("p"),
+        "owner,price\n\"M\xc3\xbcller\",\"5\xe2\x82\xac\"\n\"\xc3\x83\xc2\xa9\",\n"); // the empty text shows as nothing
     std::vector<std::string> lines = readLines(log);
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Ingored grant statement: grant select on p to \xc3\x89lise. (Software is functioning as designed)."),
-              lines.end());
+    EXPECT_NE(
+        std::find(
+            lines.begin(), lines.end(),
+            "Ingored grant statement: grant select on p to \xc3\x89lise. (Software is functioning as designed)."),
+        lines.end());
 }

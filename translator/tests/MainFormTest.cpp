@@ -19,7 +19,7 @@ class MainFormTest : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedUi ui;
-    MainForm form {ui};
+    MainForm form{ui};
     std::string dump = dir / "roads.dmp";
 
     void SetUp() override
@@ -49,7 +49,7 @@ TEST_F(MainFormTest, StartsEmptyWithOkAndApplyDisabled)
 TEST_F(MainFormTest, LeavingTheDumpFieldDerivesNamesAndEnables)
 {
     form.setTrxFile(dump);
-    EXPECT_FALSE(form.okEnabled());   // typing alone does not refresh
+    EXPECT_FALSE(form.okEnabled()); // typing alone does not refresh
     form.trxFileLeft();
     EXPECT_EQ(form.mdbFile(), dir / "roads.MDB");
     EXPECT_EQ(form.logFile(), dir / "roads.LOG");
@@ -84,7 +84,7 @@ TEST_F(MainFormTest, DerivedNamesFromAFolderDotAndAOneLetterName)
     EXPECT_EQ(form.logFile(), dir / "v1.LOG");
     EXPECT_EQ(form.takeFocusRequest(), FocusRequest::Ok);
 
-    MainForm other {ui};
+    MainForm other{ui};
     other.setTrxFile("a.dmp");
     other.trxFileLeft();
     EXPECT_EQ(other.mdbFile(), "");
@@ -103,7 +103,8 @@ TEST_F(MainFormTest, FileDialogsAndChoices)
     EXPECT_EQ(mdb.defaultSuffix, "mdb");
     EXPECT_FALSE(mdb.fileMustExist);
     EXPECT_TRUE(mdb.refuseReadOnly);
-    EXPECT_EQ(MainForm::dialogSetup(PathField::LogFile).title, "Select an existing log File or specify a new file");
+    EXPECT_EQ(MainForm::dialogSetup(PathField::LogFile).title,
+              "Select an existing log File or specify a new file");
 
     // The database choice moves the focus to OK only when OK is enabled.
     form.fileChosen(PathField::MdbFile, dir / "a.mdb");
@@ -113,7 +114,7 @@ TEST_F(MainFormTest, FileDialogsAndChoices)
     EXPECT_EQ(form.takeFocusRequest(), FocusRequest::Ok);
     EXPECT_TRUE(form.okEnabled());
 
-    if (geteuid() != 0) {   // root may write anything
+    if (geteuid() != 0) { // root may write anything
         std::string readOnly = dir / "ro.mdb";
         writeFile(readOnly, "x");
         std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
@@ -126,7 +127,7 @@ TEST_F(MainFormTest, ApplyConvertsAndReportsCompletion)
 {
     form.setTrxFile(dump);
     form.trxFileLeft();
-    writeFile(form.logFile(), "old log");   // no database yet: the log is overwritten without a question
+    writeFile(form.logFile(), "old log"); // no database yet: the log is overwritten without a question
     EXPECT_TRUE(form.apply());
     EXPECT_TRUE(form.lastConversionSucceeded());
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -164,7 +165,7 @@ TEST_F(MainFormTest, OverwriteQuestionsAnsweredNoConvertNothing)
 
     ui.boxes.clear();
     ui.answers = {true, true};
-    EXPECT_TRUE(form.ok());   // OK exits after a successful conversion
+    EXPECT_TRUE(form.ok()); // OK exits after a successful conversion
     EXPECT_EQ(ui.boxes.size(), 3u);
     EXPECT_EQ(exported("t"), "a\n1\n");
 }
@@ -189,10 +190,10 @@ TEST_F(MainFormTest, DoubleClickOpensExistingDumpOrLogInTheEditor)
     form.setTrxFile(dump);
     form.setLogFile(dir / "none.log");
     form.fieldDoubleClicked(PathField::TrxFile);
-    form.fieldDoubleClicked(PathField::LogFile);   // does not exist
+    form.fieldDoubleClicked(PathField::LogFile); // does not exist
     form.setMdbFile(dump);
-    form.fieldDoubleClicked(PathField::MdbFile);   // the database field opens nothing
-    EXPECT_EQ(opened, std::vector<std::string> {dump});
+    form.fieldDoubleClicked(PathField::MdbFile); // the database field opens nothing
+    EXPECT_EQ(opened, std::vector<std::string>{dump});
 }
 
 TEST(Editor, StartsTheProgramOfTheSettingWithThePathAsOneArgument)
@@ -209,7 +210,7 @@ TEST(Editor, StartsTheProgramOfTheSettingWithThePathAsOneArgument)
     ASSERT_TRUE(started);
     std::string copy = dir / "copies/my log;touch injected.LOG";
     for (int i = 0; i < 500 && readFile(copy) != "log text"; ++i)
-        usleep(10000);   // the editor runs detached; wait for its work, not for a time
+        usleep(10000); // the editor runs detached; wait for its work, not for a time
     EXPECT_EQ(readFile(copy), "log text");
     EXPECT_FALSE(std::filesystem::exists(dir / "copies/injected.LOG"));
     EXPECT_FALSE(std::filesystem::exists("injected.LOG"));

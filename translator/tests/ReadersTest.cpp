@@ -63,8 +63,7 @@ std::vector<std::string> lines(const std::string& text)
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line))
-        out.push_back(line);
+    while (std::getline(in, line)) out.push_back(line);
     return out;
 }
 
@@ -78,22 +77,16 @@ std::vector<std::string> schemaColumns(const std::string& schema, const std::str
             inTable = true;
             continue;
         }
-        if (!inTable)
-            continue;
-        if (line.rfind(");", 0) == 0)
-            break;
-        if (line.find('[') == std::string::npos)
-            continue;
+        if (!inTable) continue;
+        if (line.rfind(");", 0) == 0) break;
+        if (line.find('[') == std::string::npos) continue;
         std::string squeezed;
         for (char c : line) {
-            if (c == '\t')
-                c = ' ';
-            if (c == ' ' && (squeezed.empty() || squeezed.back() == ' '))
-                continue;
+            if (c == '\t') c = ' ';
+            if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
             squeezed += c;
         }
-        while (!squeezed.empty() && (squeezed.back() == ' ' || squeezed.back() == ','))
-            squeezed.pop_back();
+        while (!squeezed.empty() && (squeezed.back() == ' ' || squeezed.back() == ',')) squeezed.pop_back();
         columns.push_back(squeezed);
     }
     return columns;
@@ -106,30 +99,32 @@ TEST_F(ReadersTest, MdbSchemaShowsEveryTableColumnTypeAndRequiredFlag)
     std::string schema = run({"mdb-schema", "--not-null", mdb(), "access"});
     using V = std::vector<std::string>;
     EXPECT_EQ(schemaColumns(schema, "feature"),
-              (V {"[fname] Text (32) NOT NULL", "[category] Integer NOT NULL", "[mslink] Long Integer NOT NULL",
-                  "[description] Text (64)"}));
+              (V{"[fname] Text (32) NOT NULL", "[category] Integer NOT NULL",
+                 "[mslink] Long Integer NOT NULL", "[description] Text (64)"}));
     EXPECT_EQ(schemaColumns(schema, "mscatalog"),
-              (V {"[tablename] Text (32) NOT NULL", "[entitynum] Long Integer NOT NULL", "[screenform] Text (64)",
-                  "[reporttable] Text (64)", "[sqlreview] Text (240)", "[fencefilter] Text (240)",
-                  "[dastable] Text (32)", "[formtable] Text (64)"}));
+              (V{"[tablename] Text (32) NOT NULL", "[entitynum] Long Integer NOT NULL",
+                 "[screenform] Text (64)", "[reporttable] Text (64)", "[sqlreview] Text (240)",
+                 "[fencefilter] Text (240)", "[dastable] Text (32)", "[formtable] Text (64)"}));
     // decimal(8,2) not null -> a required double; a yes/no field is never null in Jet.
-    EXPECT_EQ(schemaColumns(schema, "roads"),
-              (V {"[mslink] Long Integer NOT NULL", "[name] Text (40)", "[lanes] Integer", "[width] Double NOT NULL",
-                  "[length_m] Double", "[speed] Single", "[toll] Currency", "[paved] Boolean NOT NULL",
-                  "[class] Byte", "[opened] DateTime", "[remarks] Memo/Hyperlink (255)"}));
+    EXPECT_EQ(
+        schemaColumns(schema, "roads"),
+        (V{"[mslink] Long Integer NOT NULL", "[name] Text (40)", "[lanes] Integer", "[width] Double NOT NULL",
+           "[length_m] Double", "[speed] Single", "[toll] Currency", "[paved] Boolean NOT NULL",
+           "[class] Byte", "[opened] DateTime", "[remarks] Memo/Hyperlink (255)"}));
     EXPECT_EQ(schemaColumns(schema, "bridges"),
-              (V {"[mslink] Long Integer NOT NULL", "[roadlink] Long Integer", "[name] Text (40)", "[span_m] Double",
-                  "[built] DateTime", "[inspected] DateTime"}));
-    EXPECT_EQ(schemaColumns(schema, "parcels"),
-              (V {"[mslink] Long Integer NOT NULL", "[owner] Text (60)", "[area_m2] Double", "[landuse] Text (20)"}));
-    EXPECT_EQ(schemaColumns(schema, "hydrants"),
-              (V {"[mslink] Long Integer NOT NULL", "[pressure] Single", "[tested] DateTime", "[notes] Text (80)"}));
+              (V{"[mslink] Long Integer NOT NULL", "[roadlink] Long Integer", "[name] Text (40)",
+                 "[span_m] Double", "[built] DateTime", "[inspected] DateTime"}));
+    EXPECT_EQ(schemaColumns(schema, "parcels"), (V{"[mslink] Long Integer NOT NULL", "[owner] Text (60)",
+                                                   "[area_m2] Double", "[landuse] Text (20)"}));
+    EXPECT_EQ(schemaColumns(schema, "hydrants"), (V{"[mslink] Long Integer NOT NULL", "[pressure] Single",
+                                                    "[tested] DateTime", "[notes] Text (80)"}));
 
     EXPECT_EQ(schemaColumns(schema, "symbols"),
-              (V {"[mslink] Long Integer NOT NULL", "[code] Binary", "[glyph] OLE (255)"}));
+              (V{"[mslink] Long Integer NOT NULL", "[code] Binary", "[glyph] OLE (255)"}));
 
     std::string tables = run({"mdb-tables", "-1", mdb()});
-    EXPECT_EQ(lines(tables), (V {"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants", "symbols"}));
+    EXPECT_EQ(lines(tables),
+              (V{"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants", "symbols"}));
 
     std::string props = run({"mdb-prop", mdb(), "roads"});
     EXPECT_NE(props.find("name: width\n\tRequired: yes"), std::string::npos) << props;
@@ -142,7 +137,7 @@ TEST_F(ReadersTest, MdbSchemaShowsEveryIndex)
         if (line.rfind("CREATE ", 0) == 0 && line.find(" INDEX ") != std::string::npos)
             indexes.push_back(line);
     std::sort(indexes.begin(), indexes.end());
-    std::vector<std::string> expected {
+    std::vector<std::string> expected{
         "CREATE INDEX \"roads_roads_name_idx\" ON \"roads\" (\"name\");",
         "CREATE UNIQUE INDEX \"feature_feature_mslink_idx\" ON \"feature\" (\"mslink\");",
         "CREATE UNIQUE INDEX \"mscatalog_mscatalog_table_idx\" ON \"mscatalog\" (\"tablename\");",
@@ -161,20 +156,22 @@ TEST_F(ReadersTest, MdbExportGivesEveryRow)
                               "\"Bridge\",1,2,\"Bridges and culverts\"\n"
                               "\"Parcel\",2,3,\"Land parcels\"\n"
                               "\"Hydrant\",3,4,\n");
-    EXPECT_EQ(csv("mscatalog"), "tablename,entitynum,screenform,reporttable,sqlreview,fencefilter,dastable,formtable\n"
-                                "\"roads\",1,\"roads.frm\",,\"select * from roads\",,,\n"
-                                "\"bridges\",2,\"bridges.frm\",,\"select * from bridges\",,,\n"
-                                "\"parcels\",3,,,\"select * from parcels where area > 0\",,,\n"
-                                "\"hydrants\",4,,,,,,\n");
+    EXPECT_EQ(csv("mscatalog"),
+              "tablename,entitynum,screenform,reporttable,sqlreview,fencefilter,dastable,formtable\n"
+              "\"roads\",1,\"roads.frm\",,\"select * from roads\",,,\n"
+              "\"bridges\",2,\"bridges.frm\",,\"select * from bridges\",,,\n"
+              "\"parcels\",3,,,\"select * from parcels where area > 0\",,,\n"
+              "\"hydrants\",4,,,,,,\n");
     EXPECT_EQ(csv("roads"),
               "mslink,name,lanes,width,length_m,speed,toll,paved,class,opened,remarks\n"
               "1,\"Main Street\",4,12.5,1523.75,50,0.0000,1,1,\"1998-05-17 13:45:00\",\"Resurfaced 1997\"\n"
               "2,\"Mill Lane\",2,6.25,310.2,30,,1,3,\"1989-11-02 00:00:00\",\n"
               "3,\"Quarry Road\",,5,,,1.2500,0,4,,\"Gravel; closed in winter\"\n"
               "4,\"Bypass\",4,14,4210,90,2.5000,1,1,\"2001-07-01 00:00:00\",\"Opened 2001, toll road\"\n");
-    EXPECT_EQ(csv("bridges"), "mslink,roadlink,name,span_m,built,inspected\n"
-                              "1,1,\"Mill Race Bridge\",12.5,\"1921-06-30 00:00:00\",\"1996-03-14 09:30:00\"\n"
-                              "2,4,\"Bypass Viaduct\",184,,\"2000-10-01 16:05:30\"\n");
+    EXPECT_EQ(csv("bridges"),
+              "mslink,roadlink,name,span_m,built,inspected\n"
+              "1,1,\"Mill Race Bridge\",12.5,\"1921-06-30 00:00:00\",\"1996-03-14 09:30:00\"\n"
+              "2,4,\"Bypass Viaduct\",184,,\"2000-10-01 16:05:30\"\n");
     EXPECT_EQ(csv("parcels"), "mslink,owner,area_m2,landuse\n");
     EXPECT_EQ(csv("hydrants"), "mslink,pressure,tested,notes\n"
                                "1,4.5,\"1998-04-22 08:00:00\",\"North side\"\n"
@@ -190,12 +187,10 @@ TEST_F(ReadersTest, MdbReaderSeesTypesNullsAndEmptyTexts)
     ProgramResult r = runProgram({"node", script, mdb()}, {"NODE_PATH=" + std::string(PLENVIA_NODE_MODULES)});
     ASSERT_EQ(r.exitCode, 0) << r.standardError;
     std::vector<std::string> got = lines(r.standardOutput);
-    std::vector<std::string> expected {
+    std::vector<std::string> expected{
         "table feature fname:text:32 category:integer:2 mslink:long:4 description:text:64",
-        "  \"Road\",1,1,\"Road centre lines\"",
-        "  \"Bridge\",1,2,\"Bridges and culverts\"",
-        "  \"Parcel\",2,3,\"Land parcels\"",
-        "  \"Hydrant\",3,4,\"\"",
+        "  \"Road\",1,1,\"Road centre lines\"", "  \"Bridge\",1,2,\"Bridges and culverts\"",
+        "  \"Parcel\",2,3,\"Land parcels\"", "  \"Hydrant\",3,4,\"\"",
         "table mscatalog tablename:text:32 entitynum:long:4 screenform:text:64 reporttable:text:64 "
         "sqlreview:text:240 fencefilter:text:240 dastable:text:32 formtable:text:64",
         "  \"roads\",1,\"roads.frm\",\"\",\"select * from roads\",\"\",\"\",\"\"",
@@ -213,13 +208,12 @@ TEST_F(ReadersTest, MdbReaderSeesTypesNullsAndEmptyTexts)
         "  2,4,\"Bypass Viaduct\",184,null,\"2000-10-01T16:05:30.000Z\"",
         "table parcels mslink:long:4 owner:text:60 area_m2:double:8 landuse:text:20",
         "table hydrants mslink:long:4 pressure:float:4 tested:datetime:8 notes:text:80",
-        "  1,4.5,\"1998-04-22T08:00:00.000Z\",\"North side\"",
-        "  2,null,null,\"Needs paint\"",
+        "  1,4.5,\"1998-04-22T08:00:00.000Z\",\"North side\"", "  2,null,null,\"Needs paint\"",
         // binary fields take the text's bytes; an empty text gives no bytes, not null
         "table symbols mslink:long:4 code:binary:4 glyph:ole:0",
         "  1,{\"type\":\"Buffer\",\"data\":[65,66]},{\"type\":\"Buffer\",\"data\":[82,79,65,68,45,83,89,77,66,79,76]}",
         "  2,{\"type\":\"Buffer\",\"data\":[]},{\"type\":\"Buffer\",\"data\":[]}",
-        "queries []",   // the temporary query is gone
+        "queries []", // the temporary query is gone
     };
     EXPECT_EQ(got, expected);
 }
@@ -249,7 +243,8 @@ TEST_F(ReadersTest, OdbcThroughTheMdbtoolsDriverReadsTheRows)
             char value[256];
             SQLLEN indicator = 0;
             SQLGetData(stmt, c, SQL_C_CHAR, value, sizeof value, &indicator);
-            row += (c > 1 ? "|" : "") + (indicator == SQL_NULL_DATA ? std::string("NULL") : std::string(value));
+            row +=
+                (c > 1 ? "|" : "") + (indicator == SQL_NULL_DATA ? std::string("NULL") : std::string(value));
         }
         rows.push_back(row);
     }

@@ -58,15 +58,13 @@ public:
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+            if (!box) return;
             seen.push_back({box->windowTitle(), box->text(), paintCount(), box->icon(),
                             box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No)});
             QMessageBox::StandardButton answer = QMessageBox::Ok;
             if (box->button(QMessageBox::Yes)) {
                 answer = answers.empty() ? QMessageBox::Yes : answers.front();
-                if (!answers.empty())
-                    answers.erase(answers.begin());
+                if (!answers.empty()) answers.erase(answers.begin());
             }
             box->button(answer)->click();
         });
@@ -82,13 +80,13 @@ public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() == QEvent::Paint) ++paints;
         return false;
     }
 };
 
-template <typename T> T* child(QWidget& w, const char* name)
+template <typename T>
+T* child(QWidget& w, const char* name)
 {
     T* found = w.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -132,7 +130,7 @@ TEST(Window, ApplyConvertsASmallDump)
     TempDir dir;
     std::string dump = dir / "roads.dmp";
     writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2\nEnd of Table\n");
-    trx::frmMain window;   // with the real engine
+    trx::frmMain window; // with the real engine
     window.show();
     for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -162,7 +160,7 @@ TEST(Window, ApplyConvertsASmallDump)
     EXPECT_EQ(status->text(), "");
     ProgramResult exported = runProgram({"mdb-export", dir / "roads.MDB", "t"});
     EXPECT_EQ(exported.standardOutput, "a\n1\n2\n");
-    EXPECT_TRUE(window.isVisible());   // Apply stays
+    EXPECT_TRUE(window.isVisible()); // Apply stays
 
     // The database exists now: No to the question converts nothing.
     boxes.answers = {QMessageBox::No};
@@ -189,7 +187,7 @@ TEST(Window, CancelAndEscapeClose)
     child<QPushButton>(window, "cmdExit")->click();
     EXPECT_FALSE(window.isVisible());
 
-    trx::frmMain other;   // Cancel is the cancel button: Escape presses it
+    trx::frmMain other; // Cancel is the cancel button: Escape presses it
     other.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&other, &escape);
@@ -217,12 +215,12 @@ TEST(Window, BrowsingForTheDumpFillsTheFields)
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->fileMode()});
+        if (!dialog) return;
+        seen.push_back(
+            {dialog->windowTitle(), dialog->nameFilters(), dialog->defaultSuffix(), dialog->fileMode()});
         if (choose) {
             dialog->selectFile(QString::fromStdString(dump));
-            static_cast<QDialog*>(dialog)->accept();   // as the Open button does
+            static_cast<QDialog*>(dialog)->accept(); // as the Open button does
         } else {
             dialog->reject();
         }
@@ -232,7 +230,7 @@ TEST(Window, BrowsingForTheDumpFillsTheFields)
     child<QPushButton>(window, "cmdTrxFile")->click();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Select an existing TRX File");
-    EXPECT_EQ(seen[0].filters, (QStringList {"TRX Files (*.dmp *.trx)", "All Files (*)"}));
+    EXPECT_EQ(seen[0].filters, (QStringList{"TRX Files (*.dmp *.trx)", "All Files (*)"}));
     EXPECT_EQ(seen[0].suffix, "dmp");
     EXPECT_EQ(seen[0].mode, QFileDialog::ExistingFile);
     EXPECT_EQ(child<QLineEdit>(window, "txtTrxFile")->text().toStdString(), dump);
@@ -246,13 +244,13 @@ TEST(Window, BrowsingForTheDumpFillsTheFields)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].title, "Select an existing mdb File or specify a new file");
     EXPECT_EQ(seen[1].mode, QFileDialog::AnyFile);
-    EXPECT_EQ(seen[1].filters, (QStringList {"MDB Files (*.mdb)", "All Files (*)"}));
+    EXPECT_EQ(seen[1].filters, (QStringList{"MDB Files (*.mdb)", "All Files (*)"}));
     EXPECT_EQ(seen[1].suffix, "mdb");
     EXPECT_EQ(child<QLineEdit>(window, "txtMdbFile")->text().toStdString(), dir / "parcels.MDB");
     child<QPushButton>(window, "cmdLogFile")->click();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].title, "Select an existing log File or specify a new file");
-    EXPECT_EQ(seen[2].filters, (QStringList {"Log Files (*.log)", "All Files (*)"}));
+    EXPECT_EQ(seen[2].filters, (QStringList{"Log Files (*.log)", "All Files (*)"}));
     EXPECT_EQ(seen[2].suffix, "log");
 }
 
@@ -261,7 +259,9 @@ TEST(Window, InsertErrorIsAskedWithNoAsDefault)
     application();
     TempDir dir;
     std::string dump = dir / "bad.dmp";
-    writeFile(dump, "create table t (a smallint)\ninsert into t (a)\na 1 6\n     1\n 99999\n     3\nEnd of Table\n");
+    writeFile(
+        dump,
+        "create table t (a smallint)\ninsert into t (a)\na 1 6\n     1\n 99999\n     3\nEnd of Table\n");
     trx::frmMain window;
     window.show();
     BoxAnswerer boxes;
@@ -278,6 +278,6 @@ TEST(Window, InsertErrorIsAskedWithNoAsDefault)
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.seen[0].noIsDefault);
     EXPECT_EQ(boxes.seen[1].title, "Conversion Complete");
-    EXPECT_TRUE(window.isVisible());   // ended by the user: OK does not exit
+    EXPECT_TRUE(window.isVisible()); // ended by the user: OK does not exit
     EXPECT_EQ(runProgram({"mdb-export", dir / "bad.MDB", "t"}).standardOutput, "a\n1\n");
 }

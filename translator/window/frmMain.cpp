@@ -16,8 +16,14 @@ namespace trx {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string str(const QString& text) { return text.toStdString(); }
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
 
 // The conversion separates the lines of a question with a carriage return.
 QString boxText(std::string_view text)
@@ -30,9 +36,12 @@ QString boxText(std::string_view text)
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -112,20 +121,17 @@ void frmMain::build()
     txtLogFile->installEventFilter(this);
 
     connect(txtMdbFile, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (syncing_)
-            return;
+        if (syncing_) return;
         form_.setMdbFile(str(text));
         syncFromModel();
     });
     connect(txtLogFile, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (syncing_)
-            return;
+        if (syncing_) return;
         form_.setLogFile(str(text));
         syncFromModel();
     });
     connect(txtTrxFile, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!syncing_)
-            form_.setTrxFile(str(text));
+        if (!syncing_) form_.setTrxFile(str(text));
     });
     connect(cmdTrxFile, &QPushButton::clicked, this, [this] { browse(PathField::TrxFile); });
     connect(cmdMdbFile, &QPushButton::clicked, this, [this] { browse(PathField::MdbFile); });
@@ -169,9 +175,12 @@ void frmMain::reject()
 QLineEdit* frmMain::edit(PathField field) const
 {
     switch (field) {
-    case PathField::TrxFile: return txtTrxFile;
-    case PathField::MdbFile: return txtMdbFile;
-    case PathField::LogFile: break;
+    case PathField::TrxFile:
+        return txtTrxFile;
+    case PathField::MdbFile:
+        return txtMdbFile;
+    case PathField::LogFile:
+        break;
     }
     return txtLogFile;
 }
@@ -188,11 +197,10 @@ void frmMain::browse(PathField field)
     dialog.selectFile(QString());
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;   // cancelled: nothing changes
+            return; // cancelled: nothing changes
         std::string path = str(dialog.selectedFiles().constFirst());
         syncToModel();
-        if (form_.fileChosen(field, path))
-            break;
+        if (form_.fileChosen(field, path)) break;
         showMessage(path + "\rThe file is read-only. Choose another file.", "ERROR", MessageIcon::Warning);
     }
     syncFromModel();
@@ -210,8 +218,7 @@ void frmMain::okClicked()
     syncToModel();
     bool exit = form_.ok();
     syncFromModel();
-    if (exit)
-        close();
+    if (exit) close();
 }
 
 void frmMain::syncToModel()
@@ -226,16 +233,20 @@ void frmMain::syncFromModel()
     syncing_ = true;
     for (PathField f : {PathField::TrxFile, PathField::MdbFile, PathField::LogFile}) {
         QString text = qs(form_.field(f));
-        if (edit(f)->text() != text)
-            edit(f)->setText(text);
+        if (edit(f)->text() != text) edit(f)->setText(text);
     }
     syncing_ = false;
     cmdOK->setEnabled(form_.okEnabled());
     cmdApply->setEnabled(form_.applyEnabled());
     switch (form_.takeFocusRequest()) {
-    case FocusRequest::Ok: cmdOK->setFocus(); break;
-    case FocusRequest::Cancel: cmdExit->setFocus(); break;
-    case FocusRequest::None: break;
+    case FocusRequest::Ok:
+        cmdOK->setFocus();
+        break;
+    case FocusRequest::Cancel:
+        cmdExit->setFocus();
+        break;
+    case FocusRequest::None:
+        break;
     }
 }
 

@@ -7,10 +7,10 @@
 namespace rtg {
 
 struct ElementInfo {
-    const char* keyword;  // clear-text name (ISO/IEC 8632-4)
-    int length;           // characters of keyword
-    int elementClass;     // binary class (ISO/IEC 8632-3); -1 for element-list names
-    int id;               // binary id
+    const char* keyword; // clear-text name (ISO/IEC 8632-4)
+    int length;          // characters of keyword
+    int elementClass;    // binary class (ISO/IEC 8632-3); -1 for element-list names
+    int id;              // binary id
 };
 
 // Row `row` (0..185) of the element table; nullptr outside it.
@@ -24,4 +24,4 @@ int findElement(int elementClass, int id);
 const char* enumKeyword(int index);
 constexpr int kEnumKeywordCount = 68;
 
-}  // namespace rtg
+} // namespace rtg

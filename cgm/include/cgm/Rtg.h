@@ -23,88 +23,225 @@
 
 // Encodings of RTG_OpenCgmFile.
 enum : int {
-    RTG_ENCODING_BINARY = 2,     // ISO/IEC 8632-3
-    RTG_ENCODING_CLEARTEXT = 3,  // ISO/IEC 8632-4
+    RTG_ENCODING_BINARY = 2,    // ISO/IEC 8632-3
+    RTG_ENCODING_CLEARTEXT = 3, // ISO/IEC 8632-4
 };
 
 constexpr int RTG_MAX_HANDLES = 10;
 
 // Error codes left for RTG_GetError.
 enum : int {
-    RTG_ERR_NONE = -1,               // nothing failed since RTG_Initialize
-    RTG_ERR_DEBUG_LEVEL = 3000,      // RTG_SetDebug level outside 0..7
-    RTG_ERR_NO_MEMORY = 3001,        // memory could not be allocated
-    RTG_ERR_OPEN_FILE = 3002,        // the output file could not be opened
-    RTG_ERR_WRITE = 3003,            // a flush wrote fewer bytes than it should
-    RTG_ERR_ENCODING = 3004,         // encoding other than 2 or 3
-    RTG_ERR_NO_FREE_HANDLE = 3005,   // all 10 handle slots are in use
-    RTG_ERR_HANDLE_RANGE = 3006,     // handle number outside 0..9
-    RTG_ERR_HANDLE_EMPTY = 3007,     // slot empty / no stream or buffer / no active handle
-    RTG_ERR_PRECISION = 3008,        // precision code outside 0..3 (internal)
-    RTG_ERR_LENGTH = 3009,           // parameters do not fit in the declared length
-    RTG_ERR_REAL_FORMAT = 3010,      // real format outside 0..3 (internal)
-    RTG_ERR_FORMAT_INTEGER = 3011,   // an integer could not be formatted as text
-    RTG_ERR_FORMAT_REAL = 3012,      // a real could not be formatted as text
-    RTG_ERR_ENUM = 3013,             // enumerated argument or element row out of range
-    RTG_ERR_DEFAULTS_FULL = 3014,    // the metafile defaults exceed 512 bytes
-    RTG_ERR_EMPTY_LIST = 3016,       // empty element list, font list or ASF list
-    RTG_ERR_DATA_TYPE = 3017,        // structure attribute data type not 1..6 or 8..22
+    RTG_ERR_NONE = -1,             // nothing failed since RTG_Initialize
+    RTG_ERR_DEBUG_LEVEL = 3000,    // RTG_SetDebug level outside 0..7
+    RTG_ERR_NO_MEMORY = 3001,      // memory could not be allocated
+    RTG_ERR_OPEN_FILE = 3002,      // the output file could not be opened
+    RTG_ERR_WRITE = 3003,          // a flush wrote fewer bytes than it should
+    RTG_ERR_ENCODING = 3004,       // encoding other than 2 or 3
+    RTG_ERR_NO_FREE_HANDLE = 3005, // all 10 handle slots are in use
+    RTG_ERR_HANDLE_RANGE = 3006,   // handle number outside 0..9
+    RTG_ERR_HANDLE_EMPTY = 3007,   // slot empty / no stream or buffer / no active handle
+    RTG_ERR_PRECISION = 3008,      // precision code outside 0..3 (internal)
+    RTG_ERR_LENGTH = 3009,         // parameters do not fit in the declared length
+    RTG_ERR_REAL_FORMAT = 3010,    // real format outside 0..3 (internal)
+    RTG_ERR_FORMAT_INTEGER = 3011, // an integer could not be formatted as text
+    RTG_ERR_FORMAT_REAL = 3012,    // a real could not be formatted as text
+    RTG_ERR_ENUM = 3013,           // enumerated argument or element row out of range
+    RTG_ERR_DEFAULTS_FULL = 3014,  // the metafile defaults exceed 512 bytes
+    RTG_ERR_EMPTY_LIST = 3016,     // empty element list, font list or ASF list
+    RTG_ERR_DATA_TYPE = 3017,      // structure attribute data type not 1..6 or 8..22
 };
 
 // Rows of the element table, in table order. The element list of
 // RTG_MFElementList and the element argument of RTG_IntegerPrec and
 // RTG_RealPrec are rows of this table.
 enum RtgElement : int {
-    RTG_EL_LINE, RTG_EL_POLYGON, RTG_EL_TEXT, RTG_EL_RESTRTEXT, RTG_EL_ELLIPSE,
-    RTG_EL_ELLIPARC, RTG_EL_LINETYPE, RTG_EL_LINEWIDTH, RTG_EL_LINECOLR,
-    RTG_EL_INTSTYLE, RTG_EL_FILLCOLR, RTG_EL_EDGECOLR, RTG_EL_BEGMF, RTG_EL_ENDMF,
-    RTG_EL_BEGPIC, RTG_EL_BEGPICBODY, RTG_EL_ENDPIC, RTG_EL_MFVERSION,
-    RTG_EL_MFDESC, RTG_EL_VDCTYPE, RTG_EL_INTEGERPREC, RTG_EL_REALPREC,
-    RTG_EL_INDEXPREC, RTG_EL_COLRPREC, RTG_EL_COLRINDEXPREC, RTG_EL_MAXCOLRINDEX,
-    RTG_EL_COLRVALUEEXT, RTG_EL_MFELEMLIST, RTG_EL_BEGMFDEFAULTS,
-    RTG_EL_ENDMFDEFAULTS, RTG_EL_FONTLIST, RTG_EL_CHARSETLIST, RTG_EL_CHARCODING,
-    RTG_EL_SCALEMODE, RTG_EL_COLRMODE, RTG_EL_LINEWIDTHMODE,
-    RTG_EL_MARKERSIZEMODE, RTG_EL_EDGEWIDTHMODE, RTG_EL_VDCEXT, RTG_EL_BACKCOLR,
-    RTG_EL_VDCINTEGERPREC, RTG_EL_VDCREALPREC, RTG_EL_AUXCOLR,
-    RTG_EL_TRANSPARENCY, RTG_EL_CLIPRECT, RTG_EL_CLIP, RTG_EL_INCRLINE,
-    RTG_EL_DISJTLINE, RTG_EL_INCRDISJTLINE, RTG_EL_MARKER, RTG_EL_INCRMARKER,
-    RTG_EL_APNDTEXT, RTG_EL_INCRPOLYGON, RTG_EL_POLYGONSET,
-    RTG_EL_INCRPOLYGONSET, RTG_EL_CELLARRAY, RTG_EL_GDP, RTG_EL_RECT,
-    RTG_EL_CIRCLE, RTG_EL_ARC3PT, RTG_EL_ARC3PTCLOSE, RTG_EL_ARCCTR,
-    RTG_EL_ARCCTRCLOSE, RTG_EL_ELLIPARCCLOSE, RTG_EL_LINEINDEX,
-    RTG_EL_MARKERINDEX, RTG_EL_MARKERTYPE, RTG_EL_MARKERSIZE, RTG_EL_MARKERCOLR,
-    RTG_EL_TEXTINDEX, RTG_EL_TEXTFONTINDEX, RTG_EL_TEXTPREC, RTG_EL_CHAREXPAN,
-    RTG_EL_CHARSPACE, RTG_EL_TEXTCOLR, RTG_EL_CHARHEIGHT, RTG_EL_CHARORI,
-    RTG_EL_TEXTPATH, RTG_EL_TEXTALIGN, RTG_EL_CHARSETINDEX,
-    RTG_EL_ALTCHARSETINDEX, RTG_EL_FILLINDEX, RTG_EL_HATCHINDEX,
-    RTG_EL_PATINDEX, RTG_EL_EDGEINDEX, RTG_EL_EDGETYPE, RTG_EL_EDGEWIDTH,
-    RTG_EL_EDGEVIS, RTG_EL_FILLREFPT, RTG_EL_PATTABLE, RTG_EL_PATSIZE,
-    RTG_EL_COLRTABLE, RTG_EL_ASF, RTG_EL_ESCAPE, RTG_EL_MESSAGE, RTG_EL_APPLDATA,
-    RTG_EL_DRAWINGSET, RTG_EL_DRAWINGPLUS, RTG_EL_NOOP, RTG_EL_BEGAPS,
-    RTG_EL_BEGAPSBODY, RTG_EL_ENDAPS, RTG_EL_APSATTR, RTG_EL_BEGTILEARRAY,
-    RTG_EL_ENDTILEARRAY, RTG_EL_BITONALTILE, RTG_EL_TILE, RTG_EL_TRANSPCELLCOLR,
-    RTG_EL_ARCCTRREV, RTG_EL_CONNEDGE, RTG_EL_HYPERBARC, RTG_EL_PARABARC,
-    RTG_EL_NUB, RTG_EL_NURB, RTG_EL_POLYBEZIER, RTG_EL_SYMBOL, RTG_EL_BEGSEG,
-    RTG_EL_ENDSEG, RTG_EL_BEGFIGURE, RTG_EL_ENDFIGURE, RTG_EL_BEGPROTREGION,
-    RTG_EL_ENDPROTREGION, RTG_EL_BEGCOMPOLINE, RTG_EL_ENDCOMPOLINE,
-    RTG_EL_BEGCOMPOTEXTPATH, RTG_EL_ENDCOMPOTEXTPATH, RTG_EL_NAMEPREC,
-    RTG_EL_MAXVDCEXT, RTG_EL_SEGPRIEXT, RTG_EL_COLRMODEL, RTG_EL_COLRCALIB,
-    RTG_EL_FONTPROP, RTG_EL_GLYPHMAP, RTG_EL_SYMBOLLIST, RTG_EL_DEVVP,
-    RTG_EL_DEVVPMODE, RTG_EL_DEVVPMAP, RTG_EL_LINEREP, RTG_EL_MARKERREP,
-    RTG_EL_TEXTREP, RTG_EL_FILLREP, RTG_EL_EDGEREP, RTG_EL_INTSTYLEMODE,
-    RTG_EL_LINEEDGETYPEDEF, RTG_EL_HATCHSTYLEDEF, RTG_EL_GEOPATDEF,
-    RTG_EL_LINECLIPMODE, RTG_EL_MARKERCLIPMODE, RTG_EL_EDGECLIPMODE,
-    RTG_EL_NEWREGION, RTG_EL_SAVEPRIMCONT, RTG_EL_RESPRIMCONT, RTG_EL_PROTREGION,
-    RTG_EL_GENTEXTPATHMODE, RTG_EL_MITRELIMIT, RTG_EL_PICKID, RTG_EL_LINECAP,
-    RTG_EL_LINEJOIN, RTG_EL_LINETYPECONT, RTG_EL_LINETYPEINITOFFSET,
-    RTG_EL_TEXTSCORETYPE, RTG_EL_RESTRTEXTTYPE, RTG_EL_INTERPINT, RTG_EL_EDGECAP,
-    RTG_EL_EDGEJOIN, RTG_EL_EDGETYPECONT, RTG_EL_EDGETYPEINITOFFSET,
-    RTG_EL_SYMBOLINDEX, RTG_EL_SYMBOLCOLR, RTG_EL_SYMBOLSIZE, RTG_EL_SYMBOLORI,
-    RTG_EL_COPYSEG, RTG_EL_INHFILTER, RTG_EL_CLIPINH, RTG_EL_SEGTRAN,
-    RTG_EL_SEGHIGHL, RTG_EL_SEGDISPPRI, RTG_EL_SEGPICKPRI, RTG_EL_PICDIR,
-    RTG_EL_APSDIR, RTG_EL_VERSION2, RTG_EL_EXTDPRIM, RTG_EL_VERSION2GKSM,
-    RTG_EL_VERSION3, RTG_EL_VERSION4, RTG_EL_OBSAPSATTR,
-    RTG_ELEMENT_COUNT  // 186
+    RTG_EL_LINE,
+    RTG_EL_POLYGON,
+    RTG_EL_TEXT,
+    RTG_EL_RESTRTEXT,
+    RTG_EL_ELLIPSE,
+    RTG_EL_ELLIPARC,
+    RTG_EL_LINETYPE,
+    RTG_EL_LINEWIDTH,
+    RTG_EL_LINECOLR,
+    RTG_EL_INTSTYLE,
+    RTG_EL_FILLCOLR,
+    RTG_EL_EDGECOLR,
+    RTG_EL_BEGMF,
+    RTG_EL_ENDMF,
+    RTG_EL_BEGPIC,
+    RTG_EL_BEGPICBODY,
+    RTG_EL_ENDPIC,
+    RTG_EL_MFVERSION,
+    RTG_EL_MFDESC,
+    RTG_EL_VDCTYPE,
+    RTG_EL_INTEGERPREC,
+    RTG_EL_REALPREC,
+    RTG_EL_INDEXPREC,
+    RTG_EL_COLRPREC,
+    RTG_EL_COLRINDEXPREC,
+    RTG_EL_MAXCOLRINDEX,
+    RTG_EL_COLRVALUEEXT,
+    RTG_EL_MFELEMLIST,
+    RTG_EL_BEGMFDEFAULTS,
+    RTG_EL_ENDMFDEFAULTS,
+    RTG_EL_FONTLIST,
+    RTG_EL_CHARSETLIST,
+    RTG_EL_CHARCODING,
+    RTG_EL_SCALEMODE,
+    RTG_EL_COLRMODE,
+    RTG_EL_LINEWIDTHMODE,
+    RTG_EL_MARKERSIZEMODE,
+    RTG_EL_EDGEWIDTHMODE,
+    RTG_EL_VDCEXT,
+    RTG_EL_BACKCOLR,
+    RTG_EL_VDCINTEGERPREC,
+    RTG_EL_VDCREALPREC,
+    RTG_EL_AUXCOLR,
+    RTG_EL_TRANSPARENCY,
+    RTG_EL_CLIPRECT,
+    RTG_EL_CLIP,
+    RTG_EL_INCRLINE,
+    RTG_EL_DISJTLINE,
+    RTG_EL_INCRDISJTLINE,
+    RTG_EL_MARKER,
+    RTG_EL_INCRMARKER,
+    RTG_EL_APNDTEXT,
+    RTG_EL_INCRPOLYGON,
+    RTG_EL_POLYGONSET,
+    RTG_EL_INCRPOLYGONSET,
+    RTG_EL_CELLARRAY,
+    RTG_EL_GDP,
+    RTG_EL_RECT,
+    RTG_EL_CIRCLE,
+    RTG_EL_ARC3PT,
+    RTG_EL_ARC3PTCLOSE,
+    RTG_EL_ARCCTR,
+    RTG_EL_ARCCTRCLOSE,
+    RTG_EL_ELLIPARCCLOSE,
+    RTG_EL_LINEINDEX,
+    RTG_EL_MARKERINDEX,
+    RTG_EL_MARKERTYPE,
+    RTG_EL_MARKERSIZE,
+    RTG_EL_MARKERCOLR,
+    RTG_EL_TEXTINDEX,
+    RTG_EL_TEXTFONTINDEX,
+    RTG_EL_TEXTPREC,
+    RTG_EL_CHAREXPAN,
+    RTG_EL_CHARSPACE,
+    RTG_EL_TEXTCOLR,
+    RTG_EL_CHARHEIGHT,
+    RTG_EL_CHARORI,
+    RTG_EL_TEXTPATH,
+    RTG_EL_TEXTALIGN,
+    RTG_EL_CHARSETINDEX,
+    RTG_EL_ALTCHARSETINDEX,
+    RTG_EL_FILLINDEX,
+    RTG_EL_HATCHINDEX,
+    RTG_EL_PATINDEX,
+    RTG_EL_EDGEINDEX,
+    RTG_EL_EDGETYPE,
+    RTG_EL_EDGEWIDTH,
+    RTG_EL_EDGEVIS,
+    RTG_EL_FILLREFPT,
+    RTG_EL_PATTABLE,
+    RTG_EL_PATSIZE,
+    RTG_EL_COLRTABLE,
+    RTG_EL_ASF,
+    RTG_EL_ESCAPE,
+    RTG_EL_MESSAGE,
+    RTG_EL_APPLDATA,
+    RTG_EL_DRAWINGSET,
+    RTG_EL_DRAWINGPLUS,
+    RTG_EL_NOOP,
+    RTG_EL_BEGAPS,
+    RTG_EL_BEGAPSBODY,
+    RTG_EL_ENDAPS,
+    RTG_EL_APSATTR,
+    RTG_EL_BEGTILEARRAY,
+    RTG_EL_ENDTILEARRAY,
+    RTG_EL_BITONALTILE,
+    RTG_EL_TILE,
+    RTG_EL_TRANSPCELLCOLR,
+    RTG_EL_ARCCTRREV,
+    RTG_EL_CONNEDGE,
+    RTG_EL_HYPERBARC,
+    RTG_EL_PARABARC,
+    RTG_EL_NUB,
+    RTG_EL_NURB,
+    RTG_EL_POLYBEZIER,
+    RTG_EL_SYMBOL,
+    RTG_EL_BEGSEG,
+    RTG_EL_ENDSEG,
+    RTG_EL_BEGFIGURE,
+    RTG_EL_ENDFIGURE,
+    RTG_EL_BEGPROTREGION,
+    RTG_EL_ENDPROTREGION,
+    RTG_EL_BEGCOMPOLINE,
+    RTG_EL_ENDCOMPOLINE,
+    RTG_EL_BEGCOMPOTEXTPATH,
+    RTG_EL_ENDCOMPOTEXTPATH,
+    RTG_EL_NAMEPREC,
+    RTG_EL_MAXVDCEXT,
+    RTG_EL_SEGPRIEXT,
+    RTG_EL_COLRMODEL,
+    RTG_EL_COLRCALIB,
+    RTG_EL_FONTPROP,
+    RTG_EL_GLYPHMAP,
+    RTG_EL_SYMBOLLIST,
+    RTG_EL_DEVVP,
+    RTG_EL_DEVVPMODE,
+    RTG_EL_DEVVPMAP,
+    RTG_EL_LINEREP,
+    RTG_EL_MARKERREP,
+    RTG_EL_TEXTREP,
+    RTG_EL_FILLREP,
+    RTG_EL_EDGEREP,
+    RTG_EL_INTSTYLEMODE,
+    RTG_EL_LINEEDGETYPEDEF,
+    RTG_EL_HATCHSTYLEDEF,
+    RTG_EL_GEOPATDEF,
+    RTG_EL_LINECLIPMODE,
+    RTG_EL_MARKERCLIPMODE,
+    RTG_EL_EDGECLIPMODE,
+    RTG_EL_NEWREGION,
+    RTG_EL_SAVEPRIMCONT,
+    RTG_EL_RESPRIMCONT,
+    RTG_EL_PROTREGION,
+    RTG_EL_GENTEXTPATHMODE,
+    RTG_EL_MITRELIMIT,
+    RTG_EL_PICKID,
+    RTG_EL_LINECAP,
+    RTG_EL_LINEJOIN,
+    RTG_EL_LINETYPECONT,
+    RTG_EL_LINETYPEINITOFFSET,
+    RTG_EL_TEXTSCORETYPE,
+    RTG_EL_RESTRTEXTTYPE,
+    RTG_EL_INTERPINT,
+    RTG_EL_EDGECAP,
+    RTG_EL_EDGEJOIN,
+    RTG_EL_EDGETYPECONT,
+    RTG_EL_EDGETYPEINITOFFSET,
+    RTG_EL_SYMBOLINDEX,
+    RTG_EL_SYMBOLCOLR,
+    RTG_EL_SYMBOLSIZE,
+    RTG_EL_SYMBOLORI,
+    RTG_EL_COPYSEG,
+    RTG_EL_INHFILTER,
+    RTG_EL_CLIPINH,
+    RTG_EL_SEGTRAN,
+    RTG_EL_SEGHIGHL,
+    RTG_EL_SEGDISPPRI,
+    RTG_EL_SEGPICKPRI,
+    RTG_EL_PICDIR,
+    RTG_EL_APSDIR,
+    RTG_EL_VERSION2,
+    RTG_EL_EXTDPRIM,
+    RTG_EL_VERSION2GKSM,
+    RTG_EL_VERSION3,
+    RTG_EL_VERSION4,
+    RTG_EL_OBSAPSATTR,
+    RTG_ELEMENT_COUNT // 186
 };
 
 // Enumerated arguments: each is the position in the element's keyword list.
@@ -117,17 +254,27 @@ enum : int { RTG_NOTFINAL = 0, RTG_FINAL = 1 };
 enum : int { RTG_TEXTPREC_STRING = 0, RTG_TEXTPREC_CHAR = 1, RTG_TEXTPREC_STROKE = 2 };
 enum : int { RTG_PATH_RIGHT = 0, RTG_PATH_LEFT = 1, RTG_PATH_UP = 2, RTG_PATH_DOWN = 3 };
 enum : int {
-    RTG_HALIGN_NORMHORIZ = 0, RTG_HALIGN_LEFT = 1, RTG_HALIGN_CTR = 2,
-    RTG_HALIGN_RIGHT = 3, RTG_HALIGN_CONTHORIZ = 4,
+    RTG_HALIGN_NORMHORIZ = 0,
+    RTG_HALIGN_LEFT = 1,
+    RTG_HALIGN_CTR = 2,
+    RTG_HALIGN_RIGHT = 3,
+    RTG_HALIGN_CONTHORIZ = 4,
 };
 enum : int {
-    RTG_VALIGN_NORMVERT = 0, RTG_VALIGN_TOP = 1, RTG_VALIGN_CAP = 2,
-    RTG_VALIGN_HALF = 3, RTG_VALIGN_BASE = 4, RTG_VALIGN_BOTTOM = 5,
+    RTG_VALIGN_NORMVERT = 0,
+    RTG_VALIGN_TOP = 1,
+    RTG_VALIGN_CAP = 2,
+    RTG_VALIGN_HALF = 3,
+    RTG_VALIGN_BASE = 4,
+    RTG_VALIGN_BOTTOM = 5,
     RTG_VALIGN_CONTVERT = 6,
 };
 enum : int {
-    RTG_INTSTYLE_HOLLOW = 0, RTG_INTSTYLE_SOLID = 1, RTG_INTSTYLE_PAT = 2,
-    RTG_INTSTYLE_HATCH = 3, RTG_INTSTYLE_EMPTY = 4,
+    RTG_INTSTYLE_HOLLOW = 0,
+    RTG_INTSTYLE_SOLID = 1,
+    RTG_INTSTYLE_PAT = 2,
+    RTG_INTSTYLE_HATCH = 3,
+    RTG_INTSTYLE_EMPTY = 4,
 };
 enum : int { RTG_INHERIT_STLIST = 0, RTG_INHERIT_PIC = 1 };
 enum : int { RTG_REAL_FLOATING = 0, RTG_REAL_FIXED = 1 };
@@ -135,23 +282,55 @@ enum : int { RTG_REAL_FLOATING = 0, RTG_REAL_FIXED = 1 };
 // Aspect source flag types (0..17 in ISO 8632 order, 18..23 pseudo types)
 // and values.
 enum : int {
-    RTG_ASF_LINETYPE, RTG_ASF_LINEWIDTH, RTG_ASF_LINECOLR, RTG_ASF_MARKERTYPE,
-    RTG_ASF_MARKERSIZE, RTG_ASF_MARKERCOLR, RTG_ASF_TEXTFONTINDEX,
-    RTG_ASF_TEXTPREC, RTG_ASF_CHAREXPAN, RTG_ASF_CHARSPACE, RTG_ASF_TEXTCOLR,
-    RTG_ASF_INTSTYLE, RTG_ASF_FILLCOLR, RTG_ASF_HATCHINDEX, RTG_ASF_PATINDEX,
-    RTG_ASF_EDGETYPE, RTG_ASF_EDGEWIDTH, RTG_ASF_EDGECOLR,
-    RTG_ASF_ALL, RTG_ASF_ALLLINE, RTG_ASF_ALLMARKER, RTG_ASF_ALLTEXT,
-    RTG_ASF_ALLFILL, RTG_ASF_ALLEDGE,
+    RTG_ASF_LINETYPE,
+    RTG_ASF_LINEWIDTH,
+    RTG_ASF_LINECOLR,
+    RTG_ASF_MARKERTYPE,
+    RTG_ASF_MARKERSIZE,
+    RTG_ASF_MARKERCOLR,
+    RTG_ASF_TEXTFONTINDEX,
+    RTG_ASF_TEXTPREC,
+    RTG_ASF_CHAREXPAN,
+    RTG_ASF_CHARSPACE,
+    RTG_ASF_TEXTCOLR,
+    RTG_ASF_INTSTYLE,
+    RTG_ASF_FILLCOLR,
+    RTG_ASF_HATCHINDEX,
+    RTG_ASF_PATINDEX,
+    RTG_ASF_EDGETYPE,
+    RTG_ASF_EDGEWIDTH,
+    RTG_ASF_EDGECOLR,
+    RTG_ASF_ALL,
+    RTG_ASF_ALLLINE,
+    RTG_ASF_ALLMARKER,
+    RTG_ASF_ALLTEXT,
+    RTG_ASF_ALLFILL,
+    RTG_ASF_ALLEDGE,
 };
 enum : int { RTG_ASF_INDIV = 0, RTG_ASF_BUNDLED = 1 };
 
 // Data types of a structured data record entry (ISO 8632 numbering).
 enum : int {
-    RTG_SDR_SDR = 1, RTG_SDR_CI = 2, RTG_SDR_CD = 3, RTG_SDR_N = 4,
-    RTG_SDR_E = 5, RTG_SDR_I = 6, RTG_SDR_IF8 = 8, RTG_SDR_IF16 = 9,
-    RTG_SDR_IF32 = 10, RTG_SDR_IX = 11, RTG_SDR_R = 12, RTG_SDR_S = 13,
-    RTG_SDR_SF = 14, RTG_SDR_VC = 15, RTG_SDR_VDC = 16, RTG_SDR_CCO = 17,
-    RTG_SDR_UI8 = 18, RTG_SDR_UI32 = 19, RTG_SDR_BS = 20, RTG_SDR_CL = 21,
+    RTG_SDR_SDR = 1,
+    RTG_SDR_CI = 2,
+    RTG_SDR_CD = 3,
+    RTG_SDR_N = 4,
+    RTG_SDR_E = 5,
+    RTG_SDR_I = 6,
+    RTG_SDR_IF8 = 8,
+    RTG_SDR_IF16 = 9,
+    RTG_SDR_IF32 = 10,
+    RTG_SDR_IX = 11,
+    RTG_SDR_R = 12,
+    RTG_SDR_S = 13,
+    RTG_SDR_SF = 14,
+    RTG_SDR_VC = 15,
+    RTG_SDR_VDC = 16,
+    RTG_SDR_CCO = 17,
+    RTG_SDR_UI8 = 18,
+    RTG_SDR_UI32 = 19,
+    RTG_SDR_BS = 20,
+    RTG_SDR_CL = 21,
     RTG_SDR_UI16 = 22,
 };
 
@@ -162,7 +341,7 @@ enum : int {
 // values as red, green and blue. The handle's colour selection mode is not
 // consulted.
 struct RtgColor {
-    int32_t direct = 0;  // 0 = indexed, 1 = direct
+    int32_t direct = 0; // 0 = indexed, 1 = direct
     int32_t value[3] = {0, 0, 0};
 };
 
@@ -173,8 +352,19 @@ union RtgValue {
     double r;
 };
 
-inline RtgValue RtgInt(int32_t v) { RtgValue s{}; s.r = 0.0; s.i = v; return s; }
-inline RtgValue RtgReal(double v) { RtgValue s{}; s.r = v; return s; }
+inline RtgValue RtgInt(int32_t v)
+{
+    RtgValue s{};
+    s.r = 0.0;
+    s.i = v;
+    return s;
+}
+inline RtgValue RtgReal(double v)
+{
+    RtgValue s{};
+    s.r = v;
+    return s;
+}
 
 // Value-initialized slots are all zero bytes (x.i == 0, or x.r == 0.0).
 struct RtgPoint {
@@ -182,8 +372,14 @@ struct RtgPoint {
     RtgValue y{};
 };
 
-inline RtgPoint RtgIntPoint(int32_t x, int32_t y) { return {RtgInt(x), RtgInt(y)}; }
-inline RtgPoint RtgRealPoint(double x, double y) { return {RtgReal(x), RtgReal(y)}; }
+inline RtgPoint RtgIntPoint(int32_t x, int32_t y)
+{
+    return {RtgInt(x), RtgInt(y)};
+}
+inline RtgPoint RtgRealPoint(double x, double y)
+{
+    return {RtgReal(x), RtgReal(y)};
+}
 
 struct RtgPointList {
     int32_t count = 0;
@@ -192,7 +388,7 @@ struct RtgPointList {
 
 struct RtgText {
     RtgPoint origin{};
-    int32_t final = RTG_FINAL;  // 0 = not final, 1 = final
+    int32_t final = RTG_FINAL; // 0 = not final, 1 = final
     const char* text = "";
 };
 
@@ -205,16 +401,16 @@ struct RtgRestrictedText {
 };
 
 struct RtgTextAlignment {
-    int32_t horizontal = RTG_HALIGN_NORMHORIZ;  // 0..4
-    int32_t vertical = RTG_VALIGN_NORMVERT;     // 0..6
+    int32_t horizontal = RTG_HALIGN_NORMHORIZ; // 0..4
+    int32_t vertical = RTG_VALIGN_NORMVERT;    // 0..6
     double continuousHorizontal = 0.0;
     double continuousVertical = 0.0;
 };
 
 struct RtgAsfList {
     int32_t count = 0;
-    const int32_t* types = nullptr;   // 0..23
-    const int32_t* values = nullptr;  // 0 = INDIV, 1 = BUNDLED
+    const int32_t* types = nullptr;  // 0..23
+    const int32_t* values = nullptr; // 0 = INDIV, 1 = BUNDLED
 };
 
 struct RtgFontList {
@@ -224,13 +420,13 @@ struct RtgFontList {
 
 struct RtgElementList {
     int32_t count = 0;
-    const int32_t* rows = nullptr;  // RtgElement rows
+    const int32_t* rows = nullptr; // RtgElement rows
 };
 
 struct RtgStructure {
     const char* identifier = "";
     const char* type = "";
-    int32_t inheritance = RTG_INHERIT_STLIST;  // 0 = STLIST, 1 = PIC
+    int32_t inheritance = RTG_INHERIT_STLIST; // 0 = STLIST, 1 = PIC
 };
 
 // One entry of a structured data record. values points to `count` values:
@@ -314,8 +510,7 @@ int RTG_Text(const RtgText& text);
 int RTG_RestrictedText(const RtgRestrictedText& text);
 int RTG_Polygon(const RtgPointList& points);
 int RTG_Rectangle(const RtgPoint& first, const RtgPoint& second);
-int RTG_Ellipse(const RtgPoint& centre, const RtgPoint& firstConjugate,
-                const RtgPoint& secondConjugate);
+int RTG_Ellipse(const RtgPoint& centre, const RtgPoint& firstConjugate, const RtgPoint& secondConjugate);
 
 // Attributes
 int RTG_LineType(int32_t type);

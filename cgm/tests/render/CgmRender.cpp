@@ -27,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path) {
+std::string readAll(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream data;
     data << in.rdbuf();
@@ -38,7 +39,8 @@ std::string readAll(const std::string& path) {
 // output and error into `log`. Returns the exit status, or -1 when it could
 // not be started, ended by a signal or ran past the timeout (then killed).
 int run(const std::vector<std::string>& argv, const std::string& home, const std::string& log,
-        int timeoutSeconds) {
+        int timeoutSeconds)
+{
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
@@ -77,13 +79,15 @@ int run(const std::vector<std::string>& argv, const std::string& home, const std
 }
 
 // A signed big-endian integer of `width` bytes at data[at].
-long readSigned(const std::string& data, size_t at, size_t width) {
+long readSigned(const std::string& data, size_t at, size_t width)
+{
     long value = static_cast<int8_t>(data[at]);
     for (size_t i = 1; i < width; ++i) value = value * 256 + static_cast<uint8_t>(data[at + i]);
     return value;
 }
 
-void writeSigned(std::string& data, size_t at, size_t width, long value) {
+void writeSigned(std::string& data, size_t at, size_t width, long value)
+{
     for (size_t i = width; i-- > 0; value >>= 8) data[at + i] = static_cast<char>(value & 0xff);
 }
 
@@ -95,7 +99,8 @@ struct TextTurn {
 
 // The angle LibreOffice takes from a CHARACTER ORIENTATION base vector, in
 // its own rounding: the degrees of the vector in 0..360, times 100, truncated.
-long libreOfficeAngle(long x, long y) {
+long libreOfficeAngle(long x, long y)
+{
     const double length = std::hypot(static_cast<double>(x), static_cast<double>(y));
     double degrees = length != 0.0 ? std::acos(x / length) * 57.29577951308 : 0.0;
     if (y < 0) degrees = 360 - degrees;
@@ -107,11 +112,12 @@ long libreOfficeAngle(long x, long y) {
 // four VDC and fits a short-form header, so its parameters start two bytes
 // after the element.
 bool patchedCopy(const std::string& source, const std::string& target, const RenderOptions& options,
-                 std::vector<std::vector<TextTurn>>& turns, std::string& error) {
+                 std::vector<std::vector<TextTurn>>& turns, std::string& error)
+{
     std::string data = readAll(source);
     std::string decodeError;
     std::vector<std::pair<size_t, char>> byteEdits;
-    std::vector<std::pair<size_t, size_t>> baseVectors;  // parameter offset, VDC width
+    std::vector<std::pair<size_t, size_t>> baseVectors; // parameter offset, VDC width
     bool realVdc = false;
     long angle = 0;
     rtgdecode::forEachElement(
@@ -122,9 +128,8 @@ bool patchedCopy(const std::string& source, const std::string& target, const Ren
                 static_cast<uint8_t>(e.parameters[0]) >= 128 && options.workAroundMaxColourIndex)
                 byteEdits.emplace_back(at, 127);
             if (!options.workAroundRotatedText) return;
-            if (e.elementClass == 1 && e.id == 3 && e.parameters.size() == 2)
-                realVdc = e.parameters[1] == 1;
-            if (e.elementClass == 0 && e.id == 3) {  // BEGIN PICTURE: attributes start afresh
+            if (e.elementClass == 1 && e.id == 3 && e.parameters.size() == 2) realVdc = e.parameters[1] == 1;
+            if (e.elementClass == 0 && e.id == 3) { // BEGIN PICTURE: attributes start afresh
                 turns.emplace_back();
                 angle = 0;
             }
@@ -146,7 +151,7 @@ bool patchedCopy(const std::string& source, const std::string& target, const Ren
         // Along +x, of the same length (LibreOffice takes only the direction).
         const long limit = width == 2 ? 32767 : 2147483647;
         const double length = std::hypot(static_cast<double>(readSigned(data, at + 2 * width, width)),
-                                          static_cast<double>(readSigned(data, at + 3 * width, width)));
+                                         static_cast<double>(readSigned(data, at + 3 * width, width)));
         writeSigned(data, at + 2 * width, width, std::min(limit, std::lround(length)));
         writeSigned(data, at + 3 * width, width, 0);
     }
@@ -158,7 +163,8 @@ bool patchedCopy(const std::string& source, const std::string& target, const Ren
 
 // The turns as the script reads them: per page a list of
 // [hundredths of a degree, 1 for a restricted text].
-bool writeTurns(const std::vector<std::vector<TextTurn>>& turns, const std::string& path) {
+bool writeTurns(const std::vector<std::vector<TextTurn>>& turns, const std::string& path)
+{
     std::ofstream out(path);
     out << '[';
     for (size_t page = 0; page < turns.size(); ++page) {
@@ -172,14 +178,16 @@ bool writeTurns(const std::vector<std::vector<TextTurn>>& turns, const std::stri
     return static_cast<bool>(out);
 }
 
-bool anyTurn(const std::vector<std::vector<TextTurn>>& turns) {
+bool anyTurn(const std::vector<std::vector<TextTurn>>& turns)
+{
     for (const auto& page : turns)
         for (const auto& turn : page)
             if (turn.hundredths != 0) return true;
     return false;
 }
 
-bool readPpm(const std::string& path, RgbImage& image) {
+bool readPpm(const std::string& path, RgbImage& image)
+{
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int width = 0, height = 0, maximum = 0;
@@ -204,31 +212,36 @@ bool readPpm(const std::string& path, RgbImage& image) {
 
 class TempFolder {
 public:
-    TempFolder() {
+    TempFolder()
+    {
         std::string pattern = (fs::temp_directory_path() / "rtgrender-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
-    ~TempFolder() {
+    ~TempFolder()
+    {
         std::error_code ignored;
         if (!path.empty()) fs::remove_all(path, ignored);
     }
     std::string path;
 };
 
-}  // namespace
+} // namespace
 
-bool near(const Rgb& a, const Rgb& b, int tolerance) {
+bool near(const Rgb& a, const Rgb& b, int tolerance)
+{
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
-Rgb RgbImage::at(int x, int y) const {
+Rgb RgbImage::at(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const size_t i = (static_cast<size_t>(y) * width_ + x) * 3;
     return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
 }
 
-double RgbImage::coverage(int x1, int y1, int x2, int y2, const Rgb& colour, int tolerance) const {
+double RgbImage::coverage(int x1, int y1, int x2, int y2, const Rgb& colour, int tolerance) const
+{
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     long total = 0, hits = 0;
@@ -240,7 +253,8 @@ double RgbImage::coverage(int x1, int y1, int x2, int y2, const Rgb& colour, int
     return total ? static_cast<double>(hits) / total : 0.0;
 }
 
-PixelPoint vdcToPixel(const RgbImage& image, double x, double y) {
+PixelPoint vdcToPixel(const RgbImage& image, double x, double y)
+{
     const double side = image.height();
     return {static_cast<int>((x + 32000.0) / 64000.0 * side),
             static_cast<int>((32000.0 - y) / 64000.0 * side)};
@@ -249,8 +263,9 @@ PixelPoint vdcToPixel(const RgbImage& image, double x, double y) {
 namespace {
 
 // Renders pages 1..lastPage of `cgmPath` (every page when lastPage is 0).
-bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>& pages,
-                 std::string& error, const RenderOptions& options) {
+bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>& pages, std::string& error,
+                 const RenderOptions& options)
+{
     TempFolder temp;
     if (temp.path.empty()) return error = "cannot create a temp folder", false;
     const std::string home = temp.path + "/home";
@@ -266,8 +281,7 @@ bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>
         if (!patchedCopy(cgmPath, convert[2], options, turns, error)) return false;
         if (anyTurn(turns)) {
             convert.push_back(temp.path + "/turns.json");
-            if (!writeTurns(turns, convert.back()))
-                return error = "cannot write " + convert.back(), false;
+            if (!writeTurns(turns, convert.back())) return error = "cannot write " + convert.back(), false;
         }
     }
     const std::string pdf = convert[3];
@@ -321,10 +335,10 @@ bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool renderCgm(const std::string& cgmPath, RgbImage& image, std::string& error,
-               const RenderOptions& options) {
+bool renderCgm(const std::string& cgmPath, RgbImage& image, std::string& error, const RenderOptions& options)
+{
     std::vector<RgbImage> pages;
     if (!renderPages(cgmPath, 1, pages, error, options)) return false;
     image = std::move(pages.front());
@@ -332,8 +346,9 @@ bool renderCgm(const std::string& cgmPath, RgbImage& image, std::string& error,
 }
 
 bool renderCgmPages(const std::string& cgmPath, std::vector<RgbImage>& pages, std::string& error,
-                    const RenderOptions& options) {
+                    const RenderOptions& options)
+{
     return renderPages(cgmPath, 0, pages, error, options);
 }
 
-}  // namespace rtgrender
+} // namespace rtgrender

@@ -30,7 +30,8 @@ class RgbImage {
 public:
     RgbImage() = default;
     RgbImage(int width, int height, std::vector<uint8_t> rgb)
-        : width_(width), height_(height), rgb_(std::move(rgb)) {}
+        : width_(width), height_(height), rgb_(std::move(rgb))
+    {}
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -86,4 +87,4 @@ bool renderCgm(const std::string& cgmPath, RgbImage& image, std::string& error,
 bool renderCgmPages(const std::string& cgmPath, std::vector<RgbImage>& pages, std::string& error,
                     const RenderOptions& options = {});
 
-}  // namespace rtgrender
+} // namespace rtgrender

@@ -53,18 +53,18 @@ public:
 
 private:
     struct Entry {
-        std::string key;     // as written, trimmed
-        std::string value;   // trimmed, quotes removed
+        std::string key;   // as written, trimmed
+        std::string value; // trimmed, quotes removed
     };
     struct Section {
         std::vector<std::string> lines;
         std::vector<Entry> entries;
-        std::unordered_map<std::string, std::size_t> firstEntryByKey;  // upper-case key
+        std::unordered_map<std::string, std::size_t> firstEntryByKey; // upper-case key
     };
 
     std::vector<std::string> sectionNames_;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> firstSectionByName_;  // upper-case name
+    std::unordered_map<std::string, std::size_t> firstSectionByName_; // upper-case name
 
     const Section* FindSection(std::string_view section) const;
 };
@@ -81,4 +81,4 @@ bool WriteIniKey(const std::string& path, std::string_view section, std::string_
 // missing. Returns false when the file cannot be written.
 bool AppendIniLine(const std::string& path, std::string_view line);
 
-}  // namespace common
+} // namespace common

@@ -28,7 +28,7 @@ elements::ElementLineFn ElementReport(RunOptions& options)
     };
 }
 
-}  // namespace
+} // namespace
 
 elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
 {
@@ -41,8 +41,7 @@ elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
     settings.clipRectangle[2] = options.clip.xHigh;
     settings.clipRectangle[3] = options.clip.yHigh;
     settings.colorTableFile = options.colorTableFile;
-    if (!options.fileList.empty())
-        settings.firstDesignFile = options.fileList.front().path;
+    if (!options.fileList.empty()) settings.firstDesignFile = options.fileList.front().path;
     settings.symbolFonts = &SymbolFonts();
     settings.errorText = &options.errorText;
     settings.report = [&options](std::string_view message, std::string_view text) {
@@ -54,13 +53,12 @@ elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
 elements::PassHooks SelectionHooksOf(RunOptions& options, bool paintSpecs)
 {
     elements::PassHooks hooks;
-    hooks.select = [&options](std::string& source, const double window[4]) -> std::optional<elements::SourceInfo> {
-        if (!options.mapDefinition)
-            return std::nullopt;
-        options.currentSelection = mdf::SelectForSource(*options.mapDefinition, source, {window[0], window[1]},
-                                                        {window[2], window[3]});
-        if (!options.currentSelection)
-            return std::nullopt;
+    hooks.select = [&options](std::string& source,
+                              const double window[4]) -> std::optional<elements::SourceInfo> {
+        if (!options.mapDefinition) return std::nullopt;
+        options.currentSelection = mdf::SelectForSource(*options.mapDefinition, source,
+                                                        {window[0], window[1]}, {window[2], window[3]});
+        if (!options.currentSelection) return std::nullopt;
         return elements::SourceInfo{options.currentSelection->sourceType, options.currentSelection->fentity};
     };
     hooks.release = [&options] {
@@ -69,8 +67,7 @@ elements::PassHooks SelectionHooksOf(RunOptions& options, bool paintSpecs)
         options.currentSelection.reset();
     };
     hooks.match = [&options](const mdf::ElementIdentity& identity, elements::ElementMatch& match) {
-        if (!options.mapDefinition)
-            return false;
+        if (!options.mapDefinition) return false;
         return mdf::MatchElement(*options.mapDefinition, options.currentSelection.get(), identity, match);
     };
     if (paintSpecs)
@@ -97,8 +94,7 @@ int RunDesignFilePass(const std::string& path, RunOptions& options)
                                   SelectionHooksOf(options, true), ElementReport(options)};
     const int result = elements::ReadDesignFile(entry, pass);
     // The selection writes the source name as the map knows it (capitals).
-    if (options.currentEntry)
-        options.currentEntry->sourceName = entry.sourceName;
+    if (options.currentEntry) options.currentEntry->sourceName = entry.sourceName;
     // The first design file read fixes the units for the whole run.
     options.uorsPerMaster = settings.uorsPerMasterUnit;
     return result;
@@ -107,7 +103,7 @@ int RunDesignFilePass(const std::string& path, RunOptions& options)
 int RunSessionMarkerPass(RunOptions& options)
 {
     elements::TranslationSettings settings = TranslationSettingsOf(options);
-    elements::MarkerLists noLists;   // marker records never go to the marker lists
+    elements::MarkerLists noLists; // marker records never go to the marker lists
     elements::DesignFilePass pass{settings, noLists, true, SelectionHooksOf(options, false),
                                   ElementReport(options)};
     elements::ReadSessionMarkers(options.markerStream, options.markerFile, pass);
@@ -115,4 +111,4 @@ int RunSessionMarkerPass(RunOptions& options)
     return 0;
 }
 
-}  // namespace driver
+} // namespace driver

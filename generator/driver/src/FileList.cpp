@@ -26,37 +26,31 @@ bool ReadColumn(std::string_view word, std::int32_t& column)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 FileListLineStatus ParseFileListLine(std::string_view line, FileListEntry& entry)
 {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size() && words.size() < 5) {
-        while (i < line.size() && common::IsIniBlank(line[i]))
-            ++i;
+        while (i < line.size() && common::IsIniBlank(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && !common::IsIniBlank(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
+        while (i < line.size() && !common::IsIniBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
     }
-    if (words.empty())
-        return FileListLineStatus::Blank;
+    if (words.empty()) return FileListLineStatus::Blank;
 
     entry = FileListEntry{};
     if (words.size() == 1) {
         entry.path = std::string(words[0]);
         return FileListLineStatus::Entry;
     }
-    if (words[0].size() > kSourceNameMax)
-        return FileListLineStatus::SourceNameTooLong;
+    if (words[0].size() > kSourceNameMax) return FileListLineStatus::SourceNameTooLong;
     entry.sourceName = std::string(words[0]);
     entry.path = std::string(words[1]);
     std::int32_t* columns[] = {&entry.column3, &entry.column4, &entry.column5};
     for (std::size_t c = 0; c < 3 && 2 + c < words.size(); ++c) {
-        if (!ReadColumn(words[2 + c], *columns[c]))
-            break;
+        if (!ReadColumn(words[2 + c], *columns[c])) break;
     }
     return FileListLineStatus::Entry;
 }
@@ -73,11 +67,10 @@ bool ReadFileListFile(const std::string& path, std::vector<FileListEntry>& list,
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > kFileListLineMax) {
-            std::fprintf(err, "File list %s: line %d is longer than %zu characters\n", path.c_str(), lineNumber,
-                         kFileListLineMax);
+            std::fprintf(err, "File list %s: line %d is longer than %zu characters\n", path.c_str(),
+                         lineNumber, kFileListLineMax);
             return false;
         }
         FileListEntry entry;
@@ -101,4 +94,4 @@ bool ReadFileListFile(const std::string& path, std::vector<FileListEntry>& list,
     return true;
 }
 
-}  // namespace driver
+} // namespace driver

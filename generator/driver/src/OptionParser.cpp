@@ -27,10 +27,8 @@ long long LeadingInteger(const char* text)
 
 std::int32_t ToInt32(long long value)
 {
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
 
@@ -47,7 +45,7 @@ bool StoreField(std::string& field, char option, const char* argument, std::FILE
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const std::string& UsageText()
 {
@@ -84,8 +82,7 @@ ClipRectangle ParseClipRectangle(std::string_view text)
     int count = 0;
     std::string piece;
     const auto endValue = [&] {
-        if (count < 4)
-            values[count++] = std::strtod(piece.c_str(), nullptr);
+        if (count < 4) values[count++] = std::strtod(piece.c_str(), nullptr);
         piece.clear();
     };
     for (char c : text) {
@@ -103,15 +100,14 @@ std::string SessionNameFromMarkerPath(std::string_view path)
     const std::size_t slash = path.find_last_of("\\/");
     std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = base.rfind('.');
-    if (dot != std::string_view::npos)
-        base = base.substr(0, dot);
+    if (dot != std::string_view::npos) base = base.substr(0, dot);
     return std::string(base);
 }
 
 ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* err)
 {
     bool invalid = false;
-    optind = 0;   // full re-initialisation of GNU getopt, so the parser can run again
+    optind = 0; // full re-initialisation of GNU getopt, so the parser can run again
     opterr = 1;
     int letter = 0;
     while ((letter = getopt(argc, argv, kOptionLetters)) != -1) {
@@ -119,25 +115,48 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
         bool stored = true;
         switch (letter) {
         case 'f':
-            if (!ReadFileListFile(argument, options.fileList, err))
-                return ParseStatus::Failed;
+            if (!ReadFileListFile(argument, options.fileList, err)) return ParseStatus::Failed;
             break;
         case 'i':
             options.fileList.clear();
             options.fileList.push_back(FileListEntry{"", argument, -1, -1, -1});
             break;
-        case 'o': stored = StoreField(options.outputFile, 'o', argument, err); break;
-        case 'm': stored = StoreField(options.mdfFile, 'm', argument, err); break;
-        case 'M': stored = StoreField(options.markerFile, 'M', argument, err); break;
-        case 'p': stored = StoreField(options.paintSpecFile, 'p', argument, err); break;
-        case 'P': stored = StoreField(options.talvenPaintSpecFile, 'P', argument, err); break;
-        case 'C': stored = StoreField(options.colorTableFile, 'C', argument, err); break;
-        case 'r': stored = StoreField(options.reportFile, 'r', argument, err); break;
-        case 'l': stored = StoreField(options.entityMarkerListFile, 'l', argument, err); break;
-        case 'L': stored = StoreField(options.featureMarkerListFile, 'L', argument, err); break;
-        case 'N': stored = StoreField(options.siteAddress, 'N', argument, err); break;
-        case 'k': mdf::ReadPlainPaintSpecLine(options.paintSpecs, argument); break;
-        case 'K': mdf::ReadTalvenPaintSpecLine(options.paintSpecs, argument); break;
+        case 'o':
+            stored = StoreField(options.outputFile, 'o', argument, err);
+            break;
+        case 'm':
+            stored = StoreField(options.mdfFile, 'm', argument, err);
+            break;
+        case 'M':
+            stored = StoreField(options.markerFile, 'M', argument, err);
+            break;
+        case 'p':
+            stored = StoreField(options.paintSpecFile, 'p', argument, err);
+            break;
+        case 'P':
+            stored = StoreField(options.talvenPaintSpecFile, 'P', argument, err);
+            break;
+        case 'C':
+            stored = StoreField(options.colorTableFile, 'C', argument, err);
+            break;
+        case 'r':
+            stored = StoreField(options.reportFile, 'r', argument, err);
+            break;
+        case 'l':
+            stored = StoreField(options.entityMarkerListFile, 'l', argument, err);
+            break;
+        case 'L':
+            stored = StoreField(options.featureMarkerListFile, 'L', argument, err);
+            break;
+        case 'N':
+            stored = StoreField(options.siteAddress, 'N', argument, err);
+            break;
+        case 'k':
+            mdf::ReadPlainPaintSpecLine(options.paintSpecs, argument);
+            break;
+        case 'K':
+            mdf::ReadTalvenPaintSpecLine(options.paintSpecs, argument);
+            break;
         case 'c':
             options.clipFlag = 1;
             options.clip = ParseClipRectangle(argument);
@@ -146,8 +165,12 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
             if (argument[0] >= '0' && argument[0] <= '9')
                 options.uorsPerMaster = ToInt32(LeadingInteger(argument));
             break;
-        case 't': options.outputType = argument[0]; break;
-        case 'a': options.cgmEncoding = kClearTextCgm; break;
+        case 't':
+            options.outputType = argument[0];
+            break;
+        case 'a':
+            options.cgmEncoding = kClearTextCgm;
+            break;
         case 'd': {
             // Kept as a signed 8-bit number; values beyond it keep their sign
             // (the loader then clamps to 0..5).
@@ -155,13 +178,16 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
             options.detailLevel = static_cast<std::int8_t>(level > 127 ? 127 : level < -128 ? -128 : level);
             break;
         }
-        case 'h': std::fputs(UsageText().c_str(), err); break;
-        default: invalid = true; break;   // getopt has printed its diagnostic
+        case 'h':
+            std::fputs(UsageText().c_str(), err);
+            break;
+        default:
+            invalid = true;
+            break; // getopt has printed its diagnostic
         }
-        if (!stored)
-            return ParseStatus::Failed;
+        if (!stored) return ParseStatus::Failed;
     }
     return invalid ? ParseStatus::Invalid : ParseStatus::Ok;
 }
 
-}  // namespace driver
+} // namespace driver

@@ -62,4 +62,4 @@ void Terminate(MapContext* context)
     PLXTerminate(context);
 }
 
-}  // namespace driver::output
+} // namespace driver::output

@@ -36,4 +36,4 @@ std::string ErrorText(MapContext* context);
 // PLXTerminate.
 void Terminate(MapContext* context);
 
-}  // namespace driver::output
+} // namespace driver::output

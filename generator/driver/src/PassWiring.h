@@ -17,11 +17,11 @@ elements::TranslationSettings TranslationSettingsOf(RunOptions& options);
 // paint specification overrides apply (not to session markers).
 elements::PassHooks SelectionHooksOf(RunOptions& options, bool paintSpecs);
 
-}  // namespace driver
+} // namespace driver
 
 namespace driver {
 
 // Runs the session-marker pass over options.markerStream. Returns 0.
 int RunSessionMarkerPass(RunOptions& options);
 
-}  // namespace driver
+} // namespace driver

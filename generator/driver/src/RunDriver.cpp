@@ -39,12 +39,13 @@ void CloseStream(std::FILE*& stream)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options)
 {
     const double uors = options.uorsPerMaster > 0 ? static_cast<double>(options.uorsPerMaster) : 1.0;
-    return {options.clip.xLow / uors, options.clip.yLow / uors, options.clip.xHigh / uors, options.clip.yHigh / uors};
+    return {options.clip.xLow / uors, options.clip.yLow / uors, options.clip.xHigh / uors,
+            options.clip.yHigh / uors};
 }
 
 int RunPlenweb(int argc, char** argv)
@@ -77,7 +78,7 @@ int RunPlenweb(int argc, char** argv)
     }
     if (!options.talvenPaintSpecFile.empty() &&
         !mdf::ReadPaintSpecFile(options.talvenPaintSpecFile, mdf::PaintSpecForm::Talven,
-                                 options.paintSpecs)) {
+                                options.paintSpecs)) {
         std::fprintf(stderr, "Unable to open TALVEN Paint specification file %s\n",
                      options.talvenPaintSpecFile.c_str());
         return Fail(options);
@@ -92,22 +93,19 @@ int RunPlenweb(int argc, char** argv)
 
     // 6. Map definition.
     if (!options.mdfFile.empty()) {
-        options.mapDefinition = mdf::LoadMapDefinition(options.mdfFile, options.reportFile, &options.reportStream,
-                                                       options.detailLevel);
+        options.mapDefinition = mdf::LoadMapDefinition(options.mdfFile, options.reportFile,
+                                                       &options.reportStream, options.detailLevel);
         if (!options.mapDefinition) {
             options.errorText = "Unable to initialize MDF File";
             return Fail(options);
         }
         mdf::MapDefinition& map = *options.mapDefinition;
-        if (options.colorTableFile.empty() && map.SeedFile())
-            options.colorTableFile = *map.SeedFile();
+        if (options.colorTableFile.empty() && map.SeedFile()) options.colorTableFile = *map.SeedFile();
         if (!options.markerFile.empty()) {
             const std::string session = SessionNameFromMarkerPath(options.markerFile);
-            if (session.size() < kPathFieldMax + 1)
-                map.SetSessionName(session);
+            if (session.size() < kPathFieldMax + 1) map.SetSessionName(session);
         }
-        if (!options.siteAddress.empty())
-            map.SetSiteAddress(options.siteAddress);
+        if (!options.siteAddress.empty()) map.SetSiteAddress(options.siteAddress);
         output::SetFrameColors(options.context, map.FrameColor(), map.BorderColor());
     }
 
@@ -129,16 +127,14 @@ int RunPlenweb(int argc, char** argv)
     // 8. The design files, in list order.
     for (FileListEntry& entry : options.fileList) {
         options.currentEntry = &entry;
-        if (RunDesignFilePass(entry.path, options) != 0)
-            return Fail(options);
+        if (RunDesignFilePass(entry.path, options) != 0) return Fail(options);
     }
     options.currentEntry = nullptr;
 
     // 9. Marker lists done; then the session markers.
     CloseStream(options.entityMarkerStream);
     CloseStream(options.featureMarkerStream);
-    if (options.markerStream != nullptr && options.mapDefinition)
-        RunSessionMarkers(options);
+    if (options.markerStream != nullptr && options.mapDefinition) RunSessionMarkers(options);
     CloseStream(options.markerStream);
 
     // 10. Map extent in master units.
@@ -152,11 +148,9 @@ int RunPlenweb(int argc, char** argv)
     char brand[kBrandTextSize] = {};
     if (PLXGetBrand(options.mapDefinition.get(), brand, 0) == 0) {
         options.brandText = brand;
-        if (!options.brandText.empty())
-            output::Branding(options.context, options.brandText);
+        if (!options.brandText.empty()) output::Branding(options.context, options.brandText);
     }
-    if (!options.siteAddress.empty())
-        output::SetSiteAddress(options.context, options.siteAddress);
+    if (!options.siteAddress.empty()) output::SetSiteAddress(options.context, options.siteAddress);
     output::SetEncoding(options.context, options.cgmEncoding);
 
     // 14. The picture.
@@ -177,4 +171,4 @@ int RunPlenweb(int argc, char** argv)
     return 0;
 }
 
-}  // namespace driver
+} // namespace driver

@@ -27,4 +27,4 @@ void RunOptions::ReportElement(std::string_view message, std::string_view path, 
     mdf::ReportElementLine(reportFile, &reportStream, message, path, byteOffset);
 }
 
-}  // namespace driver
+} // namespace driver

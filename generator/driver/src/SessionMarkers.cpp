@@ -9,9 +9,8 @@ namespace driver {
 
 int RunSessionMarkers(RunOptions& options)
 {
-    if (options.markerStream == nullptr || !options.mapDefinition)
-        return 0;
+    if (options.markerStream == nullptr || !options.mapDefinition) return 0;
     return RunSessionMarkerPass(options);
 }
 
-}  // namespace driver
+} // namespace driver

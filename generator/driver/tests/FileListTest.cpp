@@ -27,13 +27,14 @@ TEST(FileList, LineForms)
         {" \t ", FileListLineStatus::Blank, {}},
         {"", FileListLineStatus::Blank, {}},
         {std::string(40, 's') + " p.dgn", FileListLineStatus::SourceNameTooLong, {}},
-        {std::string(39, 's') + " p.dgn", FileListLineStatus::Entry, {std::string(39, 's'), "p.dgn", -1, -1, -1}},
+        {std::string(39, 's') + " p.dgn",
+         FileListLineStatus::Entry,
+         {std::string(39, 's'), "p.dgn", -1, -1, -1}},
     };
     for (const Case& c : cases) {
         FileListEntry entry;
         EXPECT_EQ(ParseFileListLine(c.line, entry), c.status) << c.line;
-        if (c.status != FileListLineStatus::Entry)
-            continue;
+        if (c.status != FileListLineStatus::Entry) continue;
         EXPECT_EQ(entry.sourceName, c.entry.sourceName) << c.line;
         EXPECT_EQ(entry.path, c.entry.path) << c.line;
         EXPECT_EQ(entry.column3, c.entry.column3) << c.line;
@@ -104,5 +105,5 @@ TEST_F(FileListFile, MissingFile)
     EXPECT_FALSE(ok);
 }
 
-}  // namespace
-}  // namespace driver
+} // namespace
+} // namespace driver

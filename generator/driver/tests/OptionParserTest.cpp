@@ -25,8 +25,7 @@ Parsed Parse(RunOptions& options, std::vector<std::string> words)
 {
     words.insert(words.begin(), "plenweb");
     std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     std::FILE* err = std::tmpfile();
     const ParseStatus status = ParseOptions(static_cast<int>(words.size()), argv.data(), options, err);
@@ -34,8 +33,7 @@ Parsed Parse(RunOptions& options, std::vector<std::string> words)
     std::string messages;
     char buffer[4096];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0)
-        messages.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0) messages.append(buffer, n);
     std::fclose(err);
     return {status, messages};
 }
@@ -56,12 +54,38 @@ TEST(OptionParser, Defaults)
 TEST(OptionParser, EachOptionStoresItsArgument)
 {
     RunOptions options;
-    const Parsed parsed = Parse(options, {"-o", "out.cgm", "-mmap.mdf", "-M", "C:\\maps/tmp\\sess42.mrk", "-p", "p.txt",
-                                          "-P", "tp.txt", "-C", "colors.dgn", "-t", "xyz", "-a", "-r", "run.log",
-                                          "-d", "4", "-l", "ent.lst", "-L", "feat.lst", "-N", "10.0.0.1", "-u",
-                                          "1000", "-i", "d:\\dgn\\r1.dgn", "-o", "later.cgm"});
+    const Parsed parsed = Parse(options, {"-o",
+                                          "out.cgm",
+                                          "-mmap.mdf",
+                                          "-M",
+                                          "C:\\maps/tmp\\sess42.mrk",
+                                          "-p",
+                                          "p.txt",
+                                          "-P",
+                                          "tp.txt",
+                                          "-C",
+                                          "colors.dgn",
+                                          "-t",
+                                          "xyz",
+                                          "-a",
+                                          "-r",
+                                          "run.log",
+                                          "-d",
+                                          "4",
+                                          "-l",
+                                          "ent.lst",
+                                          "-L",
+                                          "feat.lst",
+                                          "-N",
+                                          "10.0.0.1",
+                                          "-u",
+                                          "1000",
+                                          "-i",
+                                          "d:\\dgn\\r1.dgn",
+                                          "-o",
+                                          "later.cgm"});
     EXPECT_EQ(parsed.status, ParseStatus::Ok);
-    EXPECT_EQ(options.outputFile, "later.cgm");   // a later option overwrites
+    EXPECT_EQ(options.outputFile, "later.cgm"); // a later option overwrites
     EXPECT_EQ(options.mdfFile, "map.mdf");
     EXPECT_EQ(options.markerFile, "C:\\maps/tmp\\sess42.mrk");
     EXPECT_EQ(options.paintSpecFile, "p.txt");
@@ -89,14 +113,10 @@ TEST(OptionParser, NumbersAndLevels)
         std::int8_t level;
     };
     const Case cases[] = {
-        {{"-u", "abc"}, 0, 2},
-        {{"-u", " 12"}, 0, 2},          // must begin with a digit
-        {{"-u", "12x"}, 12, 2},
-        {{"-u", "99999999999"}, 2147483647, 2},
-        {{"-d", "0"}, 0, 0},
-        {{"-d", "9"}, 0, 9},            // the loader clamps it to 5
-        {{"-d", "-3"}, 0, -3},
-        {{"-d", "300"}, 0, 127},
+        {{"-u", "abc"}, 0, 2},  {{"-u", " 12"}, 0, 2}, // must begin with a digit
+        {{"-u", "12x"}, 12, 2}, {{"-u", "99999999999"}, 2147483647, 2},
+        {{"-d", "0"}, 0, 0},    {{"-d", "9"}, 0, 9}, // the loader clamps it to 5
+        {{"-d", "-3"}, 0, -3},  {{"-d", "300"}, 0, 127},
         {{"-d", "x"}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -176,7 +196,8 @@ TEST(OptionParser, OverlongArgumentsAreRefusedNotCut)
         RunOptions refused;
         const Parsed parsed = Parse(refused, {option, tooLong});
         EXPECT_EQ(parsed.status, ParseStatus::Failed) << option;
-        EXPECT_EQ(parsed.messages, std::string("Argument of ") + option + " is 120 characters long; at most 119 are allowed\n");
+        EXPECT_EQ(parsed.messages, std::string("Argument of ") + option +
+                                       " is 120 characters long; at most 119 are allowed\n");
     }
     // A design file path has no such limit.
     RunOptions options;
@@ -194,8 +215,8 @@ TEST(OptionParser, ClipRectangle)
         {"0,0,64000,32000", {0, 0, 64000, 32000}},
         {"1.5 2.5\t3e2,-4", {1.5, 2.5, 300, -4}},
         {"1,,3,4", {1, 0, 3, 4}},
-        {"1, 2,3,4", {1, 0, 2, 3}},      // the blank ends a value of its own
-        {"7,8", {7, 8, 0, 0}},           // missing corners stay 0
+        {"1, 2,3,4", {1, 0, 2, 3}}, // the blank ends a value of its own
+        {"7,8", {7, 8, 0, 0}},      // missing corners stay 0
         {"1,2,3,4,5,6", {1, 2, 3, 4}},
         {"a,b,c,d", {0, 0, 0, 0}},
     };
@@ -246,9 +267,8 @@ TEST(OptionParser, SessionNameFromMarkerPath)
         {"sess42.mrk", "sess42"},
         {"/tmp/.mrk", ""},
     };
-    for (const auto& [path, session] : cases)
-        EXPECT_EQ(SessionNameFromMarkerPath(path), session) << path;
+    for (const auto& [path, session] : cases) EXPECT_EQ(SessionNameFromMarkerPath(path), session) << path;
 }
 
-}  // namespace
-}  // namespace driver
+} // namespace
+} // namespace driver

@@ -26,7 +26,7 @@ namespace {
 const std::string kPlenweb = PLENVIA_BINARY_DIR "/generator/driver/plenweb";
 
 struct RunResult {
-    int status = -1;        // exit status, or -1 when the program did not exit normally
+    int status = -1; // exit status, or -1 when the program did not exit normally
     std::string out;
     std::string err;
 };
@@ -71,23 +71,22 @@ protected:
         std::vector<std::string> words{kPlenweb};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
+        for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
 
         const std::string outPath = File("stdout.txt"), errPath = File("stderr.txt");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (!folder.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         pid_t pid = 0;
         RunResult run;
         const int spawned = posix_spawn(&pid, kPlenweb.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            return run;
+        if (spawned != 0) return run;
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -170,7 +169,8 @@ TEST_F(Plenweb, PaintSpecificationFilesMustOpen)
     EXPECT_EQ(plain.err, "Unable to open Paint specification file " + File("none.txt") + "\n" + Failure());
     const RunResult talven = Start({"-i", "a.dgn", "-P", File("none.txt")});
     EXPECT_EQ(talven.status, 1);
-    EXPECT_EQ(talven.err, "Unable to open TALVEN Paint specification file " + File("none.txt") + "\n" + Failure());
+    EXPECT_EQ(talven.err,
+              "Unable to open TALVEN Paint specification file " + File("none.txt") + "\n" + Failure());
 }
 
 TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
@@ -178,8 +178,10 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
     const std::string missing = File("missing.dgn");
     const std::string notDgn = Write("text.dgn", "plain text, not a design file\n");
     const std::string dgn = DesignFile("good.dgn");
-    const std::string list = Write("list.txt", "roads " + missing + "\r\nRoads " + notDgn + "\r\nroads " + dgn + " 3\r\n");
-    const std::string mdf = Write("map.mdf", "[THRESHOLD T]\r\nminwidth=1\r\n[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
+    const std::string list =
+        Write("list.txt", "roads " + missing + "\r\nRoads " + notDgn + "\r\nroads " + dgn + " 3\r\n");
+    const std::string mdf =
+        Write("map.mdf", "[THRESHOLD T]\r\nminwidth=1\r\n[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
     const std::string report = Write("run.log", "earlier\n");
 
     // No -o: no picture, nothing on standard output, exit 0.
@@ -187,16 +189,20 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Read(report),
-              "earlier\n"
-              "TRACE: Initializing MDF file " + mdf + "\n"
-              "NOTE: Parsing Section THRESHOLD T\n"
-              "NOTE: Loading Field  MINWIDTH\n"
-              "NOTE: Loading Field  MAXWIDTH\n"
-              "NOTE: Parsing Section DATASOURCE Roads\n"
-              "NOTE: Loading Field  TYPE\n"
-              "Cannot open input file, file skipped " + missing + "\n"
-              "Invalid VTF file (NO TYPE 9), file skipped " + notDgn + "\n");
+    EXPECT_EQ(Read(report), "earlier\n"
+                            "TRACE: Initializing MDF file " +
+                                mdf +
+                                "\n"
+                                "NOTE: Parsing Section THRESHOLD T\n"
+                                "NOTE: Loading Field  MINWIDTH\n"
+                                "NOTE: Loading Field  MAXWIDTH\n"
+                                "NOTE: Parsing Section DATASOURCE Roads\n"
+                                "NOTE: Loading Field  TYPE\n"
+                                "Cannot open input file, file skipped " +
+                                missing +
+                                "\n"
+                                "Invalid VTF file (NO TYPE 9), file skipped " +
+                                notDgn + "\n");
 
     // -d 0 keeps the driver lines and drops the loader's.
     const std::string quiet = File("quiet.log");
@@ -210,7 +216,8 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
 TEST_F(Plenweb, ADataSourceMissingFromTheMdfFailsTheRun)
 {
     const std::string mdf = Write("map.mdf", "[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
-    const std::string list = Write("list.txt", "roads " + DesignFile("a.dgn") + "\r\nrivers " + DesignFile("b.dgn") + "\r\n");
+    const std::string list =
+        Write("list.txt", "roads " + DesignFile("a.dgn") + "\r\nrivers " + DesignFile("b.dgn") + "\r\n");
     const RunResult run = Start({"-f", list, "-m", mdf, "-r", File("run.log"), "-d", "2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
@@ -222,14 +229,16 @@ TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
 {
     const std::string mdf = Write("map.mdf", "[DATASOURCE X]\r\ntype=PDX\r\n");
     const std::string report = File("run.log");
-    const RunResult run = Start({"-f", Write("list.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M", File("sess.mrk"), "-r", report, "-d", "0"});
+    const RunResult run = Start({"-f", Write("list.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M",
+                                 File("sess.mrk"), "-r", report, "-d", "0"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 
     // A folder in the marker file's place is no marker file either.
     std::filesystem::create_directory(File("folder.mrk"));
     const std::string again = File("again.log");
-    const RunResult folder = Start({"-f", Write("list2.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M", File("folder.mrk"), "-r", again, "-d", "0"});
+    const RunResult folder = Start({"-f", Write("list2.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M",
+                                    File("folder.mrk"), "-r", again, "-d", "0"});
     EXPECT_EQ(folder.status, 0);
     EXPECT_EQ(Read(again).rfind("Unable to open MARKER file  :  " + File("folder.mrk") + "\n", 0), 0u);
 }
@@ -246,11 +255,13 @@ TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
 
     // -t changes nothing in the output (the picture names its own file).
     const std::string picture = Read(File("map.cgm"));
-    const RunResult typed = Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000", "-t", "x"});
+    const RunResult typed =
+        Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000", "-t", "x"});
     EXPECT_EQ(typed.out, run.out);
     EXPECT_EQ(Read(File("map.cgm")), picture);
 
-    const RunResult failed = Start({"-i", dgn, "-o", File("no/such/folder/map.cgm"), "-c", "0,0,64000,32000"});
+    const RunResult failed =
+        Start({"-i", dgn, "-o", File("no/such/folder/map.cgm"), "-c", "0,0,64000,32000"});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, "-1.000000\n");
     EXPECT_EQ(failed.err.rfind("Error Writing CGM file: ", 0), 0u) << failed.err;
@@ -268,9 +279,9 @@ TEST_F(Plenweb, OutputWritesTheComposedMapAndPrintsTheScale)
     std::vector<std::string> pictures;
     for (std::string line; std::getline(in, line);)
         if (line.rfind("BEGPIC \"", 0) == 0) pictures.push_back(line);
-    EXPECT_EQ(pictures, (std::vector<std::string>{"BEGPIC \"BGROUND ortho        0        0        1 :type:overlay\";",
-                                                  "BEGPIC \"FRAME:type:overlay\";",
-                                                  "BEGPIC \"Hotspot.cgm:type:hotspot\";"}));
+    EXPECT_EQ(pictures, (std::vector<std::string>{
+                            "BEGPIC \"BGROUND ortho        0        0        1 :type:overlay\";",
+                            "BEGPIC \"FRAME:type:overlay\";", "BEGPIC \"Hotspot.cgm:type:hotspot\";"}));
 }
 
 TEST_F(Plenweb, OutputFailureIsReported)
@@ -290,10 +301,10 @@ TEST_F(Plenweb, GarbageMdfEndsCleanly)
         garbage += static_cast<char>(state >> 24);
     }
     garbage += "\n[DISPLAYSET \x01]\nthreshold=\xff\n";
-    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-m", Write("garbage.mdf", garbage), "-r", File("run.log"),
-                           "-d", "5"});
+    const RunResult run = Start(
+        {"-i", DesignFile("a.dgn"), "-m", Write("garbage.mdf", garbage), "-r", File("run.log"), "-d", "5"});
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
-    if (run.status == 1) {   // the MDF failed to load, or names no data source ""
+    if (run.status == 1) { // the MDF failed to load, or names no data source ""
         EXPECT_TRUE(run.err == Failure("Unable to initialize MDF File") || run.err == Failure()) << run.err;
     }
 }
@@ -306,14 +317,15 @@ TEST_F(Plenweb, TheMinimalSampleDrawsItsTwoStreets)
     std::string error;
     ASSERT_EQ(dgnwrite::BuildFileFromDescription(Read(sample + "/roads.txt"), built, error), 0) << error;
     const std::string committed = Read(sample + "/roads.dgn");
-    EXPECT_EQ(std::string(built.begin(), built.end()), committed) << "run dgnwrite on samples/minimal/roads.txt";
+    EXPECT_EQ(std::string(built.begin(), built.end()), committed)
+        << "run dgnwrite on samples/minimal/roads.txt";
 
     // plenweb runs in the sample's folder (its paths are relative to it).
-    const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N", "localhost",
-                                 "-L", File("features.txt")},
+    const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N",
+                                 "localhost", "-L", File("features.txt")},
                                 sample);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "0.0015625\n");   // 100 m over 64000 picture units
+    EXPECT_EQ(run.out, "0.0015625\n"); // 100 m over 64000 picture units
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Read(File("features.txt")), "ROADS|1|10|20|1|301|1|0|roads.dgn|1536\n"
                                           "ROADS|1|10|20|2|301|1|0|roads.dgn|1602\n");
@@ -329,14 +341,15 @@ TEST_F(Plenweb, TheMarkerFileNamesTheSession)
     // name, and the run goes on without markers.
     const std::string sample = PLENVIA_SOURCE_DIR "/samples/minimal";
     const std::string marker = dir_ + "/C:\\maps/tmp\\sess42.mrk";
-    const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N", "localhost",
-                                 "-M", marker, "-r", File("run.log")},
+    const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N",
+                                 "localhost", "-M", marker, "-r", File("run.log")},
                                 sample);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(Read(File("map.cgm")).find("http://localhost/roads?sid=10&gid=20&session=sess42"), std::string::npos);
+    EXPECT_NE(Read(File("map.cgm")).find("http://localhost/roads?sid=10&gid=20&session=sess42"),
+              std::string::npos);
     EXPECT_EQ(Read(File("run.log")), "Unable to open MARKER file  :  " + marker + "\n");
 }
 
-}  // namespace
-}  // namespace driver
+} // namespace
+} // namespace driver

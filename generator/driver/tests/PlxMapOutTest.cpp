@@ -14,7 +14,7 @@ namespace {
 TEST(PlxMapOut, BrandTextFromTheEnvironment)
 {
     struct Case {
-        std::optional<std::string> environment;   // none = unset
+        std::optional<std::string> environment; // none = unset
         int result;
         std::string text;
     };
@@ -37,8 +37,8 @@ TEST(PlxMapOut, BrandTextFromTheEnvironment)
     }
     setenv("PLENVIA_BRAND_TEXT", "x", 1);
     char brand[kBrandTextSize];
-    EXPECT_NE(PLXGetBrand(nullptr, brand, 1), 0);   // the third argument must be 0
+    EXPECT_NE(PLXGetBrand(nullptr, brand, 1), 0); // the third argument must be 0
     unsetenv("PLENVIA_BRAND_TEXT");
 }
 
-}  // namespace
+} // namespace

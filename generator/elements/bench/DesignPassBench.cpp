@@ -62,7 +62,7 @@ void Run(const char* label, const std::string& path, bool withSelection, std::ui
     PLXTerminate(context);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

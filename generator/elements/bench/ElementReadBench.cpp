@@ -32,14 +32,13 @@ double CopyToDevNull(const std::string& path)
     std::FILE* out = std::fopen("/dev/null", "wb");
     static char buffer[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        std::fwrite(buffer, 1, n, out);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out);
     std::fclose(in);
     std::fclose(out);
     return Seconds(start);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -63,16 +62,13 @@ int main(int argc, char** argv)
     std::uint64_t elements = 0, drawable = 0, linkages = 0, checksum = 0;
     while (ReadElement(file, *element) == ReadStatus::Element) {
         ++elements;
-        if (!IsDrawableType(*element))
-            continue;
+        if (!IsDrawableType(*element)) continue;
         ++drawable;
-        if (DecodeElement(*element, false, *decoded) != DecodeStatus::Ok)
-            continue;
+        if (DecodeElement(*element, false, *decoded) != DecodeStatus::Ok) continue;
         checksum += std::uint64_t(decoded->range[0]) + decoded->vertexCount;
         const LinkageArea area = decoded->Linkages();
         for (int n = 0; auto link = ReadLinkage(area, n); ++n)
-            if (link->kind == 'D')
-                ++linkages;
+            if (link->kind == 'D') ++linkages;
     }
     std::fclose(handle);
     const double readSeconds = Seconds(start);

@@ -13,24 +13,19 @@ using namespace elements;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     ElementStream file(data, size);
     auto element = std::make_unique<RawElement>();
     auto decoded = std::make_unique<DecodedElement>();
     for (int count = 0; count < 10000; ++count) {
         const ReadStatus status = ReadElement(file, *element);
-        if (status == ReadStatus::End || status == ReadStatus::Truncated)
-            break;
-        if (status == ReadStatus::TooLong)
-            continue;
+        if (status == ReadStatus::End || status == ReadStatus::Truncated) break;
+        if (status == ReadStatus::TooLong) continue;
         IsDrawableType(*element);
         for (bool is3D : {false, true}) {
-            if (DecodeElement(*element, is3D, *decoded) != DecodeStatus::Ok)
-                continue;
+            if (DecodeElement(*element, is3D, *decoded) != DecodeStatus::Ok) continue;
             const LinkageArea area = decoded->Linkages();
-            for (int n = 0; ReadLinkage(area, n); ++n) {
-            }
+            for (int n = 0; ReadLinkage(area, n); ++n) {}
             FindFillColor(area);
             if (decoded->type == 16) {
                 ArcGeometry arc;
@@ -44,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 StrokeArc(arc, is3D);
             }
         }
-        if (IsComplexHeaderType(element->Type()) && (element->bytes[0] & 1))
-            SkipComponents(file);
+        if (IsComplexHeaderType(element->Type()) && (element->bytes[0] & 1)) SkipComponents(file);
     }
     return 0;
 }

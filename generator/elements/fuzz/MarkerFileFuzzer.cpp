@@ -12,12 +12,10 @@ using namespace elements;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     std::vector<std::uint8_t> copy(data, data + size);
     std::FILE* file = fmemopen(copy.data(), copy.size(), "rb");
-    if (!file)
-        return 0;
+    if (!file) return 0;
     MarkerRecord record;
     auto element = std::make_unique<RawElement>();
     auto decoded = std::make_unique<DecodedElement>();

@@ -9,13 +9,11 @@ using namespace elements;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     // The first byte picks the file kind and the rule; the rest is the file.
     const bool is3D = data[0] & 1;
     mdf::DisplayAttributes rule;
-    if (data[0] & 2)
-        rule.fillColor = "3";
+    if (data[0] & 2) rule.fillColor = "3";
     if (data[0] & 4) {
         rule.fontMap = "/nonexistent/fonts.rsc";
         rule.font = "F";
@@ -25,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool marker = data[0] & 8;
 
     MapContext* context = nullptr;
-    if (PLXInitialize(&context) != 0)
-        return 0;
+    if (PLXInitialize(&context) != 0) return 0;
     TranslationSettings settings;
     settings.context = context;
     settings.uorsPerMasterUnit = 1000;
@@ -37,16 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.errorText = &errorText;
 
     mdf::ElementIdentity identity;
-    if (marker)
-        identity.kind = mdf::kIdentitySessionMarker;
+    if (marker) identity.kind = mdf::kIdentitySessionMarker;
     ElementStream file(data + 1, size - 1);
     auto element = std::make_unique<RawElement>();
     for (int count = 0; count < 2000; ++count) {
         const ReadStatus status = ReadElement(file, *element);
-        if (status == ReadStatus::End || status == ReadStatus::Truncated)
-            break;
-        if (status != ReadStatus::Element || !IsDrawableType(*element))
-            continue;
+        if (status == ReadStatus::End || status == ReadStatus::Truncated) break;
+        if (status != ReadStatus::Element || !IsDrawableType(*element)) continue;
         TranslateElement(file, settings, *element, (data[0] & 16) ? &rule : nullptr, nullptr, nullptr,
                          identity, nullptr, is3D, 0);
     }

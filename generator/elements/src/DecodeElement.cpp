@@ -55,7 +55,10 @@ void ClearScalars(DecodedElement& d)
 bool KeepsLinkages(const DecodedElement& d)
 {
     switch (d.type) {
-    case 1: case 8: case 9: case 10:
+    case 1:
+    case 8:
+    case 9:
+    case 10:
         return false;
     case 5:
         return d.levelByte != 9 && d.levelByte != 10;
@@ -66,12 +69,10 @@ bool KeepsLinkages(const DecodedElement& d)
 
 DecodeStatus DecodeVertices(const RawElement& e, bool is3D, DecodedElement& d)
 {
-    if (e.size < 38)
-        return DecodeStatus::TooShort;
+    if (e.size < 38) return DecodeStatus::TooShort;
     const std::size_t count = Word(e.bytes + 36);
     const std::size_t pointBytes = is3D ? 12 : 8;
-    if (count > kMaxVertices || 38 + count * pointBytes > e.size)
-        return DecodeStatus::BadVertexCount;
+    if (count > kMaxVertices || 38 + count * pointBytes > e.size) return DecodeStatus::BadVertexCount;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* p = e.bytes + 38 + i * pointBytes;
         d.points[i] = {Int32(p), Int32(p + 4), is3D ? Int32(p + 8) : 0};
@@ -83,8 +84,7 @@ DecodeStatus DecodeVertices(const RawElement& e, bool is3D, DecodedElement& d)
 DecodeStatus DecodeLine(const RawElement& e, bool is3D, DecodedElement& d)
 {
     const std::size_t pointBytes = is3D ? 12 : 8;
-    if (e.size < 36 + 2 * pointBytes)
-        return DecodeStatus::TooShort;
+    if (e.size < 36 + 2 * pointBytes) return DecodeStatus::TooShort;
     for (int i = 0; i < 2; ++i) {
         const std::uint8_t* p = e.bytes + 36 + i * pointBytes;
         d.points[i] = {Int32(p), Int32(p + 4), is3D ? Int32(p + 8) : 0};
@@ -100,8 +100,7 @@ void DecodeAxesAndPlacement(const std::uint8_t* p, bool is3D, DecodedElement& d)
     d.primaryAxis = Real(p);
     d.secondaryAxis = Real(p + 8);
     if (is3D) {
-        for (int i = 0; i < 4; ++i)
-            d.quaternion[i] = Int32(p + 16 + 4 * i);
+        for (int i = 0; i < 4; ++i) d.quaternion[i] = Int32(p + 16 + 4 * i);
         d.origin = {Real(p + 32), Real(p + 40), Real(p + 48)};
     } else {
         d.rotation = Int32(p + 16);
@@ -111,16 +110,14 @@ void DecodeAxesAndPlacement(const std::uint8_t* p, bool is3D, DecodedElement& d)
 
 DecodeStatus DecodeEllipse(const RawElement& e, bool is3D, DecodedElement& d)
 {
-    if (e.size < (is3D ? 92u : 72u))
-        return DecodeStatus::TooShort;
+    if (e.size < (is3D ? 92u : 72u)) return DecodeStatus::TooShort;
     DecodeAxesAndPlacement(e.bytes + 36, is3D, d);
     return DecodeStatus::Ok;
 }
 
 DecodeStatus DecodeArc(const RawElement& e, bool is3D, DecodedElement& d)
 {
-    if (e.size < (is3D ? 100u : 80u))
-        return DecodeStatus::TooShort;
+    if (e.size < (is3D ? 100u : 80u)) return DecodeStatus::TooShort;
     d.startAngle = Int32(e.bytes + 36);
     d.sweepAngle = SignMagnitudeAngle(e.bytes + 40);
     DecodeAxesAndPlacement(e.bytes + 44, is3D, d);
@@ -130,15 +127,13 @@ DecodeStatus DecodeArc(const RawElement& e, bool is3D, DecodedElement& d)
 DecodeStatus DecodeText(const RawElement& e, bool is3D, DecodedElement& d)
 {
     const std::size_t charactersAt = is3D ? 76 : 60;
-    if (e.size < charactersAt)
-        return DecodeStatus::TooShort;
+    if (e.size < charactersAt) return DecodeStatus::TooShort;
     d.font = e.bytes[36];
     d.justification = e.bytes[37];
     d.lengthMultiplier = Int32(e.bytes + 38);
     d.heightMultiplier = Int32(e.bytes + 42);
     if (is3D) {
-        for (int i = 0; i < 4; ++i)
-            d.quaternion[i] = Int32(e.bytes + 46 + 4 * i);
+        for (int i = 0; i < 4; ++i) d.quaternion[i] = Int32(e.bytes + 46 + 4 * i);
         d.textOrigin = {Int32(e.bytes + 62), Int32(e.bytes + 66), Int32(e.bytes + 70)};
     } else {
         d.rotation = Int32(e.bytes + 46);
@@ -146,30 +141,26 @@ DecodeStatus DecodeText(const RawElement& e, bool is3D, DecodedElement& d)
     }
     const std::size_t count = e.bytes[charactersAt - 2];
     d.enterDataCount = e.bytes[charactersAt - 1];
-    if (charactersAt + count > e.size)
-        return DecodeStatus::BadTextLength;
+    if (charactersAt + count > e.size) return DecodeStatus::BadTextLength;
     std::memcpy(d.characters, e.bytes + charactersAt, count);
     d.characters[count] = '\0';
     d.characterCount = static_cast<std::uint8_t>(count);
     return DecodeStatus::Ok;
 }
 
-}  // namespace
+} // namespace
 
 DecodeStatus DecodeElement(const RawElement& e, bool is3D, DecodedElement& d)
 {
     ClearScalars(d);
-    if (e.size < 4)
-        return DecodeStatus::TooShort;
+    if (e.size < 4) return DecodeStatus::TooShort;
     d.levelByte = e.bytes[0];
     d.type = e.bytes[1] & 0x7F;
     d.deleted = (e.bytes[1] & 0x80) != 0;
     d.wordsToFollow = Word(e.bytes + 2);
-    if (e.size < 36)
-        return DecodeStatus::TooShort;
+    if (e.size < 36) return DecodeStatus::TooShort;
 
-    for (int i = 0; i < 6; ++i)
-        d.range[i] = Int32(e.bytes + 4 + 4 * i);
+    for (int i = 0; i < 6; ++i) d.range[i] = Int32(e.bytes + 4 + 4 * i);
     FlipRangeSign(d.range, 6);
     d.graphicGroup = Word(e.bytes + 28);
     d.attributeIndex = Word(e.bytes + 30);
@@ -179,19 +170,21 @@ DecodeStatus DecodeElement(const RawElement& e, bool is3D, DecodedElement& d)
     if (KeepsLinkages(d)) {
         const LinkageArea area = LinkageAreaOf(e.bytes, e.size);
         const std::size_t keep = std::min(area.size, kMaxLinkageBytes);
-        if (keep > 0)
-            std::memcpy(d.linkages, area.bytes, keep);
+        if (keep > 0) std::memcpy(d.linkages, area.bytes, keep);
         d.linkageSize = static_cast<std::uint16_t>(keep);
     }
 
     switch (d.type) {
     case 3:
         return DecodeLine(e, is3D, d);
-    case 4: case 6: case 11: case 13:
+    case 4:
+    case 6:
+    case 11:
+    case 13:
         return DecodeVertices(e, is3D, d);
-    case 12: case 14:
-        if (e.size < 40)
-            return DecodeStatus::TooShort;
+    case 12:
+    case 14:
+        if (e.size < 40) return DecodeStatus::TooShort;
         d.complexWords = Word(e.bytes + 36);
         d.componentCount = Word(e.bytes + 38);
         return DecodeStatus::Ok;
@@ -209,12 +202,16 @@ DecodeStatus DecodeElement(const RawElement& e, bool is3D, DecodedElement& d)
 const char* DecodeStatusText(DecodeStatus status)
 {
     switch (status) {
-    case DecodeStatus::Ok: return "element decoded";
-    case DecodeStatus::TooShort: return "element too short for its type";
-    case DecodeStatus::BadVertexCount: return "vertex count does not fit the element";
-    case DecodeStatus::BadTextLength: return "character count does not fit the element";
+    case DecodeStatus::Ok:
+        return "element decoded";
+    case DecodeStatus::TooShort:
+        return "element too short for its type";
+    case DecodeStatus::BadVertexCount:
+        return "vertex count does not fit the element";
+    case DecodeStatus::BadTextLength:
+        return "character count does not fit the element";
     }
     return "unknown decode status";
 }
 
-}  // namespace elements
+} // namespace elements

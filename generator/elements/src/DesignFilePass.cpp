@@ -15,14 +15,12 @@ constexpr std::size_t kUorsPerSubunitAt = 1116;
 
 void Report(const DesignFilePass& pass, std::string_view message, std::string_view text)
 {
-    if (pass.translation.report)
-        pass.translation.report(message, text);
+    if (pass.translation.report) pass.translation.report(message, text);
 }
 
 void ReportElement(const DesignFilePass& pass, std::string_view message, const std::string& path, long offset)
 {
-    if (pass.reportElement)
-        pass.reportElement(message, path, offset);
+    if (pass.reportElement) pass.reportElement(message, path, offset);
 }
 
 // The selection window: the clip rectangle in master units, or all zero.
@@ -31,8 +29,7 @@ void ReportElement(const DesignFilePass& pass, std::string_view message, const s
 void SelectionWindow(const TranslationSettings& t, double window[4])
 {
     const double uors = t.uorsPerMasterUnit > 0 ? t.uorsPerMasterUnit : 1.0;
-    for (int i = 0; i < 4; ++i)
-        window[i] = t.clip ? t.clipRectangle[i] / uors : 0.0;
+    for (int i = 0; i < 4; ++i) window[i] = t.clip ? t.clipRectangle[i] / uors : 0.0;
 }
 
 void ElementRange(const RawElement& element, std::int32_t range[6])
@@ -61,8 +58,7 @@ void Translate(const FileEntry& entry, ElementStream& file, DesignFilePass& pass
     const int result = TranslateElement(file, pass.translation, element, match.draw, match.hotspot,
                                         paint ? &*paint : nullptr, identity,
                                         match.url.empty() ? nullptr : match.url.c_str(), is3D, 0);
-    if (result != 0)
-        ReportElement(pass, "Could not create output element", entry.path, element.offset);
+    if (result != 0) ReportElement(pass, "Could not create output element", entry.path, element.offset);
 }
 
 // Steps through the identities of one element until an entry accepts it.
@@ -72,8 +68,7 @@ void SelectAndTranslate(const FileEntry& entry, const SourceInfo& source, Elemen
     mdf::ElementIdentity identity;
     ElementMatch match;
     for (int n = 0;; ++n) {
-        if (BuildIdentity(entry, source, element, n, identity) == -1)
-            break;
+        if (BuildIdentity(entry, source, element, n, identity) == -1) break;
         pass.markerLists.Write(identity, entry.path, element.offset);
         if (Matches(pass, identity, match)) {
             Translate(entry, file, pass, element, match, identity, is3D);
@@ -81,12 +76,11 @@ void SelectAndTranslate(const FileEntry& entry, const SourceInfo& source, Elemen
         }
     }
     // `identity` now holds the generic identity.
-    if (Matches(pass, identity, match))
-        Translate(entry, file, pass, element, match, identity, is3D);
+    if (Matches(pass, identity, match)) Translate(entry, file, pass, element, match, identity, is3D);
     // Unmatched complex elements: their components come next as elements of their own.
 }
 
-}  // namespace
+} // namespace
 
 bool RangeOverlapsClip(const std::int32_t range[6], const double clip[4])
 {
@@ -121,21 +115,18 @@ int ReadDesignFile(FileEntry& entry, DesignFilePass& pass)
     if (selected) {
         double window[4];
         SelectionWindow(settings, window);
-        const std::optional<SourceInfo> found = pass.hooks.select ? pass.hooks.select(entry.sourceName, window)
-                                                                  : std::nullopt;
+        const std::optional<SourceInfo> found =
+            pass.hooks.select ? pass.hooks.select(entry.sourceName, window) : std::nullopt;
         if (!found) {
-            if (handle)
-                std::fclose(handle);
+            if (handle) std::fclose(handle);
             return 1;
         }
         source = *found;
     }
     auto finish = [&] {
         file.reset();
-        if (handle)
-            std::fclose(handle);
-        if (selected && pass.hooks.release)
-            pass.hooks.release();
+        if (handle) std::fclose(handle);
+        if (selected && pass.hooks.release) pass.hooks.release();
         return 0;
     };
 
@@ -157,8 +148,7 @@ int ReadDesignFile(FileEntry& entry, DesignFilePass& pass)
     auto element = std::make_unique<RawElement>();
     for (;;) {
         const ReadStatus status = ReadElement(*file, *element);
-        if (status == ReadStatus::End)
-            break;
+        if (status == ReadStatus::End) break;
         if (status == ReadStatus::Truncated) {
             ReportElement(pass, "Design file ends inside an element", entry.path, element->offset);
             break;
@@ -167,14 +157,12 @@ int ReadDesignFile(FileEntry& entry, DesignFilePass& pass)
             ReportElement(pass, "Element longer than 768 words skipped", entry.path, element->offset);
             continue;
         }
-        if (!IsDrawableType(*element))
-            continue;
+        if (!IsDrawableType(*element)) continue;
         if (settings.clip) {
             std::int32_t range[6];
             ElementRange(*element, range);
             if (!RangeOverlapsClip(range, settings.clipRectangle)) {
-                if (IsComplexHeaderType(element->Type()))
-                    SkipComponents(*file);
+                if (IsComplexHeaderType(element->Type())) SkipComponents(*file);
                 continue;
             }
         }
@@ -193,30 +181,25 @@ int ReadDesignFile(FileEntry& entry, DesignFilePass& pass)
 
 int ReadSessionMarkers(std::FILE* markerFile, const std::string& markerPath, DesignFilePass& pass)
 {
-    if (!markerFile || !pass.mapDefinitionLoaded)
-        return 0;
+    if (!markerFile || !pass.mapDefinitionLoaded) return 0;
     TranslationSettings& settings = pass.translation;
     double window[4];
     SelectionWindow(settings, window);
     std::string source = mdf::kSessionMarkerSource;
-    if (!pass.hooks.select || !pass.hooks.select(source, window))
-        return 0;
-    if (settings.uorsPerMasterUnit <= 0)
-        settings.uorsPerMasterUnit = 1;
+    if (!pass.hooks.select || !pass.hooks.select(source, window)) return 0;
+    if (settings.uorsPerMasterUnit <= 0) settings.uorsPerMasterUnit = 1;
 
     MarkerRecord record;
     auto element = std::make_unique<RawElement>();
     while (ReadMarkerRecord(markerFile, record)) {
-        if (settings.clip && !RangeOverlapsClip(record.range, settings.clipRectangle))
-            continue;
+        if (settings.clip && !RangeOverlapsClip(record.range, settings.clipRectangle)) continue;
         mdf::ElementIdentity identity;
         identity.kind = mdf::kIdentitySessionMarker;
         identity.sourceType = mdf::kSourceSessionMarkers;
         identity.markerName = record.name;
         identity.markerId = record.id;
         ElementMatch match;
-        if (!Matches(pass, identity, match))
-            continue;
+        if (!Matches(pass, identity, match)) continue;
         ElementStream stream = MarkerElementStream(record);
         PLXBeginGroup(settings.context);
         if (ReadElement(stream, *element) != ReadStatus::Element) {
@@ -226,12 +209,10 @@ int ReadSessionMarkers(std::FILE* markerFile, const std::string& markerPath, Des
         const int result = TranslateElement(stream, settings, *element, match.draw, match.hotspot, nullptr,
                                             identity, match.url.empty() ? nullptr : match.url.c_str(),
                                             record.Is3D(), kSessionMarkerOverlayFloor);
-        if (result != 0)
-            ReportElement(pass, "Could not create output element", markerPath, record.offset);
+        if (result != 0) ReportElement(pass, "Could not create output element", markerPath, record.offset);
     }
-    if (pass.hooks.release)
-        pass.hooks.release();
+    if (pass.hooks.release) pass.hooks.release();
     return 0;
 }
 
-}  // namespace elements
+} // namespace elements

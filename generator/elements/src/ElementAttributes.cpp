@@ -15,7 +15,7 @@ bool CarriesFill(int type)
     return type == 2 || type == 6 || type == 14 || type == 15;
 }
 
-}  // namespace
+} // namespace
 
 mdf::ElementFacts FactsOf(const DecodedElement& element)
 {
@@ -55,8 +55,7 @@ void CompleteFromElement(const TranslationSettings& settings, const DecodedEleme
 double CharacterSize(const TranslationSettings& settings, const std::string& charSize)
 {
     float value = 0.0f;
-    if (std::sscanf(charSize.c_str(), "%f", &value) != 1)
-        value = 0.0f;
+    if (std::sscanf(charSize.c_str(), "%f", &value) != 1) value = 0.0f;
     if (charSize.find('%') != std::string::npos && settings.clip) {
         const double width = settings.clipRectangle[2] - settings.clipRectangle[0];
         const double height = settings.clipRectangle[3] - settings.clipRectangle[1];
@@ -65,4 +64,4 @@ double CharacterSize(const TranslationSettings& settings, const std::string& cha
     return value;
 }
 
-}  // namespace elements
+} // namespace elements

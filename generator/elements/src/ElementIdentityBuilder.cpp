@@ -25,8 +25,7 @@ int BuildIdentity(const FileEntry& entry, const SourceInfo& source, const RawEle
     int candidate = 0;
     for (int i = 0;; ++i) {
         const std::optional<Linkage> link = ReadLinkage(area, i);
-        if (!link)
-            break;
+        if (!link) break;
         if (link->kind == 'F' && talvenSource) {
             if (candidate++ == n) {
                 identity.kind = mdf::kIdentityTalven;
@@ -48,8 +47,7 @@ int BuildIdentity(const FileEntry& entry, const SourceInfo& source, const RawEle
                 // The attribute row: the first database linkage of another entity.
                 for (int j = 0;; ++j) {
                     const std::optional<Linkage> other = ReadLinkage(area, j);
-                    if (!other)
-                        break;
+                    if (!other) break;
                     if (other->kind == 'D' && other->entity != source.featureEntity) {
                         identity.attributeEntity = static_cast<std::int16_t>(other->entity);
                         identity.attributeMslink = other->mslink;
@@ -86,10 +84,8 @@ MarkerLists::MarkerLists(std::string entityListPath, std::string featureListPath
                          std::FILE** featureSlot)
     : entityPath_(std::move(entityListPath)), featurePath_(std::move(featureListPath))
 {
-    if (entitySlot)
-        entity_ = entitySlot;
-    if (featureSlot)
-        feature_ = featureSlot;
+    if (entitySlot) entity_ = entitySlot;
+    if (featureSlot) feature_ = featureSlot;
 }
 
 MarkerLists::~MarkerLists()
@@ -100,8 +96,7 @@ MarkerLists::~MarkerLists()
 void MarkerLists::Close()
 {
     for (std::FILE** own : {&ownEntity_, &ownFeature_}) {
-        if (*own)
-            std::fclose(*own);
+        if (*own) std::fclose(*own);
         *own = nullptr;
     }
 }
@@ -109,15 +104,13 @@ void MarkerLists::Close()
 void MarkerLists::Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset)
 {
     if (identity.kind == mdf::kIdentityOxa && !entityPath_.empty()) {
-        if (!*entity_)
-            *entity_ = std::fopen(entityPath_.c_str(), "w");
+        if (!*entity_) *entity_ = std::fopen(entityPath_.c_str(), "w");
         if (*entity_)
             std::fprintf(*entity_, "%s|%ld|%hd|%ld|%ld|%s|%ld\n", identity.sourceName.c_str(),
                          long(identity.column3), identity.attributeEntity, long(identity.featureMslink),
                          long(identity.attributeMslink), designFile.c_str(), offset);
     } else if (identity.kind == mdf::kIdentityTalven && !featurePath_.empty()) {
-        if (!*feature_)
-            *feature_ = std::fopen(featurePath_.c_str(), "w");
+        if (!*feature_) *feature_ = std::fopen(featurePath_.c_str(), "w");
         if (*feature_)
             std::fprintf(*feature_, "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n", identity.sourceName.c_str(),
                          long(identity.column3), long(identity.column4), long(identity.column5),
@@ -126,4 +119,4 @@ void MarkerLists::Write(const mdf::ElementIdentity& identity, const std::string&
     }
 }
 
-}  // namespace elements
+} // namespace elements

@@ -15,30 +15,26 @@ bool IsDeletedWord(std::uint16_t firstWord)
     return static_cast<std::int16_t>(firstWord) <= 0;
 }
 
-}  // namespace
+} // namespace
 
 ReadStatus ReadElement(ElementStream& file, RawElement& element)
 {
     element.size = 0;
     element.offset = file.Tell();
     const std::size_t got = file.Read(element.bytes, 4);
-    if (got == 0)
-        return ReadStatus::End;
+    if (got == 0) return ReadStatus::End;
     if (got < 2 || HeaderWord(element.bytes, 0) == kEndOfDesign)
         return got < 2 ? ReadStatus::Truncated : ReadStatus::End;
-    if (got < 4)
-        return ReadStatus::Truncated;
+    if (got < 4) return ReadStatus::Truncated;
 
     element.size = 4;
     const std::size_t bodyBytes = 2 * std::size_t(HeaderWord(element.bytes, 1));
     if (IsDeletedWord(HeaderWord(element.bytes, 0))) {
-        if (!file.Skip(bodyBytes))
-            return ReadStatus::Truncated;
+        if (!file.Skip(bodyBytes)) return ReadStatus::Truncated;
         return ReadStatus::Element;
     }
     if (4 + bodyBytes > kMaxElementBytes) {
-        if (!file.Skip(bodyBytes))
-            return ReadStatus::Truncated;
+        if (!file.Skip(bodyBytes)) return ReadStatus::Truncated;
         return ReadStatus::TooLong;
     }
     if (file.Read(element.bytes + 4, bodyBytes) != bodyBytes) {
@@ -51,13 +47,35 @@ ReadStatus ReadElement(ElementStream& file, RawElement& element)
 
 bool IsDrawableType(const RawElement& element)
 {
-    if (element.size < 4 || element.IsDeleted())
-        return false;
+    if (element.size < 4 || element.IsDeleted()) return false;
     switch (element.Type()) {
-    case 2: case 3: case 4: case 6: case 7: case 11: case 12: case 13: case 14:
-    case 15: case 16: case 17: case 18: case 19:
-    case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
-    case 33: case 35: case 36: case 58: case 59:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 33:
+    case 35:
+    case 36:
+    case 58:
+    case 59:
         return true;
     default:
         return false;
@@ -67,7 +85,16 @@ bool IsDrawableType(const RawElement& element)
 bool IsComplexHeaderType(int type)
 {
     switch (type) {
-    case 2: case 7: case 12: case 14: case 18: case 19: case 24: case 27: case 34: case 87:
+    case 2:
+    case 7:
+    case 12:
+    case 14:
+    case 18:
+    case 19:
+    case 24:
+    case 27:
+    case 34:
+    case 87:
         return true;
     default:
         return false;
@@ -89,9 +116,8 @@ void SkipComponents(ElementStream& file)
             file.Seek(start);
             return;
         }
-        if (!file.Skip(2 * std::size_t(HeaderWord(header, 1))))
-            return;
+        if (!file.Skip(2 * std::size_t(HeaderWord(header, 1)))) return;
     }
 }
 
-}  // namespace elements
+} // namespace elements

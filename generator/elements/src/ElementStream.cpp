@@ -28,8 +28,7 @@ ElementStream::ElementStream(const std::uint8_t* data, std::size_t size) : data_
 
 bool ElementStream::Refill()
 {
-    if (!file_)
-        return false;
+    if (!file_) return false;
     base_ += static_cast<long>(size_);
     position_ = 0;
     size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
@@ -41,8 +40,7 @@ std::size_t ElementStream::Read(void* destination, std::size_t count)
     auto* out = static_cast<std::uint8_t*>(destination);
     std::size_t done = 0;
     while (done < count) {
-        if (position_ >= size_ && !Refill())
-            break;
+        if (position_ >= size_ && !Refill()) break;
         const std::size_t piece = std::min(count - done, size_ - position_);
         std::memcpy(out + done, data_ + position_, piece);
         position_ += piece;
@@ -53,8 +51,7 @@ std::size_t ElementStream::Read(void* destination, std::size_t count)
 
 bool ElementStream::Seek(long offset)
 {
-    if (offset < 0)
-        return false;
+    if (offset < 0) return false;
     if (offset >= base_ && offset <= base_ + static_cast<long>(size_)) {
         position_ = static_cast<std::size_t>(offset - base_);
         return true;
@@ -73,12 +70,11 @@ bool ElementStream::Seek(long offset)
         }
         return false;
     }
-    if (std::fseek(file_, offset, SEEK_SET) != 0)
-        return false;
+    if (std::fseek(file_, offset, SEEK_SET) != 0) return false;
     base_ = offset;
     size_ = 0;
     position_ = 0;
     return true;
 }
 
-}  // namespace elements
+} // namespace elements

@@ -16,7 +16,7 @@ std::uint32_t LittleEndian32(const std::uint8_t* p)
            std::uint32_t(p[3]) << 24;
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t ReadMiddleEndianInt32(const std::uint8_t* bytes)
 {
@@ -27,8 +27,7 @@ std::int32_t ReadMiddleEndianInt32(const std::uint8_t* bytes)
 
 void SwapWords(const std::uint8_t* source, std::int32_t* destination, std::size_t words)
 {
-    for (std::size_t i = 0; i + 1 < words; i += 2)
-        destination[i / 2] = ReadMiddleEndianInt32(source + 2 * i);
+    for (std::size_t i = 0; i + 1 < words; i += 2) destination[i / 2] = ReadMiddleEndianInt32(source + 2 * i);
 }
 
 void FlipRangeSign(std::int32_t* values, std::size_t count)
@@ -48,8 +47,7 @@ void VaxToIeee(std::size_t count, const std::uint8_t* source, double* destinatio
         }
         // Keeps the sign, rebiases the exponent from 128 to 1022 and drops
         // the three lowest fraction bits that IEEE has no room for.
-        const std::uint32_t high =
-            (((a << 13) & 0x0FFFFFFFu) | (a >> 19) | ((a >> 15) << 31)) + 0x37E00000u;
+        const std::uint32_t high = (((a << 13) & 0x0FFFFFFFu) | (a >> 19) | ((a >> 15) << 31)) + 0x37E00000u;
         const std::uint32_t low = ((a >> 16) << 29) | (((b << 16) | (b >> 16)) >> 3);
         const std::uint64_t bits = std::uint64_t(high) << 32 | low;
         std::memcpy(&destination[i], &bits, sizeof bits);
@@ -58,8 +56,7 @@ void VaxToIeee(std::size_t count, const std::uint8_t* source, double* destinatio
 
 std::size_t ExpandTo3D(std::int32_t* points, std::size_t count)
 {
-    if (count > kMaxExpandedPoints)
-        count = kMaxExpandedPoints;
+    if (count > kMaxExpandedPoints) count = kMaxExpandedPoints;
     // From the last point back, so no pair is overwritten before it is moved.
     for (std::size_t i = count; i-- > 0;) {
         const std::int32_t x = points[2 * i];
@@ -101,11 +98,10 @@ Matrix3 QuaternionMatrix(const std::int32_t q[4])
                     2 * (b * c + a * d), 2 * (c * d - a * b), a * a + c * c - b * b - d * d}};
 }
 
-int TransformPoints(std::size_t count, const Matrix3* matrix, const Point3* translation,
-                    const Point3* points, Point3* destination)
+int TransformPoints(std::size_t count, const Matrix3* matrix, const Point3* translation, const Point3* points,
+                    Point3* destination)
 {
-    if (count == 0 || (matrix == nullptr && translation == nullptr))
-        return 1;
+    if (count == 0 || (matrix == nullptr && translation == nullptr)) return 1;
     static const Matrix3 identity;
     const double* m = (matrix ? matrix : &identity)->m;
     const Point3 t = translation ? *translation : Point3{};
@@ -124,8 +120,7 @@ std::vector<Point3> StrokeArc(const ArcGeometry& arc, bool is3D)
     const std::int32_t tens = (arc.sweepAngle / 360000) / 10;
     const std::size_t n = static_cast<std::size_t>(std::abs(static_cast<long>(tens))) + 2;
 
-    const Matrix3 matrix =
-        is3D ? QuaternionMatrix(arc.quaternion) : AngleMatrix(arc.rotation * kAngleFactor);
+    const Matrix3 matrix = is3D ? QuaternionMatrix(arc.quaternion) : AngleMatrix(arc.rotation * kAngleFactor);
     const double* m = matrix.m;
     const double step = static_cast<double>(arc.sweepAngle) / static_cast<double>(n - 1) * kAngleFactor;
     double angle = arc.startAngle * kAngleFactor;
@@ -147,4 +142,4 @@ std::vector<Point3> StrokeArc(const ArcGeometry& arc, bool is3D)
     return points;
 }
 
-}  // namespace elements
+} // namespace elements

@@ -36,15 +36,13 @@ int OverlayOf(const TranslationSides& sides)
 
 void SetError(const TranslationSettings& settings, const char* text)
 {
-    if (settings.errorText)
-        *settings.errorText = text;
+    if (settings.errorText) *settings.errorText = text;
 }
 
 // Reports a failed insertion with the context's message and passes on its result.
 int Checked(const TranslationSettings& settings, int result, const char* message)
 {
-    if (result != 0 && settings.report)
-        settings.report(message, PLXGetErrorText(settings.context));
+    if (result != 0 && settings.report) settings.report(message, PLXGetErrorText(settings.context));
     return result;
 }
 
@@ -68,8 +66,7 @@ struct VertexSpan {
 
 VertexSpan DrawnSpan(const DecodedElement& element)
 {
-    if (element.type == 11 && element.vertexCount > 4)
-        return {2, element.vertexCount - 2};
+    if (element.type == 11 && element.vertexCount > 4) return {2, element.vertexCount - 2};
     return {0, element.vertexCount};
 }
 
@@ -80,10 +77,8 @@ int DrawnVertices(const DecodedElement& element, double uors, PLXPoint* out)
 {
     const VertexSpan span = DrawnSpan(element);
     int count = 0;
-    for (int i = span.first; i < span.last; ++i)
-        out[count++] = ToMaster(element.points[i], uors);
-    if (element.vertexCount == 1)
-        out[count++] = out[0];
+    for (int i = span.first; i < span.last; ++i) out[count++] = ToMaster(element.points[i], uors);
+    if (element.vertexCount == 1) out[count++] = out[0];
     return count;
 }
 
@@ -93,9 +88,9 @@ int InsertPolyline(const TranslationSides& sides, const PLXPoint* points, int co
     const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
     const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
     return PLXInsertPolyline(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr,
-                             Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.colorMap),
-                             sides.url, Text(h.weight), 0, Text(h.style), 0, Text(h.color),
-                             Text(h.colorMap), OverlayOf(sides));
+                             Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.colorMap), sides.url,
+                             Text(h.weight), 0, Text(h.style), 0, Text(h.color), Text(h.colorMap),
+                             OverlayOf(sides));
 }
 
 int InsertPolygon(const TranslationSides& sides, const PLXPoint* points, int count)
@@ -105,8 +100,8 @@ int InsertPolygon(const TranslationSides& sides, const PLXPoint* points, int cou
     const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
     return PLXInsertPolygon(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr,
                             Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.fillColor),
-                            Text(d.colorMap), sides.url, Text(h.weight), 0, Text(h.style), 0,
-                            Text(h.color), Text(h.fillColor), Text(h.colorMap), OverlayOf(sides));
+                            Text(d.colorMap), sides.url, Text(h.weight), 0, Text(h.style), 0, Text(h.color),
+                            Text(h.fillColor), Text(h.colorMap), OverlayOf(sides));
 }
 
 // Appends the points a complex shape component contributes, in design units.
@@ -114,13 +109,15 @@ bool AppendComponentPoints(const DecodedElement& component, bool is3D, std::vect
                            const TranslationSettings& settings)
 {
     switch (component.type) {
-    case 3: case 4: case 11: case 13: {
+    case 3:
+    case 4:
+    case 11:
+    case 13: {
         const VertexSpan span = DrawnSpan(component);
         for (int i = span.first; i < span.last; ++i)
             into.push_back({double(component.points[i].x), double(component.points[i].y),
                             double(component.points[i].z)});
-        if (component.type != 3 && component.vertexCount == 1)
-            into.push_back(into.back());
+        if (component.type != 3 && component.vertexCount == 1) into.push_back(into.back());
         return true;
     }
     case 16: {
@@ -150,17 +147,16 @@ int InsertSymbolAt(const TranslationSides& sides, const double origin[2], bool b
     auto insert = byOrigin ? PLXInsertSymbolByOrigin : PLXInsertSymbol;
     const int result =
         insert(s.context, origin, sides.draw != nullptr, sides.hotspot != nullptr, d.rotation, glyph(d),
-               CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color),
-               Text(d.colorMap), sides.url, h.rotation, glyph(h), CharacterSize(s, h.charSize),
-               Text(h.font), Text(h.fontMap), Text(h.color), Text(h.colorMap), overlay);
+               CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color), Text(d.colorMap),
+               sides.url, h.rotation, glyph(h), CharacterSize(s, h.charSize), Text(h.font), Text(h.fontMap),
+               Text(h.color), Text(h.colorMap), overlay);
     return Checked(s, result, byOrigin ? "Error on PLXInsertSymbolByOrigin" : "Error on PLXInsertSymbol");
 }
 
 bool IsSymbolFontSide(const TranslationSettings& settings, const mdf::DisplayAttributes* side,
                       const DecodedElement& element)
 {
-    if (!side || element.characterCount != 1 || !settings.symbolFonts || !side->fontMap)
-        return false;
+    if (!side || element.characterCount != 1 || !settings.symbolFonts || !side->fontMap) return false;
     std::string scratch;
     std::string& errorText = settings.errorText ? *settings.errorText : scratch;
     resources::FontReportFn report;
@@ -169,7 +165,7 @@ bool IsSymbolFontSide(const TranslationSettings& settings, const mdf::DisplayAtt
     return settings.symbolFonts->IsSymbolFont(element.font, side->fontMap->c_str(), errorText, report) == 1;
 }
 
-}  // namespace
+} // namespace
 
 ArcGeometry ArcOf(const DecodedElement& element)
 {
@@ -202,14 +198,13 @@ int InsertVTF_shape(const TranslationSides& sides, const DecodedElement& element
 {
     PLXPoint points[kMaxVertices];
     const double uors = sides.settings.uorsPerMasterUnit;
-    for (int i = 0; i < element.vertexCount; ++i)
-        points[i] = ToMaster(element.points[i], uors);
+    for (int i = 0; i < element.vertexCount; ++i) points[i] = ToMaster(element.points[i], uors);
     return Checked(sides.settings, InsertPolygon(sides, points, element.vertexCount),
                    "Error on PLXInsertPolygon");
 }
 
-int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
-                        const DecodedElement& header, bool is3D)
+int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides, const DecodedElement& header,
+                        bool is3D)
 {
     const TranslationSettings& s = sides.settings;
     std::vector<Point3> joined;
@@ -233,8 +228,7 @@ int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
             }
             if (status != ReadStatus::Element || DecodeElement(component, is3D, decoded) != DecodeStatus::Ok)
                 continue;
-            if (!AppendComponentPoints(decoded, is3D, joined, s))
-                return 1;
+            if (!AppendComponentPoints(decoded, is3D, joined, s)) return 1;
         }
     } catch (const std::bad_alloc&) {
         SetError(s, "InsertVTF_cplxshape failed, insufficient memory");
@@ -248,8 +242,7 @@ int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
         SetError(s, "InsertVTF_cplxshape failed, insufficient memory");
         return 1;
     }
-    for (const Point3& p : joined)
-        points.push_back(ToMaster(p, s.uorsPerMasterUnit));
+    for (const Point3& p : joined) points.push_back(ToMaster(p, s.uorsPerMasterUnit));
     return Checked(s, InsertPolygon(sides, points.data(), static_cast<int>(points.size())),
                    "Error on PLXInsertPolygon in InsertVTF_cplxshape");
 }
@@ -263,16 +256,15 @@ int InsertVTF_arc(const TranslationSides& sides, const DecodedElement& element, 
     }
     std::vector<PLXPoint> points;
     points.reserve(stroked.size());
-    for (const Point3& p : stroked)
-        points.push_back(ToMaster(p, sides.settings.uorsPerMasterUnit));
+    for (const Point3& p : stroked) points.push_back(ToMaster(p, sides.settings.uorsPerMasterUnit));
     return Checked(sides.settings, InsertPolyline(sides, points.data(), static_cast<int>(points.size())),
                    "Error on PLXInsertPolyline");
 }
 
 int InsertVTF_ellipse(const TranslationSides& sides, const DecodedElement& element, bool is3D)
 {
-    const Matrix3 matrix = is3D ? QuaternionMatrix(element.quaternion)
-                                : AngleMatrix(element.rotation * kAngleFactor);
+    const Matrix3 matrix =
+        is3D ? QuaternionMatrix(element.quaternion) : AngleMatrix(element.rotation * kAngleFactor);
     const Point3 axes[2] = {{element.primaryAxis, 0, 0}, {0, element.secondaryAxis, 0}};
     Point3 ends[2];
     TransformPoints(2, &matrix, &element.origin, axes, ends);
@@ -285,10 +277,9 @@ int InsertVTF_ellipse(const TranslationSides& sides, const DecodedElement& eleme
     const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
     const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
     const int result = PLXInsertEllipse(
-        s.context, &centre, &first, &second, sides.draw != nullptr, sides.hotspot != nullptr,
-        Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap),
-        sides.url, Text(h.weight), 0, Text(h.style), 0, Text(h.color), Text(h.fillColor),
-        Text(h.colorMap), OverlayOf(sides));
+        s.context, &centre, &first, &second, sides.draw != nullptr, sides.hotspot != nullptr, Text(d.weight),
+        0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap), sides.url, Text(h.weight), 0,
+        Text(h.style), 0, Text(h.color), Text(h.fillColor), Text(h.colorMap), OverlayOf(sides));
     return Checked(s, result, "Error on PLXInsertEllipse");
 }
 
@@ -301,25 +292,24 @@ int InsertVTF_text(const TranslationSides& sides, const DecodedElement& element)
     if (drawSymbol || hotSymbol) {
         const TranslationSides symbolSides{s, drawSymbol ? sides.draw : nullptr,
                                            hotSymbol ? sides.hotspot : nullptr, sides.url};
-        const int result = InsertVTF_symbolAtOrigin(symbolSides, element, sides.draw ? sides.draw : sides.hotspot);
-        if (result != 0)
-            return result;
+        const int result =
+            InsertVTF_symbolAtOrigin(symbolSides, element, sides.draw ? sides.draw : sides.hotspot);
+        if (result != 0) return result;
     }
     mdf::DisplayAttributes* drawText = drawSymbol ? nullptr : sides.draw;
     mdf::DisplayAttributes* hotText = hotSymbol ? nullptr : sides.hotspot;
-    if (!drawText && !hotText)
-        return 0;
+    if (!drawText && !hotText) return 0;
 
     const double uors = s.uorsPerMasterUnit;
     const double origin[2] = {element.textOrigin.x / uors, element.textOrigin.y / uors};
     // characters[] is NUL-terminated by the decoder at characterCount.
     const mdf::DisplayAttributes& d = SideOrEmpty(drawText);
     const mdf::DisplayAttributes& h = SideOrEmpty(hotText);
-    const int result = PLXInsertText(
-        s.context, origin, drawText != nullptr, hotText != nullptr, element.characters, d.rotation,
-        CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color), Text(d.colorMap),
-        sides.url, h.rotation, CharacterSize(s, h.charSize), Text(h.font), Text(h.fontMap),
-        Text(h.color), Text(h.colorMap), OverlayOf(sides));
+    const int result =
+        PLXInsertText(s.context, origin, drawText != nullptr, hotText != nullptr, element.characters,
+                      d.rotation, CharacterSize(s, d.charSize), Text(d.font), Text(d.fontMap), Text(d.color),
+                      Text(d.colorMap), sides.url, h.rotation, CharacterSize(s, h.charSize), Text(h.font),
+                      Text(h.fontMap), Text(h.color), Text(h.colorMap), OverlayOf(sides));
     return Checked(s, result, "Error on PLXInsertText");
 }
 
@@ -342,4 +332,4 @@ int InsertVTF_symbolAtOrigin(const TranslationSides& symbolSides, const DecodedE
     return InsertSymbolAt(symbolSides, origin, true, overlaySide);
 }
 
-}  // namespace elements
+} // namespace elements

@@ -17,8 +17,8 @@ struct TranslationSides {
 int InsertVTF_line(const TranslationSides& sides, const DecodedElement& element);
 int InsertVTF_linestring(const TranslationSides& sides, const DecodedElement& element);
 int InsertVTF_shape(const TranslationSides& sides, const DecodedElement& element);
-int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides,
-                        const DecodedElement& header, bool is3D);
+int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides, const DecodedElement& header,
+                        bool is3D);
 int InsertVTF_ellipse(const TranslationSides& sides, const DecodedElement& element, bool is3D);
 int InsertVTF_arc(const TranslationSides& sides, const DecodedElement& element, bool is3D);
 int InsertVTF_text(const TranslationSides& sides, const DecodedElement& element);
@@ -35,4 +35,4 @@ int InsertVTF_symbolAtOrigin(const TranslationSides& symbolSides, const DecodedE
 // Arc geometry of a decoded arc element.
 ArcGeometry ArcOf(const DecodedElement& element);
 
-}  // namespace elements
+} // namespace elements

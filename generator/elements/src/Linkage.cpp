@@ -5,7 +5,7 @@ namespace elements {
 
 namespace {
 
-constexpr std::uint16_t kUserDataBit = 0x1000;   // bit 4 of header byte 1
+constexpr std::uint16_t kUserDataBit = 0x1000; // bit 4 of header byte 1
 constexpr std::uint16_t kFillUserId = 0x0041;
 constexpr std::uint16_t kOxaSignature = 0x0F81;
 
@@ -14,15 +14,13 @@ constexpr std::uint16_t kOxaSignature = 0x0F81;
 std::uint16_t WordAt(const LinkageArea& area, std::size_t start, std::size_t index)
 {
     const std::size_t at = start + 2 * index;
-    if (at + 1 >= area.size)
-        return 0;
+    if (at + 1 >= area.size) return 0;
     return std::uint16_t(area.bytes[at] | area.bytes[at + 1] << 8);
 }
 
 std::size_t LinkageWords(std::uint16_t firstWord)
 {
-    if (firstWord & kUserDataBit)
-        return std::size_t(firstWord & 0xFF) + 1;
+    if (firstWord & kUserDataBit) return std::size_t(firstWord & 0xFF) + 1;
     return 4;
 }
 
@@ -54,29 +52,24 @@ Linkage Classify(const LinkageArea& area, std::size_t start)
     return link;
 }
 
-}  // namespace
+} // namespace
 
 LinkageArea LinkageAreaOf(const std::uint8_t* element, std::size_t size)
 {
-    if (size < 36)
-        return {};
+    if (size < 36) return {};
     const std::size_t attributeIndex = std::size_t(element[30] | element[31] << 8);
     const std::size_t start = 32 + 2 * attributeIndex;
-    if (start + 8 > size)
-        return {};
+    if (start + 8 > size) return {};
     return {element + start, size - start};
 }
 
 std::optional<Linkage> ReadLinkage(const LinkageArea& area, int n)
 {
-    if (n < 0)
-        return std::nullopt;
+    if (n < 0) return std::nullopt;
     std::size_t start = 0;
     for (int i = 0;; ++i) {
-        if (start + 8 > area.size)
-            return std::nullopt;
-        if (i == n)
-            return Classify(area, start);
+        if (start + 8 > area.size) return std::nullopt;
+        if (i == n) return Classify(area, start);
         start += 2 * LinkageWords(WordAt(area, start, 0));
     }
 }
@@ -105,4 +98,4 @@ std::optional<std::int32_t> FindFillColor(const LinkageArea& area)
     return std::nullopt;
 }
 
-}  // namespace elements
+} // namespace elements

@@ -31,45 +31,37 @@ bool ReadBytes(std::FILE* file, std::size_t count, std::vector<std::uint8_t>& in
         const std::size_t piece = std::min(kChunk, count - into.size());
         const std::size_t at = into.size();
         into.resize(at + piece);
-        if (std::fread(into.data() + at, 1, piece, file) != piece)
-            return false;
+        if (std::fread(into.data() + at, 1, piece, file) != piece) return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ReadMarkerRecord(std::FILE* file, MarkerRecord& record)
 {
     record.offset = std::ftell(file);
     std::uint8_t lengthBytes[4];
-    if (std::fread(lengthBytes, 1, 4, file) != 4)
-        return false;
+    if (std::fread(lengthBytes, 1, 4, file) != 4) return false;
     const std::uint32_t length = Native32(lengthBytes);
-    if (length < kMinimumRecordLength)
-        return false;
+    if (length < kMinimumRecordLength) return false;
 
     std::vector<std::uint8_t> body;
-    if (!ReadBytes(file, length - 4, body))
-        return false;
+    if (!ReadBytes(file, length - 4, body)) return false;
 
     // range, reserved word, name length
     std::size_t at = 0;
-    if (body.size() < 24 + 2 + 2)
-        return false;
-    for (int i = 0; i < 6; ++i)
-        record.range[i] = static_cast<std::int32_t>(Native32(body.data() + 4 * i));
+    if (body.size() < 24 + 2 + 2) return false;
+    for (int i = 0; i < 6; ++i) record.range[i] = static_cast<std::int32_t>(Native32(body.data() + 4 * i));
     at = 26;
     const std::size_t nameLength = Native16(body.data() + at);
     at += 2;
-    if (body.size() < at + nameLength + 2)
-        return false;
+    if (body.size() < at + nameLength + 2) return false;
     record.name.assign(reinterpret_cast<const char*>(body.data() + at), nameLength);
     at += nameLength;
     const std::size_t idLength = Native16(body.data() + at);
     at += 2;
-    if (body.size() < at + idLength + 1)
-        return false;
+    if (body.size() < at + idLength + 1) return false;
     record.id.assign(reinterpret_cast<const char*>(body.data() + at), idLength);
     at += idLength;
     record.dimension = body[at++];
@@ -77,4 +69,4 @@ bool ReadMarkerRecord(std::FILE* file, MarkerRecord& record)
     return true;
 }
 
-}  // namespace elements
+} // namespace elements

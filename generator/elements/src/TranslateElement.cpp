@@ -12,10 +12,8 @@ namespace {
 
 void ReportRefused(const TranslationSettings& settings, DecodeStatus status)
 {
-    if (settings.errorText)
-        *settings.errorText = DecodeStatusText(status);
-    if (settings.report)
-        settings.report("Invalid element, not translated:", DecodeStatusText(status));
+    if (settings.errorText) *settings.errorText = DecodeStatusText(status);
+    if (settings.report) settings.report("Invalid element, not translated:", DecodeStatusText(status));
 }
 
 // True when the next element is a complex component (not deleted, not the
@@ -36,29 +34,23 @@ bool ReadNextComponent(ElementStream& file, RawElement& component)
 {
     while (NextIsComponent(file)) {
         const ReadStatus status = ReadElement(file, component);
-        if (status == ReadStatus::Element)
-            return true;
-        if (status != ReadStatus::TooLong)
-            return false;
+        if (status == ReadStatus::Element) return true;
+        if (status != ReadStatus::TooLong) return false;
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
-int TranslateElement(ElementStream& file, const TranslationSettings& settings,
-                     const RawElement& element, const mdf::DisplayAttributes* draw,
-                     const mdf::DisplayAttributes* hotspot,
-                     const mdf::DisplayAttributes* paintOverride,
-                     const mdf::ElementIdentity& identity, const char* url, bool is3D,
-                     std::int32_t overlayFloor)
+int TranslateElement(ElementStream& file, const TranslationSettings& settings, const RawElement& element,
+                     const mdf::DisplayAttributes* draw, const mdf::DisplayAttributes* hotspot,
+                     const mdf::DisplayAttributes* paintOverride, const mdf::ElementIdentity& identity,
+                     const char* url, bool is3D, std::int32_t overlayFloor)
 {
     // Work on copies: the display rules themselves stay as they are.
     std::optional<mdf::DisplayAttributes> drawSide, hotSide;
-    if (draw)
-        drawSide = *draw;
-    if (hotspot)
-        hotSide = *hotspot;
+    if (draw) drawSide = *draw;
+    if (hotspot) hotSide = *hotspot;
 
     const bool complexHeader = IsComplexHeaderType(element.Type());
     const bool sessionMarker = identity.kind == mdf::kIdentitySessionMarker;
@@ -85,10 +77,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                 finishGroup();
                 return kElementRefused;
             }
-            if (drawSymbol)
-                CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
-            if (hotSymbol)
-                CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
+            if (drawSymbol) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
+            if (hotSymbol) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
             const TranslationSides symbolSides{settings, drawSymbol ? &*drawSide : nullptr,
                                                hotSymbol ? &*hotSide : nullptr, url};
             result = InsertVTF_symbol(symbolSides, decoded, drawSide ? &*drawSide : &*hotSide);
@@ -96,21 +86,18 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                 finishGroup();
                 return result;
             }
-            if (drawSymbol)
-                drawSide.reset();
-            if (hotSymbol)
-                hotSide.reset();
+            if (drawSymbol) drawSide.reset();
+            if (hotSymbol) hotSide.reset();
         }
         if (!drawSide && !hotSide) {
             finishGroup();
             return result;
         }
     } else {
-        drawSide.emplace();   // drawn in the element's own symbology
+        drawSide.emplace(); // drawn in the element's own symbology
     }
 
-    if (drawSide && paintOverride)
-        mdf::ApplyPaintOverride(*drawSide, *paintOverride);
+    if (drawSide && paintOverride) mdf::ApplyPaintOverride(*drawSide, *paintOverride);
     // Each component starts again from the attributes as they are now.
     std::optional<mdf::DisplayAttributes> keptDraw, keptHot;
     if (grouped) {
@@ -126,15 +113,16 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
             ReportRefused(settings, status);
             result = kElementRefused;
         } else {
-            if (drawSide)
-                CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
-            if (hotSide)
-                CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
+            if (drawSide) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
+            if (hotSide) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
             const TranslationSides sides{settings, drawSide ? &*drawSide : nullptr,
                                          hotSide ? &*hotSide : nullptr, url};
             bool ends = false;
             switch (decoded.type) {
-            case 1: case 18: case 19: case 90:
+            case 1:
+            case 18:
+            case 19:
+            case 90:
                 // Surfaces, solids and the like are not drawn, nor their components.
                 SkipComponents(file);
                 ends = true;
@@ -142,7 +130,9 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
             case 3:
                 result = InsertVTF_line(sides, decoded);
                 break;
-            case 4: case 11: case 13:
+            case 4:
+            case 11:
+            case 13:
                 result = InsertVTF_linestring(sides, decoded);
                 break;
             case 6:
@@ -155,7 +145,9 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                 }
                 PLXBeginGroup(settings.context);
                 break;
-            case 2: case 7: case 12:
+            case 2:
+            case 7:
+            case 12:
                 PLXBeginGroup(settings.context);
                 break;
             case 15:
@@ -171,14 +163,12 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                 break;
             }
             if (ends) {
-                if (grouped)
-                    PLXEndGroup(settings.context);
+                if (grouped) PLXEndGroup(settings.context);
                 return result;
             }
         }
 
-        if (!grouped)
-            return result;
+        if (!grouped) return result;
         if (!ReadNextComponent(file, component)) {
             PLXEndGroup(settings.context);
             return result;
@@ -189,4 +179,4 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     }
 }
 
-}  // namespace elements
+} // namespace elements

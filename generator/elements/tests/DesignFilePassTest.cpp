@@ -69,19 +69,18 @@ protected:
         pass_.reportElement = [this](std::string_view m, std::string_view p, long offset) {
             reports_.push_back(std::string(m) + ", " + std::string(p) + ", " + std::to_string(offset));
         };
-        pass_.hooks.select = [this](std::string& source, const double window[4]) -> std::optional<SourceInfo> {
+        pass_.hooks.select = [this](std::string& source,
+                                    const double window[4]) -> std::optional<SourceInfo> {
             std::copy(window, window + 4, lastWindow_);
             auto it = sources_.find(source);
-            if (it == sources_.end())
-                return std::nullopt;
+            if (it == sources_.end()) return std::nullopt;
             ++selections_;
             return it->second;
         };
         pass_.hooks.release = [this] { --selections_; };
         pass_.hooks.match = [this](const mdf::ElementIdentity& identity, ElementMatch& match) {
             seen_.push_back(identity);
-            if (!accept_(identity))
-                return false;
+            if (!accept_(identity)) return false;
             match.draw = &rule_;
             return true;
         };
@@ -95,7 +94,9 @@ protected:
     MarkerLists lists_;
     DesignFilePass pass_{settings_, lists_, true, {}, {}};
     std::map<std::string, SourceInfo> sources_;
-    std::function<bool(const mdf::ElementIdentity&)> accept_ = [](const mdf::ElementIdentity&) { return true; };
+    std::function<bool(const mdf::ElementIdentity&)> accept_ = [](const mdf::ElementIdentity&) {
+        return true;
+    };
     mdf::DisplayAttributes rule_;
     std::vector<mdf::ElementIdentity> seen_;
     std::string errorText_;
@@ -109,7 +110,7 @@ const char* kTwoFiles[] = {
     "design 2d\nunits uor-per-sub=1 sub-per-master=1\nline 10000,20000 30000,20000\n",
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Pass, UnitsComeFromTheFirstControlBlockAndLinesArriveInMasterUnits)
 {
@@ -133,7 +134,7 @@ TEST_F(Pass, TheSelectionWindowIsTheClipRectangleInMasterUnits)
 {
     struct Case {
         bool clip;
-        bool unusableUnits;   // UORs per subunit cleared in the control block
+        bool unusableUnits; // UORs per subunit cleared in the control block
         std::vector<double> window;
         std::vector<std::string> reports;
     };
@@ -143,21 +144,24 @@ TEST_F(Pass, TheSelectionWindowIsTheClipRectangleInMasterUnits)
         {true, false, {1, 2, 3, 4}, {}},
         {false, false, {0, 0, 0, 0}, {}},
         // Unusable units: 1 UOR per master unit, for the window too.
-        {true, true, {10000, 20000, 30000, 40000},
+        {true,
+         true,
+         {10000, 20000, 30000, 40000},
          {"Invalid units in design file, 1 UOR per master unit used " + path}},
     };
     dgnwrite::Bytes bytes;
     std::string error;
     ASSERT_EQ(dgnwrite::BuildFileFromDescription(
-                  "design 2d\nunits uor-per-sub=1000 sub-per-master=10\nline 10000,20000 30000,40000\n", bytes, error),
+                  "design 2d\nunits uor-per-sub=1000 sub-per-master=10\nline 10000,20000 30000,40000\n",
+                  bytes, error),
               0)
         << error;
     sources_["ROADS"] = SourceInfo{mdf::kSourceOxaDirect, 3};
     for (const Case& c : cases) {
         dgnwrite::Bytes file = bytes;
-        if (c.unusableUnits)
-            std::fill(file.begin() + 1116, file.begin() + 1120, 0);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), long(file.size()));
+        if (c.unusableUnits) std::fill(file.begin() + 1116, file.begin() + 1120, 0);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), long(file.size()));
         settings_.uorsPerMasterUnit = 0;
         settings_.clip = c.clip;
         const double clip[4] = {10000, 20000, 30000, 40000};
@@ -180,7 +184,7 @@ TEST_F(Pass, MissingFilesNonDesignFilesAndUnknownSources)
     ASSERT_EQ(reports_.size(), 2u);
     EXPECT_EQ(reports_[0], "Cannot open input file, file skipped " + Folder() + "/missing.dgn");
     EXPECT_EQ(reports_[1], "Invalid VTF file (NO TYPE 9), file skipped " + notDesign);
-    EXPECT_EQ(selections_, 0);   // every selection was released
+    EXPECT_EQ(selections_, 0); // every selection was released
 
     FileEntry unknown{"RIVERS", WriteDesign("rivers.dgn", kTwoFiles[0])};
     EXPECT_EQ(ReadDesignFile(unknown, pass_), 1);
@@ -188,15 +192,14 @@ TEST_F(Pass, MissingFilesNonDesignFilesAndUnknownSources)
 
 TEST_F(Pass, ClipKeepsElementsTouchingTheEdgeAndSkipsCellsOutsideWithTheirComponents)
 {
-    const std::string description =
-        "design 2d\n"
-        "line 1000,500 2000,500\n"           // touches the clip's right edge x = 1000
-        "cell name=TREE\n"
-        "  line 5000,5000 6000,6000\n"
-        "  line 5000,6000 6000,5000\n"
-        "end\n"
-        "line 1001,0 1500,0\n"               // outside
-        "line 100,100 200,200\n";            // inside
+    const std::string description = "design 2d\n"
+                                    "line 1000,500 2000,500\n" // touches the clip's right edge x = 1000
+                                    "cell name=TREE\n"
+                                    "  line 5000,5000 6000,6000\n"
+                                    "  line 5000,6000 6000,5000\n"
+                                    "end\n"
+                                    "line 1001,0 1500,0\n"    // outside
+                                    "line 100,100 200,200\n"; // inside
     pass_.mapDefinitionLoaded = false;
     settings_.uorsPerMasterUnit = 1000;
     settings_.clip = true;
@@ -210,15 +213,14 @@ TEST_F(Pass, ClipKeepsElementsTouchingTheEdgeAndSkipsCellsOutsideWithTheirCompon
 
 TEST_F(Pass, OxaIdentityWithAttributeLinkageAndItsEntityMarkerLine)
 {
-    const std::string description =
-        "design 2d\n"
-        "line 0,0 1000,1000\n"
-        "  link dmrs entity=3 mslink=1234\n"
-        "  link dmrs entity=7 mslink=42\n"
-        "line 0,0 10,10\n"
-        "line 0,0 20,20\n"
-        "  link dmrs entity=7 mslink=42\n"
-        "  link dmrs entity=9 mslink=43\n";
+    const std::string description = "design 2d\n"
+                                    "line 0,0 1000,1000\n"
+                                    "  link dmrs entity=3 mslink=1234\n"
+                                    "  link dmrs entity=7 mslink=42\n"
+                                    "line 0,0 10,10\n"
+                                    "line 0,0 20,20\n"
+                                    "  link dmrs entity=7 mslink=42\n"
+                                    "  link dmrs entity=9 mslink=43\n";
     const std::string path = WriteDesign("oxa.dgn", description);
     const auto listing = Listing(description);
     sources_["ROADS"] = SourceInfo{mdf::kSourceOxaDirect, 3};
@@ -237,7 +239,7 @@ TEST_F(Pass, OxaIdentityWithAttributeLinkageAndItsEntityMarkerLine)
     EXPECT_EQ(oxa.attributeMslink, 42);
     EXPECT_EQ(oxa.summary.type, 3);
     EXPECT_EQ(oxa.column3, 5);
-    EXPECT_EQ(seen_[1].kind, mdf::kIdentityGeneric);   // no linkages: matched once, generic
+    EXPECT_EQ(seen_[1].kind, mdf::kIdentityGeneric); // no linkages: matched once, generic
     EXPECT_EQ(seen_[1].attributeEntity, 0);
     // Only attribute linkages: generic, with the entity of the last of them.
     EXPECT_EQ(seen_[2].kind, mdf::kIdentityGeneric);
@@ -247,17 +249,16 @@ TEST_F(Pass, OxaIdentityWithAttributeLinkageAndItsEntityMarkerLine)
     EXPECT_EQ(seen_[2].summary.type, 3);
     EXPECT_EQ(ReadText(entityList),
               "ROADS|5|7|1234|42|" + path + "|" + std::to_string(listing[1].offset) + "\n");
-    EXPECT_EQ(access((Folder() + "/features.txt").c_str(), F_OK), -1);   // never written, never created
+    EXPECT_EQ(access((Folder() + "/features.txt").c_str(), F_OK), -1); // never written, never created
     EXPECT_EQ(DisplayCount(), 3);
 }
 
 TEST_F(Pass, TalvenElementWithTwoCandidatesUsesTheFirstThatMatches)
 {
-    const std::string description =
-        "design 2d\n"
-        "shape 0,0 1000,0 1000,1000 0,0\n"
-        "  link talven number=100 first=5 second=6\n"
-        "  link talven id=33 number=200 first=7 second=8\n";
+    const std::string description = "design 2d\n"
+                                    "shape 0,0 1000,0 1000,1000 0,0\n"
+                                    "  link talven number=100 first=5 second=6\n"
+                                    "  link talven id=33 number=200 first=7 second=8\n";
     const std::string path = WriteDesign("talven.dgn", description);
     sources_["PARCELS"] = SourceInfo{mdf::kSourceTalvenDirect, 0};
     accept_ = [](const mdf::ElementIdentity& id) { return id.kind == 'F' && id.linkageNumber == 200; };
@@ -289,12 +290,11 @@ TEST_F(Pass, TalvenElementWithTwoCandidatesUsesTheFirstThatMatches)
 
 TEST_F(Pass, UnmatchedComplexElementsLetTheirComponentsBeMatchedAlone)
 {
-    const std::string description =
-        "design 2d\n"
-        "chain\n"
-        "  line 0,0 1000,0\n"
-        "  line 1000,0 1000,1000\n"
-        "end\n";
+    const std::string description = "design 2d\n"
+                                    "chain\n"
+                                    "  line 0,0 1000,0\n"
+                                    "  line 1000,0 1000,1000\n"
+                                    "end\n";
     sources_["S"] = SourceInfo{mdf::kSourcePdx, 0};
     accept_ = [](const mdf::ElementIdentity& id) { return id.summary.type == 3; };
     ASSERT_EQ(ReadDesignFile({"S", WriteDesign("chain.dgn", description)}, pass_), 0);
@@ -311,23 +311,24 @@ TEST_F(Pass, UnmatchedComplexElementsLetTheirComponentsBeMatchedAlone)
 
 TEST_F(Pass, SessionMarkersAreMatchedByNameAndDrawnAboveTheOverlayFloor)
 {
-    const std::string description =
-        "markers\n"
-        "marker name=fire id=F-17\n"
-        "  shape 0,0 100,0 100,50 0,0\n"
-        "end\n"
-        "marker name=water dimension=2 endword\n"
-        "  cell\n"
-        "    line 0,0 10,10\n"
-        "    line 0,10 10,0\n"
-        "  end\n"
-        "end\n"
-        "marker name=Fire\n"
-        "  line 0,0 10,10\n"
-        "end\n";
+    const std::string description = "markers\n"
+                                    "marker name=fire id=F-17\n"
+                                    "  shape 0,0 100,0 100,50 0,0\n"
+                                    "end\n"
+                                    "marker name=water dimension=2 endword\n"
+                                    "  cell\n"
+                                    "    line 0,0 10,10\n"
+                                    "    line 0,10 10,0\n"
+                                    "  end\n"
+                                    "end\n"
+                                    "marker name=Fire\n"
+                                    "  line 0,0 10,10\n"
+                                    "end\n";
     const std::string path = WriteDesign("session.mrk", description);
     sources_[mdf::kSessionMarkerSource] = SourceInfo{mdf::kSourceSessionMarkers, 0};
-    accept_ = [](const mdf::ElementIdentity& id) { return id.markerName == "fire" || id.markerName == "water"; };
+    accept_ = [](const mdf::ElementIdentity& id) {
+        return id.markerName == "fire" || id.markerName == "water";
+    };
     settings_.uorsPerMasterUnit = 10;
     std::FILE* markers = std::fopen(path.c_str(), "rb");
     ASSERT_NE(markers, nullptr);
@@ -340,7 +341,7 @@ TEST_F(Pass, SessionMarkersAreMatchedByNameAndDrawnAboveTheOverlayFloor)
     const DisplayEntry* shape = context_->displayHead;
     EXPECT_EQ(shape->overlay, kSessionMarkerOverlayFloor);
     EXPECT_NE(shape->group, 0);
-    EXPECT_NE(shape->next->group, shape->group);           // each marker its own group
+    EXPECT_NE(shape->next->group, shape->group); // each marker its own group
     EXPECT_EQ(shape->next->group, shape->next->next->group);
     EXPECT_EQ(context_->group, 0);
     EXPECT_EQ(selections_, 0);
@@ -348,12 +349,11 @@ TEST_F(Pass, SessionMarkersAreMatchedByNameAndDrawnAboveTheOverlayFloor)
 
 TEST_F(Pass, DamagedFilesAreReadAsFarAsTheyGo)
 {
-    const std::string description =
-        "design 2d\nunits uor-per-sub=10\n"
-        "line 0,0 1000,1000\n"
-        "linestring 0,0 10,10 20,0\n"
-        "cshape components=9\n  line 0,0 10,0\n  line 10,0 0,0\nend\n"
-        "text origin=0,0 height=10 \"ABC\"\n";
+    const std::string description = "design 2d\nunits uor-per-sub=10\n"
+                                    "line 0,0 1000,1000\n"
+                                    "linestring 0,0 10,10 20,0\n"
+                                    "cshape components=9\n  line 0,0 10,0\n  line 10,0 0,0\nend\n"
+                                    "text origin=0,0 height=10 \"ABC\"\n";
     dgnwrite::Bytes bytes;
     std::string error;
     ASSERT_EQ(dgnwrite::BuildFileFromDescription(description, bytes, error), 0) << error;
@@ -362,10 +362,10 @@ TEST_F(Pass, DamagedFilesAreReadAsFarAsTheyGo)
     // Every cut of the file, and a few corruptions, are read without harm.
     for (std::size_t cut = 1; cut < bytes.size(); cut += 7) {
         std::vector<unsigned char> damaged(bytes.begin(), bytes.begin() + long(cut));
-        if (cut % 3 == 0 && cut > 1540)
-            damaged[cut - 3] ^= 0xA5;
+        if (cut % 3 == 0 && cut > 1540) damaged[cut - 3] ^= 0xA5;
         const std::string path = Folder() + "/damaged.dgn";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()), long(damaged.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(damaged.data()), long(damaged.size()));
         settings_.uorsPerMasterUnit = 0;
         EXPECT_EQ(ReadDesignFile({"", path}, pass_), 0);
     }
@@ -373,11 +373,10 @@ TEST_F(Pass, DamagedFilesAreReadAsFarAsTheyGo)
 
 TEST_F(Pass, ThreeDimensionalFilesAreDecodedIn3D)
 {
-    const std::string description =
-        "design 3d\nunits uor-per-sub=100 sub-per-master=10\n"
-        "line 1000,2000,3000 4000,5000,6000\n"
-        "arc center=0,0,500 axes=1000 start=0 sweep=90\n"
-        "text origin=1000,1000,1000 height=1000 rotation=30 \"T\"\n";
+    const std::string description = "design 3d\nunits uor-per-sub=100 sub-per-master=10\n"
+                                    "line 1000,2000,3000 4000,5000,6000\n"
+                                    "arc center=0,0,500 axes=1000 start=0 sweep=90\n"
+                                    "text origin=1000,1000,1000 height=1000 rotation=30 \"T\"\n";
     pass_.mapDefinitionLoaded = false;
     ASSERT_EQ(ReadDesignFile({"", WriteDesign("three.dgn", description)}, pass_), 0);
     ASSERT_EQ(DisplayCount(), 3);
@@ -390,7 +389,7 @@ TEST_F(Pass, ThreeDimensionalFilesAreDecodedIn3D)
     EXPECT_NEAR(arc->geometry->points[10].y, 1, 1e-6);
     const DisplayEntry* text = arc->next;
     EXPECT_EQ(text->geometry->kind, kGeometryText);
-    EXPECT_EQ(text->symbology.angle, 0.0f);   // 3D texts are not rotated
+    EXPECT_EQ(text->symbology.angle, 0.0f); // 3D texts are not rotated
     EXPECT_NEAR(text->symbology.size, 1.0, 1e-3);
 }
 
@@ -409,7 +408,8 @@ TEST_F(Pass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslated)
     const dgnwrite::Bytes tail(bytes.begin() + 1536, bytes.end() - 2);
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     const std::string path = Folder() + "/deleted.dgn";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     pass_.mapDefinitionLoaded = false;
     settings_.uorsPerMasterUnit = 1000;
     ASSERT_EQ(ReadDesignFile({"", path}, pass_), 0);
@@ -427,21 +427,22 @@ TEST_F(Pass, TextNodesChainsAndRotatedEllipsesIn2DAnd3D)
         ASSERT_EQ(PLXInitialize(&context_), 0);
         settings_.context = context_;
         settings_.uorsPerMasterUnit = 1000;
-        const std::string description = std::string("design ") + kind + "\n"
-            "textnode origin=0,0 height=1000\n"
-            "  text origin=0,0 height=1000 \"ONE\"\n"
-            "  text origin=0,-2000 height=1000 \"TWO\"\n"
-            "end\n"
-            "chain\n"
-            "  line 0,0 1000,0\n"
-            "  arc center=1000,1000 axes=1000 start=270 sweep=90\n"
-            "end\n"
-            "ellipse center=5000,5000 axes=2000,1000 rotation=90\n";
+        const std::string description = std::string("design ") + kind +
+                                        "\n"
+                                        "textnode origin=0,0 height=1000\n"
+                                        "  text origin=0,0 height=1000 \"ONE\"\n"
+                                        "  text origin=0,-2000 height=1000 \"TWO\"\n"
+                                        "end\n"
+                                        "chain\n"
+                                        "  line 0,0 1000,0\n"
+                                        "  arc center=1000,1000 axes=1000 start=270 sweep=90\n"
+                                        "end\n"
+                                        "ellipse center=5000,5000 axes=2000,1000 rotation=90\n";
         pass_.mapDefinitionLoaded = false;
-        ASSERT_EQ(ReadDesignFile({"", WriteDesign(std::string("nodes") + kind + ".dgn", description)}, pass_), 0);
+        ASSERT_EQ(ReadDesignFile({"", WriteDesign(std::string("nodes") + kind + ".dgn", description)}, pass_),
+                  0);
         std::vector<const DisplayEntry*> entries;
-        for (const DisplayEntry* e = context_->displayHead; e; e = e->next)
-            entries.push_back(e);
+        for (const DisplayEntry* e = context_->displayHead; e; e = e->next) entries.push_back(e);
         ASSERT_EQ(entries.size(), 5u) << kind;
         EXPECT_STREQ(entries[0]->geometry->text, "ONE");
         EXPECT_STREQ(entries[1]->geometry->text, "TWO");
@@ -457,7 +458,7 @@ TEST_F(Pass, TextNodesChainsAndRotatedEllipsesIn2DAnd3D)
         EXPECT_NEAR(arc.points[10].y, 1, 1e-6);
         const EntryGeometry& ellipse = *entries[4]->geometry;
         EXPECT_EQ(entries[4]->group, 0);
-        EXPECT_NEAR(ellipse.firstEnd.x, 5, 1e-6) << kind;   // the primary axis turned 90 degrees
+        EXPECT_NEAR(ellipse.firstEnd.x, 5, 1e-6) << kind; // the primary axis turned 90 degrees
         EXPECT_NEAR(ellipse.firstEnd.y, 7, 1e-6) << kind;
         EXPECT_NEAR(ellipse.secondEnd.x, 4, 1e-6) << kind;
         EXPECT_NEAR(ellipse.secondEnd.y, 5, 1e-6) << kind;

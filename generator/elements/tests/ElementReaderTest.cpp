@@ -12,13 +12,12 @@ using namespace elements::testing;
 
 namespace {
 
-
 std::vector<std::uint8_t> Line2D(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     return ElementBytes(3).Range(x1, y1, x2, y2).Int32(x1).Int32(y1).Int32(x2).Int32(y2).Build();
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReadElement, ReadsElementsDeletedOnesAndTheEndMarker)
 {
@@ -28,7 +27,7 @@ TEST(ReadElement, ReadsElementsDeletedOnesAndTheEndMarker)
     Append(file, Line2D(5, 6, 7, 8));
     file.push_back(0xFF);
     file.push_back(0xFF);
-    Append(file, Line2D(0, 0, 0, 0));   // after the end marker: never read
+    Append(file, Line2D(0, 0, 0, 0)); // after the end marker: never read
 
     ElementStream f(file.data(), file.size());
     RawElement e;
@@ -39,7 +38,7 @@ TEST(ReadElement, ReadsElementsDeletedOnesAndTheEndMarker)
 
     ASSERT_EQ(ReadElement(f, e), ReadStatus::Element);
     EXPECT_EQ(e.offset, 52);
-    EXPECT_EQ(e.size, 4u);      // header only
+    EXPECT_EQ(e.size, 4u); // header only
     EXPECT_TRUE(e.IsDeleted());
     EXPECT_FALSE(IsDrawableType(e));
 
@@ -58,7 +57,7 @@ TEST(ReadElement, RefusesOverlongAndTruncatedElements)
     std::vector<std::uint8_t> file = {0x01, 0x03, 0xE8, 0x03};
     file.resize(4 + 2000, 0x11);
     Append(file, Line2D(1, 1, 2, 2));
-    Append(file, {0x01, 0x03, 0x20, 0x00, 0x00});   // cut short
+    Append(file, {0x01, 0x03, 0x20, 0x00, 0x00}); // cut short
     ElementStream f(file.data(), file.size());
     RawElement e;
     EXPECT_EQ(ReadElement(f, e), ReadStatus::TooLong);
@@ -94,8 +93,8 @@ TEST(ReadElement, SkippedBodiesCutShortAreTruncatedInFilesAsInMemory)
 
 TEST(IsDrawableType, TypeTable)
 {
-    const int drawable[] = {2, 3, 4, 6, 7, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23,
-                            24, 25, 26, 27, 28, 33, 35, 36, 58, 59};
+    const int drawable[] = {2,  3,  4,  6,  7,  11, 12, 13, 14, 15, 16, 17, 18, 19,
+                            21, 22, 23, 24, 25, 26, 27, 28, 33, 35, 36, 58, 59};
     for (int type = 0; type < 128; ++type) {
         RawElement e;
         e.bytes[0] = 1;
@@ -118,7 +117,7 @@ TEST(SkipComponents, StopsAtTheFirstNonComponent)
     ElementStream f(file.data(), file.size());
     SkipComponents(f);
     EXPECT_EQ(f.Tell(), next);
-    SkipComponents(f);   // not a component: stays
+    SkipComponents(f); // not a component: stays
     EXPECT_EQ(f.Tell(), next);
 
     // A deleted component and the end marker also stop the skip.
@@ -135,8 +134,7 @@ TEST(DecodeElement, LineStringsShapesAnd3DPoints)
 {
     ElementBytes ls(4);
     ls.Word(3);
-    for (int i = 0; i < 3; ++i)
-        ls.Int32(10 * i).Int32(-10 * i).Int32(i);
+    for (int i = 0; i < 3; ++i) ls.Int32(10 * i).Int32(-10 * i).Int32(i);
     std::vector<std::uint8_t> bytes = ls.Symbology(5, 3, 2).Range(-20, -20, 20, 20).Build();
     RawElement e;
     std::copy(bytes.begin(), bytes.end(), e.bytes);
@@ -170,8 +168,18 @@ TEST(DecodeElement, RefusesCountsThatDoNotFit)
         {ElementBytes(3).Int32(0).Build(), DecodeStatus::TooShort},
         {ElementBytes(16).Int32(0).Build(), DecodeStatus::TooShort},
         {ElementBytes(15).Real(1).Build(), DecodeStatus::TooShort},
-        {ElementBytes(17).Byte(1).Byte(0).Int32(0).Int32(0).Int32(0).Int32(0).Int32(0)
-             .Byte(200).Byte(0).Text("AB").Build(),
+        {ElementBytes(17)
+             .Byte(1)
+             .Byte(0)
+             .Int32(0)
+             .Int32(0)
+             .Int32(0)
+             .Int32(0)
+             .Int32(0)
+             .Byte(200)
+             .Byte(0)
+             .Text("AB")
+             .Build(),
          DecodeStatus::BadTextLength},
     };
     for (auto& c : cases) {
@@ -194,8 +202,16 @@ TEST(DecodeElement, ArcEllipseAndText)
         return d;
     };
     // Sweep stored as sign and magnitude: -45 degrees.
-    auto arc = decode(ElementBytes(16).Int32(360000).Int32(std::int32_t(0x80000000u | 16200000u))
-                          .Real(100).Real(50).Int32(0).Real(1.5).Real(-2).Build(), false);
+    auto arc = decode(ElementBytes(16)
+                          .Int32(360000)
+                          .Int32(std::int32_t(0x80000000u | 16200000u))
+                          .Real(100)
+                          .Real(50)
+                          .Int32(0)
+                          .Real(1.5)
+                          .Real(-2)
+                          .Build(),
+                      false);
     EXPECT_EQ(arc->startAngle, 360000);
     EXPECT_EQ(arc->sweepAngle, -16200000);
     EXPECT_DOUBLE_EQ(arc->primaryAxis, 100);
@@ -203,13 +219,34 @@ TEST(DecodeElement, ArcEllipseAndText)
     EXPECT_DOUBLE_EQ(arc->origin.x, 1.5);
     EXPECT_DOUBLE_EQ(arc->origin.y, -2);
 
-    auto ellipse = decode(ElementBytes(15).Real(10).Real(5).Int32(2147483647).Int32(0).Int32(0)
-                              .Int32(0).Real(1).Real(2).Real(3).Build(), true);
+    auto ellipse = decode(ElementBytes(15)
+                              .Real(10)
+                              .Real(5)
+                              .Int32(2147483647)
+                              .Int32(0)
+                              .Int32(0)
+                              .Int32(0)
+                              .Real(1)
+                              .Real(2)
+                              .Real(3)
+                              .Build(),
+                          true);
     EXPECT_EQ(ellipse->quaternion[0], 2147483647);
     EXPECT_DOUBLE_EQ(ellipse->origin.z, 3);
 
-    auto text = decode(ElementBytes(17).Byte(7).Byte(1).Int32(1000).Int32(2000).Int32(90 * 360000)
-                           .Int32(100).Int32(200).Byte(3).Byte(0).Text("ABC").Build(), false);
+    auto text = decode(ElementBytes(17)
+                           .Byte(7)
+                           .Byte(1)
+                           .Int32(1000)
+                           .Int32(2000)
+                           .Int32(90 * 360000)
+                           .Int32(100)
+                           .Int32(200)
+                           .Byte(3)
+                           .Byte(0)
+                           .Text("ABC")
+                           .Build(),
+                       false);
     EXPECT_EQ(text->font, 7);
     EXPECT_EQ(text->heightMultiplier, 2000);
     EXPECT_EQ(text->rotation, 90 * 360000);
@@ -229,14 +266,27 @@ TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
         return d;
     };
 
-    auto line = decode(ElementBytes(3).Int32(1).Int32(2).Int32(3).Int32(-4).Int32(-5).Int32(-6).Build(), true);
+    auto line =
+        decode(ElementBytes(3).Int32(1).Int32(2).Int32(3).Int32(-4).Int32(-5).Int32(-6).Build(), true);
     EXPECT_EQ(line->vertexCount, 2);
     EXPECT_EQ(line->points[0].z, 3);
     EXPECT_EQ(line->points[1].x, -4);
     EXPECT_EQ(line->points[1].z, -6);
 
-    auto arc = decode(ElementBytes(16).Int32(720000).Int32(9000000).Real(30).Real(20).Int32(11).Int32(12)
-                          .Int32(13).Int32(14).Real(4).Real(5).Real(6).Build(), true);
+    auto arc = decode(ElementBytes(16)
+                          .Int32(720000)
+                          .Int32(9000000)
+                          .Real(30)
+                          .Real(20)
+                          .Int32(11)
+                          .Int32(12)
+                          .Int32(13)
+                          .Int32(14)
+                          .Real(4)
+                          .Real(5)
+                          .Real(6)
+                          .Build(),
+                      true);
     EXPECT_EQ(arc->startAngle, 720000);
     EXPECT_EQ(arc->sweepAngle, 9000000);
     EXPECT_DOUBLE_EQ(arc->secondaryAxis, 20);
@@ -246,9 +296,23 @@ TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
     EXPECT_DOUBLE_EQ(arc->origin.z, 6);
     EXPECT_EQ(arc->rotation, 0);
 
-    auto text = decode(ElementBytes(17).Byte(3).Byte(2).Int32(600).Int32(700).Int32(21).Int32(22)
-                           .Int32(23).Int32(24).Int32(100).Int32(-200).Int32(300).Byte(2).Byte(1)
-                           .Text("XY").Build(), true);
+    auto text = decode(ElementBytes(17)
+                           .Byte(3)
+                           .Byte(2)
+                           .Int32(600)
+                           .Int32(700)
+                           .Int32(21)
+                           .Int32(22)
+                           .Int32(23)
+                           .Int32(24)
+                           .Int32(100)
+                           .Int32(-200)
+                           .Int32(300)
+                           .Byte(2)
+                           .Byte(1)
+                           .Text("XY")
+                           .Build(),
+                       true);
     EXPECT_EQ(text->font, 3);
     EXPECT_EQ(text->justification, 2);
     EXPECT_EQ(text->lengthMultiplier, 600);
@@ -262,7 +326,8 @@ TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
     EXPECT_EQ(text->enterDataCount, 1);
     EXPECT_STREQ(text->characters, "XY");
 
-    auto ellipse = decode(ElementBytes(15).Real(10).Real(5).Int32(45 * 360000).Real(-1).Real(2).Build(), false);
+    auto ellipse =
+        decode(ElementBytes(15).Real(10).Real(5).Int32(45 * 360000).Real(-1).Real(2).Build(), false);
     EXPECT_DOUBLE_EQ(ellipse->primaryAxis, 10);
     EXPECT_DOUBLE_EQ(ellipse->secondaryAxis, 5);
     EXPECT_EQ(ellipse->rotation, 45 * 360000);
@@ -281,12 +346,17 @@ TEST(DecodeElement, KeepsLinkagesExceptForControlElements)
         int type;
         int level;
         bool kept;
-    } cases[] = {{3, 1, true}, {1, 1, false}, {8, 1, false}, {9, 1, false}, {10, 1, false},
-                 {5, 9, false}, {5, 10, false}, {5, 1, true}};
+    } cases[] = {{3, 1, true},   {1, 1, false}, {8, 1, false},  {9, 1, false},
+                 {10, 1, false}, {5, 9, false}, {5, 10, false}, {5, 1, true}};
     for (const Case& c : cases) {
-        const std::vector<std::uint8_t> bytes =
-            ElementBytes(c.type, c.level).Int32(0).Int32(0).Int32(0).Int32(0).BeginLinkages()
-                .DatabaseLinkage(7, 42).Build();
+        const std::vector<std::uint8_t> bytes = ElementBytes(c.type, c.level)
+                                                    .Int32(0)
+                                                    .Int32(0)
+                                                    .Int32(0)
+                                                    .Int32(0)
+                                                    .BeginLinkages()
+                                                    .DatabaseLinkage(7, 42)
+                                                    .Build();
         auto e = std::make_unique<RawElement>();
         std::copy(bytes.begin(), bytes.end(), e->bytes);
         e->size = bytes.size();
@@ -299,14 +369,19 @@ TEST(DecodeElement, KeepsLinkagesExceptForControlElements)
 
 TEST(ReadLinkage, ClassifiesDatabaseTalvenAndOtherLinkages)
 {
-    std::vector<std::uint8_t> bytes = ElementBytes(3).Int32(0).Int32(0).Int32(0).Int32(0)
-        .BeginLinkages()
-        .DatabaseLinkage(7, 42 + 3 * 65536)
-        .TalvenLinkage(123456, 5, -6)
-        .UserLinkage({0x0020, 0x0F81, 9, 0x2345, 0x0001})   // w1 = 32: taken as 'F' first
-        .UserLinkage({0x0099, 0x0F81, 9, 0x2345, 0x0001})
-        .UserLinkage({0x0099, 0x0001, 0})
-        .Build();
+    std::vector<std::uint8_t> bytes =
+        ElementBytes(3)
+            .Int32(0)
+            .Int32(0)
+            .Int32(0)
+            .Int32(0)
+            .BeginLinkages()
+            .DatabaseLinkage(7, 42 + 3 * 65536)
+            .TalvenLinkage(123456, 5, -6)
+            .UserLinkage({0x0020, 0x0F81, 9, 0x2345, 0x0001}) // w1 = 32: taken as 'F' first
+            .UserLinkage({0x0099, 0x0F81, 9, 0x2345, 0x0001})
+            .UserLinkage({0x0099, 0x0001, 0})
+            .Build();
     const LinkageArea area = LinkageAreaOf(bytes.data(), bytes.size());
     ASSERT_GT(area.size, 0u);
 
@@ -348,13 +423,17 @@ TEST(LinkageArea, NoneWhenTooShortOrIndexOutside)
 
 TEST(FindFillColor, FindsTheFillLinkageBehindOthers)
 {
-    std::vector<std::uint8_t> bytes = ElementBytes(6).Word(0)
-        .BeginLinkages()
-        .Word(0).Word(0).Word(0).Word(0)          // empty: stepped over
-        .DatabaseLinkage(7, 42)
-        .UserLinkage({0x0099, 1, 2})
-        .FillLinkage(12)
-        .Build();
+    std::vector<std::uint8_t> bytes = ElementBytes(6)
+                                          .Word(0)
+                                          .BeginLinkages()
+                                          .Word(0)
+                                          .Word(0)
+                                          .Word(0)
+                                          .Word(0) // empty: stepped over
+                                          .DatabaseLinkage(7, 42)
+                                          .UserLinkage({0x0099, 1, 2})
+                                          .FillLinkage(12)
+                                          .Build();
     const LinkageArea area = LinkageAreaOf(bytes.data(), bytes.size());
     EXPECT_EQ(FindFillColor(area).value_or(-1), 12);
 
@@ -370,7 +449,8 @@ TEST(ElementStream, FileBackedReadingAcrossBufferRefills)
     std::vector<long> offsets;
     for (int i = 0; i < 20000; ++i) {
         offsets.push_back(long(bytes.size()));
-        Append(bytes, ElementBytes(i % 3 == 0 ? 12 : 3, 1, i % 3 != 0).Int32(i).Int32(i).Int32(i).Int32(i).Build());
+        Append(bytes,
+               ElementBytes(i % 3 == 0 ? 12 : 3, 1, i % 3 != 0).Int32(i).Int32(i).Int32(i).Int32(i).Build());
     }
     std::FILE* tmp = std::tmpfile();
     ASSERT_NE(tmp, nullptr);

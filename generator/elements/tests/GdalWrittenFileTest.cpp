@@ -24,10 +24,10 @@ TEST(GdalWrittenFile, LinesShapesAndTextArriveInMasterUnits)
 {"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[[[0,0],[4,0],[4,4],[0,4],[0,0]]]}},
 {"type":"Feature","properties":{"Text":"HELLO"},"geometry":{"type":"Point","coordinates":[5,5]}}]})";
     const std::string dgn = folder + "/out.dgn";
-    const auto made = dgnwrite::test::RunProgram({"ogr2ogr", "-f", "DGN", dgn, folder + "/in.geojson", "-dsco",
-                                                  "UOR_PER_SUB_UNIT=1000", "-dsco", "SUB_UNITS_PER_MASTER_UNIT=1"});
-    if (made.status == -1)
-        GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
+    const auto made =
+        dgnwrite::test::RunProgram({"ogr2ogr", "-f", "DGN", dgn, folder + "/in.geojson", "-dsco",
+                                    "UOR_PER_SUB_UNIT=1000", "-dsco", "SUB_UNITS_PER_MASTER_UNIT=1"});
+    if (made.status == -1) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
     ASSERT_EQ(made.status, 0);
 
     MapContext* context = nullptr;
@@ -37,7 +37,9 @@ TEST(GdalWrittenFile, LinesShapesAndTextArriveInMasterUnits)
     settings.uorsPerMasterUnit = 0;
     settings.colorTableFile = "!";
     std::vector<std::string> reports;
-    settings.report = [&](std::string_view m, std::string_view t) { reports.push_back(std::string(m) + " " + std::string(t)); };
+    settings.report = [&](std::string_view m, std::string_view t) {
+        reports.push_back(std::string(m) + " " + std::string(t));
+    };
     MarkerLists lists;
     DesignFilePass pass{settings, lists, false, {}, {}};
     ASSERT_EQ(ReadDesignFile({"", dgn}, pass), 0);
@@ -45,8 +47,7 @@ TEST(GdalWrittenFile, LinesShapesAndTextArriveInMasterUnits)
     EXPECT_EQ(settings.uorsPerMasterUnit, 1000);
 
     std::vector<const DisplayEntry*> entries;
-    for (const DisplayEntry* e = context->displayHead; e; e = e->next)
-        entries.push_back(e);
+    for (const DisplayEntry* e = context->displayHead; e; e = e->next) entries.push_back(e);
     ASSERT_EQ(entries.size(), 4u);
     const EntryGeometry& line = *entries[0]->geometry;
     ASSERT_EQ(line.kind, kGeometryPolyline);
@@ -78,11 +79,10 @@ TEST(GdalWrittenFile, ThreeDimensionalLinesAndText)
 {"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[1,2,7],[3,2,8]]}},
 {"type":"Feature","properties":{"Text":"Z"},"geometry":{"type":"Point","coordinates":[5,5,1]}}]})";
     const std::string dgn = folder + "/out3d.dgn";
-    const auto made = dgnwrite::test::RunProgram({"ogr2ogr", "-f", "DGN", dgn, folder + "/in.geojson", "-dsco", "3D=YES",
-                                                  "-dsco", "UOR_PER_SUB_UNIT=100", "-dsco",
+    const auto made = dgnwrite::test::RunProgram({"ogr2ogr", "-f", "DGN", dgn, folder + "/in.geojson",
+                                                  "-dsco", "3D=YES", "-dsco", "UOR_PER_SUB_UNIT=100", "-dsco",
                                                   "SUB_UNITS_PER_MASTER_UNIT=10"});
-    if (made.status == -1)
-        GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
+    if (made.status == -1) GTEST_SKIP() << "ogr2ogr (gdal-bin) is not installed";
     ASSERT_EQ(made.status, 0);
 
     MapContext* context = nullptr;

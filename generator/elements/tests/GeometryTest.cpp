@@ -18,11 +18,10 @@ void ExpectPoint(const Point3& p, double x, double y, double z)
 
 void ExpectIdentity(const Matrix3& m)
 {
-    for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(m.m[i], (i % 4 == 0) ? 1.0 : 0.0, 1e-9) << "entry " << i;
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(m.m[i], (i % 4 == 0) ? 1.0 : 0.0, 1e-9) << "entry " << i;
 }
 
-}  // namespace
+} // namespace
 
 TEST(VaxToIeee, ConvertsKnownValues)
 {
@@ -30,12 +29,9 @@ TEST(VaxToIeee, ConvertsKnownValues)
         std::uint8_t bytes[8];
         double expected;
     } cases[] = {
-        {{0, 0, 0, 0, 0, 0, 0, 0}, 0.0},
-        {{0x80, 0x40, 0, 0, 0, 0, 0, 0}, 1.0},
-        {{0x80, 0xC0, 0, 0, 0, 0, 0, 0}, -1.0},
-        {{0x00, 0x41, 0, 0, 0, 0, 0, 0}, 2.0},
-        {{0x20, 0x42, 0, 0, 0, 0, 0, 0}, 10.0},
-        {{0xC0, 0x40, 0, 0, 0, 0, 0, 0}, 1.5},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 0.0},        {{0x80, 0x40, 0, 0, 0, 0, 0, 0}, 1.0},
+        {{0x80, 0xC0, 0, 0, 0, 0, 0, 0}, -1.0}, {{0x00, 0x41, 0, 0, 0, 0, 0, 0}, 2.0},
+        {{0x20, 0x42, 0, 0, 0, 0, 0, 0}, 10.0}, {{0xC0, 0x40, 0, 0, 0, 0, 0, 0}, 1.5},
     };
     for (const Case& c : cases) {
         double value = -99.0;
@@ -95,17 +91,15 @@ TEST(Matrices, QuaternionTakesTheFourthValueBeforeTheThird)
         std::int32_t q[4];
         double m[9];
     } cases[] = {
-        {{0, one, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, -1}},
-        {{0, 0, one, 0}, {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
-        {{0, 0, 0, one}, {-1, 0, 0, 0, -1, 0, 0, 0, 1}},
-        {{h, h, h, -h}, {0, 0, -1, 1, 0, 0, 0, -1, 0}},
+        {{0, one, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, -1}}, {{0, 0, one, 0}, {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+        {{0, 0, 0, one}, {-1, 0, 0, 0, -1, 0, 0, 0, 1}}, {{h, h, h, -h}, {0, 0, -1, 1, 0, 0, 0, -1, 0}},
         {{h, h, -h, h}, {0, 0, 1, -1, 0, 0, 0, -1, 0}},
     };
     for (const Case& c : cases) {
         const Matrix3 m = QuaternionMatrix(c.q);
         for (int i = 0; i < 9; ++i)
-            EXPECT_NEAR(m.m[i], c.m[i], 1e-6) << c.q[0] << " " << c.q[1] << " " << c.q[2] << " " << c.q[3]
-                                              << " entry " << i;
+            EXPECT_NEAR(m.m[i], c.m[i], 1e-6)
+                << c.q[0] << " " << c.q[1] << " " << c.q[2] << " " << c.q[3] << " entry " << i;
     }
 
     // A rotation about z as the writer stores it: (cos a/2, 0, 0, -sin a/2).
@@ -114,8 +108,7 @@ TEST(Matrices, QuaternionTakesTheFourthValueBeforeTheThird)
                                std::int32_t(std::lround(-std::sin(a / 2) * one))};
     const Matrix3 fromQuaternion = QuaternionMatrix(z);
     const Matrix3 fromAngle = AngleMatrix(a);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(fromQuaternion.m[i], fromAngle.m[i], 1e-6) << "entry " << i;
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(fromQuaternion.m[i], fromAngle.m[i], 1e-6) << "entry " << i;
 }
 
 TEST(TransformPoints, TranslatesAndReportsNothingToDo)
@@ -169,7 +162,7 @@ TEST(StrokeArc, PointCountsAndDirections)
     const auto cw = StrokeArc(clockwise, false);
     ASSERT_EQ(cw.size(), 6u);
     ExpectPoint(cw.front(), 100, 0, 0);
-    EXPECT_LT(cw[1].y, 0.0);  // runs below the x axis: clockwise
+    EXPECT_LT(cw[1].y, 0.0); // runs below the x axis: clockwise
     ExpectPoint(cw.back(), 100 * std::cos(M_PI / 4), -100 * std::sin(M_PI / 4), 0);
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 void Put32(std::vector<std::uint8_t>& to, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        to.push_back(std::uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) to.push_back(std::uint8_t(v >> (8 * i)));
 }
 void Put16(std::vector<std::uint8_t>& to, std::uint16_t v)
 {
@@ -24,8 +23,7 @@ std::vector<std::uint8_t> Record(const std::string& name, const std::string& id,
                                  const std::vector<std::uint8_t>& element)
 {
     std::vector<std::uint8_t> body;
-    for (std::int32_t v : {100, 200, 0, 300, 400, 0})
-        Put32(body, std::uint32_t(v));
+    for (std::int32_t v : {100, 200, 0, 300, 400, 0}) Put32(body, std::uint32_t(v));
     Put16(body, 0);
     Put16(body, std::uint16_t(name.size()));
     body.insert(body.end(), name.begin(), name.end());
@@ -39,7 +37,7 @@ std::vector<std::uint8_t> Record(const std::string& name, const std::string& id,
     return record;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MarkerFile, ReadsRecordsAndKeepsElementsApart)
 {
@@ -61,7 +59,7 @@ TEST(MarkerFile, ReadsRecordsAndKeepsElementsApart)
     RawElement raw;
     ASSERT_EQ(ReadElement(element, raw), ReadStatus::Element);
     EXPECT_EQ(raw.Type(), 3);
-    EXPECT_EQ(ReadElement(element, raw), ReadStatus::End);   // the next record is out of reach
+    EXPECT_EQ(ReadElement(element, raw), ReadStatus::End); // the next record is out of reach
 
     ASSERT_TRUE(ReadMarkerRecord(f, r));
     EXPECT_EQ(r.name, "road");
@@ -75,14 +73,14 @@ TEST(MarkerFile, ShortLengthsAndCutRecordsEndTheFile)
 {
     const auto line = ElementBytes(3).Int32(0).Int32(0).Int32(0).Int32(0).Build();
     std::vector<std::vector<std::uint8_t>> files;
-    files.push_back({9, 0, 0, 0});                                     // length below 10
+    files.push_back({9, 0, 0, 0}); // length below 10
     auto cut = Record("m", "", 2, line);
     cut.erase(cut.end() - 5, cut.end());
-    files.push_back(cut);                                              // cut short
+    files.push_back(cut); // cut short
     std::vector<std::uint8_t> huge = {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
-    files.push_back(huge);                                             // length far past the end
+    files.push_back(huge); // length far past the end
     auto names = Record("name", "", 2, {});
-    names[30] = 0xFF;                                                  // name longer than the record
+    names[30] = 0xFF; // name longer than the record
     names[31] = 0xFF;
     files.push_back(names);
     for (auto& bytes : files) {

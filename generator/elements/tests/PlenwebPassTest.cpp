@@ -61,24 +61,22 @@ protected:
     std::string folder_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PlenwebPass, IdentitiesReachTheMarkerListsAndNothingFails)
 {
-    const std::string roads = Design("roads.dgn",
-                                     "design 2d\nunits uor-per-sub=1000 sub-per-master=1\n"
-                                     "line 0,0 1000,1000\n  link dmrs entity=3 mslink=1234\n  link dmrs entity=7 mslink=42\n"
-                                     "cell\n  line 0,0 10,10\n  arc center=0,0 axes=100 start=0 sweep=90\nend\n"
-                                     "text origin=0,0 height=100 \"R1\"\n");
-    const std::string parcels = Design("parcels.dgn",
-                                       "design 2d\n"
-                                       "shape 0,0 1000,0 1000,1000 0,0\n"
-                                       "  link talven number=100 first=5 second=6\n"
-                                       "  link talven number=200 first=7 second=8\n");
-    const std::string markers = Design("sess42.mrk",
-                                       "markers\n"
-                                       "marker name=fire id=F-1\n  line 0,0 500,500\nend\n"
-                                       "marker name=water\n  line 0,0 500,500\nend\n");
+    const std::string roads = Design(
+        "roads.dgn", "design 2d\nunits uor-per-sub=1000 sub-per-master=1\n"
+                     "line 0,0 1000,1000\n  link dmrs entity=3 mslink=1234\n  link dmrs entity=7 mslink=42\n"
+                     "cell\n  line 0,0 10,10\n  arc center=0,0 axes=100 start=0 sweep=90\nend\n"
+                     "text origin=0,0 height=100 \"R1\"\n");
+    const std::string parcels = Design("parcels.dgn", "design 2d\n"
+                                                      "shape 0,0 1000,0 1000,1000 0,0\n"
+                                                      "  link talven number=100 first=5 second=6\n"
+                                                      "  link talven number=200 first=7 second=8\n");
+    const std::string markers = Design("sess42.mrk", "markers\n"
+                                                     "marker name=fire id=F-1\n  line 0,0 500,500\nend\n"
+                                                     "marker name=water\n  line 0,0 500,500\nend\n");
     const std::string list = Write("files.lst", "roads " + roads + " 5\nparcels " + parcels + " 1 2 3\n");
     const std::string mdf = Write("map.mdf", kMdf);
 
@@ -88,9 +86,10 @@ TEST_F(PlenwebPass, IdentitiesReachTheMarkerListsAndNothingFails)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Read(File("entities.lst")), "ROADS|5|7|1234|42|" + roads + "|1536\n");
-    EXPECT_EQ(Read(File("features.lst")),
-              "PARCELS|1|2|3|100|5|6|0|" + parcels + "|1536\n"
-              "PARCELS|1|2|3|200|7|8|0|" + parcels + "|1536\n");
+    EXPECT_EQ(Read(File("features.lst")), "PARCELS|1|2|3|100|5|6|0|" + parcels +
+                                              "|1536\n"
+                                              "PARCELS|1|2|3|200|7|8|0|" +
+                                              parcels + "|1536\n");
     EXPECT_EQ(Read(File("report.log")), "");
 }
 
@@ -100,11 +99,12 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
     {
         dgnwrite::Bytes bytes;
         std::string error;
-        ASSERT_EQ(dgnwrite::BuildFileFromDescription(
-                      "design 2d\nline 0,0 10,10\nlinestring 0,0 5,5 9,0\ncshape\n  line 0,0 5,0\n  line 5,0 0,0\nend\n"
-                      "text origin=1,1 height=2 \"ABC\"\n",
-                      bytes, error),
-                  0)
+        ASSERT_EQ(
+            dgnwrite::BuildFileFromDescription(
+                "design 2d\nline 0,0 10,10\nlinestring 0,0 5,5 9,0\ncshape\n  line 0,0 5,0\n  line 5,0 0,0\nend\n"
+                "text origin=1,1 height=2 \"ABC\"\n",
+                bytes, error),
+            0)
             << error;
         good.assign(bytes.begin(), bytes.end());
     }
@@ -114,8 +114,7 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
         std::string bytes = good.substr(0, 1536 + (good.size() - 1536) * (i + 1) / 13);
         for (std::size_t at = 1540; at < bytes.size(); at += 1 + (state >> 28)) {
             state = state * 1103515245u + 12345u;
-            if (i % 2)
-                bytes[at] = static_cast<char>(state >> 24);
+            if (i % 2) bytes[at] = static_cast<char>(state >> 24);
         }
         list += Write("damaged" + std::to_string(i) + ".dgn", bytes) + "\n";
     }
@@ -126,8 +125,8 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
         noise[at] = static_cast<char>(state >> 24);
     }
     list += Write("noise.dgn", noise) + "\n";
-    const auto run = dgnwrite::test::RunProgram(
-        {kPlenweb, "-f", Write("files.lst", list), "-r", File("report.log")});
+    const auto run =
+        dgnwrite::test::RunProgram({kPlenweb, "-f", Write("files.lst", list), "-r", File("report.log")});
     EXPECT_EQ(run.status, 0);
 }
 
@@ -135,11 +134,12 @@ TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
 {
     dgnwrite::Bytes bytes;
     std::string error;
-    ASSERT_EQ(dgnwrite::BuildFileFromDescription("markers\n"
-                                                 "marker name=fire\n  shape 0,0 100,0 100,50 0,0\nend\n"
-                                                 "marker name=fire endword\n  cell\n    line 0,0 10,10\n  end\nend\n"
-                                                 "marker name=fire\n  text origin=0,0 height=5 \"F\"\nend\n",
-                                                 bytes, error),
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription(
+                  "markers\n"
+                  "marker name=fire\n  shape 0,0 100,0 100,50 0,0\nend\n"
+                  "marker name=fire endword\n  cell\n    line 0,0 10,10\n  end\nend\n"
+                  "marker name=fire\n  text origin=0,0 height=5 \"F\"\nend\n",
+                  bytes, error),
               0)
         << error;
     const std::string roads = Design("roads.dgn", "design 2d\nline 0,0 10,10\n");

@@ -22,8 +22,14 @@ namespace {
 std::vector<std::uint8_t> Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                                bool component = false)
 {
-    return ElementBytes(3, 1, component).Range(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))
-        .Symbology(4, 2, 0).Int32(x1).Int32(y1).Int32(x2).Int32(y2).Build();
+    return ElementBytes(3, 1, component)
+        .Range(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2))
+        .Symbology(4, 2, 0)
+        .Int32(x1)
+        .Int32(y1)
+        .Int32(x2)
+        .Int32(y2)
+        .Build();
 }
 
 std::vector<std::uint8_t> LineString(int type, const std::vector<std::pair<int, int>>& vertices,
@@ -31,8 +37,7 @@ std::vector<std::uint8_t> LineString(int type, const std::vector<std::pair<int, 
 {
     ElementBytes e(type, 1, component);
     e.Range(0, 0, 100000, 100000).Word(std::uint16_t(vertices.size()));
-    for (auto [x, y] : vertices)
-        e.Int32(x).Int32(y);
+    for (auto [x, y] : vertices) e.Int32(x).Int32(y);
     return e.Build();
 }
 
@@ -98,8 +103,7 @@ protected:
     std::vector<const DisplayEntry*> Display() const
     {
         std::vector<const DisplayEntry*> out;
-        for (const DisplayEntry* e = context_->displayHead; e; e = e->next)
-            out.push_back(e);
+        for (const DisplayEntry* e = context_->displayHead; e; e = e->next) out.push_back(e);
         return out;
     }
 
@@ -121,7 +125,7 @@ protected:
     long left_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Translation, LineReachesThePolylineInMasterUnits)
 {
@@ -131,7 +135,7 @@ TEST_F(Translation, LineReachesThePolylineInMasterUnits)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]->geometry->kind, kGeometryPolyline);
     ExpectPoints(*entries[0]->geometry, {{1, 2}, {3, 2}});
-    EXPECT_EQ(entries[0]->symbology.weight, 2);   // the line's own weight
+    EXPECT_EQ(entries[0]->symbology.weight, 2); // the line's own weight
     EXPECT_EQ(entries[0]->group, 0);
 }
 
@@ -143,7 +147,8 @@ TEST_F(Translation, LineStringsCurvesAndSingleVertices)
         std::vector<std::pair<double, double>> drawn;
     } cases[] = {
         {4, {{0, 0}, {1000, 0}, {1000, 1000}}, {{0, 0}, {1, 0}, {1, 1}}},
-        {11, {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}, {5000, 0}, {6000, 0}, {7000, 0}, {8000, 0}},
+        {11,
+         {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}, {5000, 0}, {6000, 0}, {7000, 0}, {8000, 0}},
          {{3, 0}, {4, 0}, {5, 0}, {6, 0}}},
         {11, {{1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
         {13, {{5000, 5000}}, {{5, 5}, {5, 5}}},
@@ -177,7 +182,7 @@ TEST_F(Translation, ComplexShapeAsComponentsOrAsOnePolygon)
     EXPECT_NE(entries[0]->group, 0);
     EXPECT_EQ(entries[0]->group, entries[1]->group);
     EXPECT_EQ(entries[0]->geometry->kind, kGeometryPolyline);
-    EXPECT_EQ(context_->group, 0);   // the group is closed
+    EXPECT_EQ(context_->group, 0); // the group is closed
 
     rule.fillColor = "3";
     ASSERT_EQ(Translate(file, &rule), 0);
@@ -273,8 +278,15 @@ TEST_F(Translation, SurfacesAndTheirComponentsProduceNothing)
 
 TEST_F(Translation, ArcsAndEllipses)
 {
-    auto arc = ElementBytes(16).Int32(0).Int32(90 * 360000).Real(1000).Real(1000).Int32(0)
-                   .Real(1000).Real(2000).Build();
+    auto arc = ElementBytes(16)
+                   .Int32(0)
+                   .Int32(90 * 360000)
+                   .Real(1000)
+                   .Real(1000)
+                   .Int32(0)
+                   .Real(1000)
+                   .Real(2000)
+                   .Build();
     ASSERT_EQ(Translate(arc), 0);
     ASSERT_EQ(Display().size(), 1u);
     const EntryGeometry& g = *Display()[0]->geometry;
@@ -290,16 +302,25 @@ TEST_F(Translation, ArcsAndEllipses)
     const EntryGeometry& e = *Display()[1]->geometry;
     EXPECT_EQ(e.kind, kGeometryEllipse);
     EXPECT_NEAR(e.origin.x, 5, 1e-9);
-    EXPECT_NEAR(e.firstEnd.x, 5, 1e-9);    // primary axis turned 90 degrees
+    EXPECT_NEAR(e.firstEnd.x, 5, 1e-9); // primary axis turned 90 degrees
     EXPECT_NEAR(e.firstEnd.y, 7, 1e-9);
     EXPECT_NEAR(e.secondEnd.x, 4, 1e-9);
     EXPECT_NEAR(e.secondEnd.y, 5, 1e-9);
 
     // The same ellipse in a 3D file: the rotation as the quaternion of a
     // 90-degree turn about z (cos 45, 0, 0, -sin 45).
-    const std::int32_t half = 1518500250;   // 2147483647 * cos 45 degrees
-    auto ellipse3D = ElementBytes(15).Real(2000).Real(1000).Int32(half).Int32(0).Int32(0).Int32(-half)
-                         .Real(5000).Real(5000).Real(3000).Build();
+    const std::int32_t half = 1518500250; // 2147483647 * cos 45 degrees
+    auto ellipse3D = ElementBytes(15)
+                         .Real(2000)
+                         .Real(1000)
+                         .Int32(half)
+                         .Int32(0)
+                         .Int32(0)
+                         .Int32(-half)
+                         .Real(5000)
+                         .Real(5000)
+                         .Real(3000)
+                         .Build();
     ASSERT_EQ(Translate(ellipse3D, nullptr, nullptr, nullptr, true), 0);
     ASSERT_EQ(Display().size(), 3u);
     const EntryGeometry& e3 = *Display()[2]->geometry;
@@ -313,9 +334,19 @@ TEST_F(Translation, ArcsAndEllipses)
 TEST_F(Translation, TextAndOneCharacterTextInASymbolFont)
 {
     auto text = [](const std::string& characters, int font) {
-        return ElementBytes(17).Range(0, 0, 4000, 2000).Byte(std::uint8_t(font)).Byte(0).Int32(1000)
-            .Int32(1000).Int32(0).Int32(4000).Int32(2000).Byte(std::uint8_t(characters.size())).Byte(0)
-            .Text(characters).Build();
+        return ElementBytes(17)
+            .Range(0, 0, 4000, 2000)
+            .Byte(std::uint8_t(font))
+            .Byte(0)
+            .Int32(1000)
+            .Int32(1000)
+            .Int32(0)
+            .Int32(4000)
+            .Int32(2000)
+            .Byte(std::uint8_t(characters.size()))
+            .Byte(0)
+            .Text(characters)
+            .Build();
     };
     auto plain = text("ROAD", 1);
     ASSERT_EQ(Translate(plain), 0);
@@ -324,7 +355,7 @@ TEST_F(Translation, TextAndOneCharacterTextInASymbolFont)
     EXPECT_EQ(t.geometry->kind, kGeometryText);
     EXPECT_STREQ(t.geometry->text, "ROAD");
     EXPECT_DOUBLE_EQ(t.geometry->origin.x, 4);
-    EXPECT_NEAR(t.symbology.size, 0.006, 1e-9);   // height 1000 UORs of 1000 per master unit
+    EXPECT_NEAR(t.symbology.size, 0.006, 1e-9); // height 1000 UORs of 1000 per master unit
 
     const std::string fontMap = TempPath("symbols.fmp");
     std::FILE* f = std::fopen(fontMap.c_str(), "w");
@@ -421,14 +452,24 @@ TEST(CompleteFromElement, FillLinkageHoleAndTextDefaults)
     EXPECT_EQ(holeSide.fillColor, "255");
     EXPECT_EQ(holeSide.overlayNumber, kSessionMarkerOverlayFloor);
 
-    auto text = decode(ElementBytes(17).Byte(5).Byte(0).Int32(1000).Int32(1000).Int32(45 * 360000)
-                           .Int32(0).Int32(0).Byte(1).Byte(0).Text("Q").Build());
+    auto text = decode(ElementBytes(17)
+                           .Byte(5)
+                           .Byte(0)
+                           .Int32(1000)
+                           .Int32(1000)
+                           .Int32(45 * 360000)
+                           .Int32(0)
+                           .Int32(0)
+                           .Byte(1)
+                           .Byte(0)
+                           .Text("Q")
+                           .Build());
     mdf::DisplayAttributes textSide;
     CompleteFromElement(settings, *text, textSide, false, 0);
     EXPECT_EQ(textSide.charSize, "0.006000");
     EXPECT_EQ(textSide.font, "5");
     EXPECT_NEAR(textSide.rotation, 45.0, 1e-4);
-    EXPECT_TRUE(textSide.fontChar.empty());   // only with a font map
+    EXPECT_TRUE(textSide.fontChar.empty()); // only with a font map
 
     mdf::DisplayAttributes mapped;
     mapped.fontMap = "fonts.fmp";
@@ -441,11 +482,11 @@ TEST(CharacterSize, PercentOfTheClipWindow)
 {
     TranslationSettings settings;
     settings.uorsPerMasterUnit = 1000;
-    EXPECT_DOUBLE_EQ(CharacterSize(settings, "2.5%"), 2.5);   // no clip: the value itself
+    EXPECT_DOUBLE_EQ(CharacterSize(settings, "2.5%"), 2.5); // no clip: the value itself
     settings.clip = true;
     const double clip[4] = {0, 0, 64000, 32000};
     std::copy(clip, clip + 4, settings.clipRectangle);
-    EXPECT_NEAR(CharacterSize(settings, "2.5%"), 1.6, 1e-6);  // 2.5 % of 64 master units
+    EXPECT_NEAR(CharacterSize(settings, "2.5%"), 1.6, 1e-6); // 2.5 % of 64 master units
     EXPECT_NEAR(CharacterSize(settings, "1.5"), 1.5, 1e-6);
     EXPECT_EQ(CharacterSize(settings, "big"), 0.0);
 }

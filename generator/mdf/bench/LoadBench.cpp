@@ -22,18 +22,21 @@ std::string MakeMdf(int sections)
     // Groups of six sections; forward links throughout (sets before sources).
     for (int i = 0; text.size() < std::string::size_type(-1) && i * 6 < sections; ++i) {
         const std::string n = std::to_string(i);
-        text += "[DISPLAYSET Set" + n + "]\r\nthreshold=T" + n + "\r\ndisplay=View" + n + "\r\nhotspot=View" + n + "\r\n";
+        text += "[DISPLAYSET Set" + n + "]\r\nthreshold=T" + n + "\r\ndisplay=View" + n + "\r\nhotspot=View" +
+                n + "\r\n";
         text += "[FEATUREVIEW View" + n + "]\r\nfeatureset=Fs" + n + "\r\ndisplayrule=Rule" + n +
                 "\r\nclick=http://%site_ip%/x?m=%mslink%\r\n";
-        text += "[DATASOURCE Src" + n + "]\r\ntype=OXAdirect\r\nfentity=" + n + "\r\nseedfile=/seed/" + n + ".dgn\r\n";
-        text += "[FEATURESET Fs" + n + "]\r\nconnect=Src" + n + "\r\nclass=1,2,3\r\nfeatures=" + n + ":7::3,-5\r\n";
+        text += "[DATASOURCE Src" + n + "]\r\ntype=OXAdirect\r\nfentity=" + n + "\r\nseedfile=/seed/" + n +
+                ".dgn\r\n";
+        text += "[FEATURESET Fs" + n + "]\r\nconnect=Src" + n + "\r\nclass=1,2,3\r\nfeatures=" + n +
+                ":7::3,-5\r\n";
         text += "[THRESHOLD T" + n + "]\r\ntype=PLX_BY_RANGE\r\nminwidth=10\r\nmaxwidth=1000\r\n";
         text += "[DISPLAYRULE Rule" + n + "]\r\ncolor=3\r\nweight=2\r\nstyle=1\r\nfillcolor=12\r\n";
     }
     return text;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,7 +54,8 @@ int main(int argc, char** argv)
         mdf::ReportStreamSlot slot = nullptr;
         const auto start = std::chrono::steady_clock::now();
         auto map = mdf::LoadMapDefinition(path.string(), report, &slot, report.empty() ? 2 : 4);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!map) {
             std::fprintf(stderr, "load failed\n");
             return 1;

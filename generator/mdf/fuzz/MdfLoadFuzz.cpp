@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     char mdfPath[] = "/tmp/plenvia-fuzz-mdf-XXXXXX";
     const int fd = mkstemp(mdfPath);
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
     if (write(fd, data, size) != static_cast<ssize_t>(size)) {
         close(fd);
         unlink(mdfPath);

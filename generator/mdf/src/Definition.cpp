@@ -28,12 +28,11 @@ Target* LinkTarget(const Definition& definition, const char* key)
     return link ? dynamic_cast<Target*>(link->Target()) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void Definition::Rename(const std::string& sectionName)
 {
-    if (sectionName_ != sectionName)
-        sectionName_ = sectionName;
+    if (sectionName_ != sectionName) sectionName_ = sectionName;
     values_.Clear();
 }
 
@@ -90,8 +89,7 @@ void FeatureView::Resolve()
     Clear();
     featureSet_ = LinkTarget<FeatureSet>(*this, "FEATURESET");
     displayRule_ = LinkTarget<DisplayRule>(*this, "DISPLAYRULE");
-    if (const StringValue* click = StringAt(*this, "CLICK"))
-        click_ = click->Text();
+    if (const StringValue* click = StringAt(*this, "CLICK")) click_ = click->Text();
 }
 
 void Threshold::Resolve()
@@ -102,11 +100,9 @@ void Threshold::Resolve()
     // real); a text without a number leaves the bound unset.
     const auto read = [this](const char* key, double& bound) {
         const StringValue* value = StringAt(*this, key);
-        if (value == nullptr || !value->Text() || value->Text()->empty())
-            return;
+        if (value == nullptr || !value->Text() || value->Text()->empty()) return;
         float number = 0.0f;
-        if (std::sscanf(value->Text()->c_str(), "%f", &number) == 1)
-            bound = number;
+        if (std::sscanf(value->Text()->c_str(), "%f", &number) == 1) bound = number;
     };
     read("MINWIDTH", minWidth_);
     read("MAXWIDTH", maxWidth_);
@@ -135,8 +131,7 @@ void DisplayRule::Resolve()
     // unset, rather than cut.
     const auto copy = [this](const char* key, std::string& field, std::size_t maximum) {
         const StringValue* value = StringAt(*this, key);
-        if (value == nullptr || !value->Text())
-            return;
+        if (value == nullptr || !value->Text()) return;
         if (value->Text()->size() > maximum) {
             Map().Log().LogSectionKey(LogLevel::Error, "Value Too Long", SectionName(), key);
             return;
@@ -150,10 +145,8 @@ void DisplayRule::Resolve()
     copy("FONTCHAR", attributes_.fontChar, kFontCharTextMax);
     copy("CHARSIZE", attributes_.charSize, kCharSizeTextMax);
     copy("FILLCOLOR", attributes_.fillColor, kFillColorTextMax);
-    if (const StringValue* fontMap = StringAt(*this, "FONTMAP"))
-        attributes_.fontMap = fontMap->Text();
-    if (const StringValue* colorMap = StringAt(*this, "COLORMAP"))
-        attributes_.colorMap = colorMap->Text();
+    if (const StringValue* fontMap = StringAt(*this, "FONTMAP")) attributes_.fontMap = fontMap->Text();
+    if (const StringValue* colorMap = StringAt(*this, "COLORMAP")) attributes_.colorMap = colorMap->Text();
 }
 
-}  // namespace mdf
+} // namespace mdf

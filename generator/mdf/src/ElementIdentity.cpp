@@ -17,4 +17,4 @@ ElementSummary SummaryFromHeader(const std::uint8_t* header, std::size_t size)
     return summary;
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -14,8 +14,7 @@ namespace mdf {
 std::int32_t FieldToInt(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && common::IsIniBlank(text[i]))
-        ++i;
+    while (i < text.size() && common::IsIniBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -25,12 +24,10 @@ std::int32_t FieldToInt(std::string_view text)
     std::int64_t value = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         value = value * 10 + (text[i] - '0');
-        if (value > kLimit)
-            value = kLimit;
+        if (value > kLimit) value = kLimit;
         ++i;
     }
-    if (negative)
-        return static_cast<std::int32_t>(-value);
+    if (negative) return static_cast<std::int32_t>(-value);
     return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
 }
 
@@ -40,44 +37,63 @@ namespace {
 bool SetRanged(std::int16_t& field, std::string_view text, int low, int high)
 {
     const std::int32_t value = FieldToInt(text);
-    if (value < low || value > high)
-        return false;
+    if (value < low || value > high) return false;
     field = static_cast<std::int16_t>(value);
     return true;
 }
 
-bool Equal(int wanted, int actual) { return wanted == kAnyField || wanted == actual; }
+bool Equal(int wanted, int actual)
+{
+    return wanted == kAnyField || wanted == actual;
+}
 
 bool SummaryMatches(const ElementSummary& s, int type, int color, int level, int weight, int style,
                     int elementClass)
 {
-    return Equal(type, s.type) && Equal(color, s.color) && Equal(level, s.level) &&
-           Equal(weight, s.weight) && Equal(style, s.style) && Equal(elementClass, s.elementClass);
+    return Equal(type, s.type) && Equal(color, s.color) && Equal(level, s.level) && Equal(weight, s.weight) &&
+           Equal(style, s.style) && Equal(elementClass, s.elementClass);
 }
 
-}  // namespace
+} // namespace
 
 int OxaFeatureItem::SetField(std::string_view text, int position)
 {
     bool ok = true;
     switch (position) {
-    case 0: featureMslink = FieldToInt(text); break;
-    case 1: ok = SetRanged(attributeEntity, text, 0, 32767); break;
-    case 2: ok = SetRanged(level, text, 0, 63); break;
-    case 3: ok = SetRanged(elementType, text, 1, 127); break;
-    case 4: ok = SetRanged(weight, text, 0, 15); break;
-    case 5: ok = SetRanged(color, text, 0, 255); break;
-    case 6: ok = SetRanged(style, text, 0, 7); break;
-    case 7: ok = SetRanged(elementClass, text, 0, 1); break;
-    default: ok = false; break;
+    case 0:
+        featureMslink = FieldToInt(text);
+        break;
+    case 1:
+        ok = SetRanged(attributeEntity, text, 0, 32767);
+        break;
+    case 2:
+        ok = SetRanged(level, text, 0, 63);
+        break;
+    case 3:
+        ok = SetRanged(elementType, text, 1, 127);
+        break;
+    case 4:
+        ok = SetRanged(weight, text, 0, 15);
+        break;
+    case 5:
+        ok = SetRanged(color, text, 0, 255);
+        break;
+    case 6:
+        ok = SetRanged(style, text, 0, 7);
+        break;
+    case 7:
+        ok = SetRanged(elementClass, text, 0, 1);
+        break;
+    default:
+        ok = false;
+        break;
     }
     return ok ? kOk : kItemFieldOutOfRange;
 }
 
 bool OxaFeatureItem::Matches(const ElementIdentity& identity) const
 {
-    if (identity.kind != kIdentityOxa && identity.kind != kIdentityGeneric)
-        return false;
+    if (identity.kind != kIdentityOxa && identity.kind != kIdentityGeneric) return false;
     return Equal(attributeEntity, identity.attributeEntity) &&
            (featureMslink == kAnyField || featureMslink == identity.featureMslink) &&
            SummaryMatches(identity.summary, elementType, color, level, weight, style, elementClass);
@@ -87,30 +103,46 @@ int TalvenFeatureItem::SetField(std::string_view text, int position)
 {
     bool ok = true;
     switch (position) {
-    case 0: ok = SetRanged(firstShort, text, 0, 32767); break;
+    case 0:
+        ok = SetRanged(firstShort, text, 0, 32767);
+        break;
     case 1: {
         std::int16_t flag = 0;
         ok = SetRanged(flag, text, 0, 127);
-        if (ok)
-            linkageFlag = static_cast<std::uint8_t>(flag);
+        if (ok) linkageFlag = static_cast<std::uint8_t>(flag);
         break;
     }
-    case 2: ok = SetRanged(secondShort, text, 0, 32767); break;
-    case 3: ok = SetRanged(level, text, 0, 63); break;
-    case 4: ok = SetRanged(elementType, text, 1, 127); break;
-    case 5: ok = SetRanged(weight, text, 0, 15); break;
-    case 6: ok = SetRanged(color, text, 0, 255); break;
-    case 7: ok = SetRanged(style, text, 0, 7); break;
-    case 8: ok = SetRanged(elementClass, text, 0, 1); break;
-    default: ok = false; break;
+    case 2:
+        ok = SetRanged(secondShort, text, 0, 32767);
+        break;
+    case 3:
+        ok = SetRanged(level, text, 0, 63);
+        break;
+    case 4:
+        ok = SetRanged(elementType, text, 1, 127);
+        break;
+    case 5:
+        ok = SetRanged(weight, text, 0, 15);
+        break;
+    case 6:
+        ok = SetRanged(color, text, 0, 255);
+        break;
+    case 7:
+        ok = SetRanged(style, text, 0, 7);
+        break;
+    case 8:
+        ok = SetRanged(elementClass, text, 0, 1);
+        break;
+    default:
+        ok = false;
+        break;
     }
     return ok ? kOk : kItemFieldOutOfRange;
 }
 
 bool TalvenFeatureItem::Matches(const ElementIdentity& identity) const
 {
-    if (identity.kind != kIdentityTalven && identity.kind != kIdentityGeneric)
-        return false;
+    if (identity.kind != kIdentityTalven && identity.kind != kIdentityGeneric) return false;
     return Equal(firstShort, identity.firstShort) &&
            (linkageFlag == kAnyLinkageFlag || linkageFlag == identity.linkageFlag) &&
            Equal(secondShort, identity.secondShort) &&
@@ -119,26 +151,28 @@ bool TalvenFeatureItem::Matches(const ElementIdentity& identity) const
 
 int TextFeatureItem::SetField(std::string_view text, int position)
 {
-    if (position != 0)
-        return kItemFieldOutOfRange;
+    if (position != 0) return kItemFieldOutOfRange;
     text_ = std::string(text);
     return kOk;
 }
 
 bool TextFeatureItem::Matches(const ElementIdentity& identity) const
 {
-    if (flavour_ == Flavour::Pdx)
-        return false;
+    if (flavour_ == Flavour::Pdx) return false;
     return identity.kind == kIdentitySessionMarker && identity.markerName == text_;
 }
 
 std::unique_ptr<FeatureItem> MakeFeatureItem(std::int16_t sourceType)
 {
     switch (sourceType) {
-    case kSourceOxaDirect: return std::make_unique<OxaFeatureItem>();
-    case kSourceTalvenDirect: return std::make_unique<TalvenFeatureItem>();
-    case kSourcePdx: return std::make_unique<TextFeatureItem>(TextFeatureItem::Flavour::Pdx);
-    default: return std::make_unique<TextFeatureItem>(TextFeatureItem::Flavour::Markers);
+    case kSourceOxaDirect:
+        return std::make_unique<OxaFeatureItem>();
+    case kSourceTalvenDirect:
+        return std::make_unique<TalvenFeatureItem>();
+    case kSourcePdx:
+        return std::make_unique<TextFeatureItem>(TextFeatureItem::Flavour::Pdx);
+    default:
+        return std::make_unique<TextFeatureItem>(TextFeatureItem::Flavour::Markers);
     }
 }
 
@@ -147,8 +181,7 @@ int FeatureSpecValue::Parse()
     exclude_ = false;
     items_.clear();
     const std::optional<std::string> raw = ReadRaw();
-    if (!raw)
-        return kValueAbsent;
+    if (!raw) return kValueAbsent;
 
     const auto* featureSet = dynamic_cast<const FeatureSet*>(&Owner());
     const std::int16_t sourceType = featureSet ? featureSet->ConnectedSourceType() : kSourceUnknown;
@@ -163,11 +196,9 @@ int FeatureSpecValue::Parse()
     std::size_t i = 0;
     for (;;) {
         if (i == n || text[i] == ',') {
-            if (item)
-                items_.push_back(std::move(item));
+            if (item) items_.push_back(std::move(item));
             position = 0;
-            if (i == n)
-                break;
+            if (i == n) break;
             ++i;
             continue;
         }
@@ -182,12 +213,10 @@ int FeatureSpecValue::Parse()
             ++i;
         } else {
             std::size_t end = i;
-            while (end < n && text[end] != ':' && text[end] != ',')
-                ++end;
+            while (end < n && text[end] != ':' && text[end] != ',') ++end;
             const std::string_view field = common::TrimBlanks(std::string_view(text).substr(i, end - i));
             fieldSeen = true;
-            if (!item)
-                item = MakeFeatureItem(sourceType);
+            if (!item) item = MakeFeatureItem(sourceType);
             if (item->SetField(field, position) != kOk) {
                 const std::string message = "Invalid Feature Specification: " + std::string(field) +
                                             " at position " + std::to_string(position);
@@ -212,4 +241,4 @@ bool FeatureSpecValue::Matches(const ElementIdentity& identity) const
     return exclude_ ? !matched : matched;
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -37,4 +37,4 @@ std::unique_ptr<FieldValue> FeatureSpecFieldSpec::CreateValue(Definition& defini
     return std::make_unique<FeatureSpecValue>(*this, definition);
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -33,12 +33,10 @@ int EnumValue::Parse()
 {
     number_.reset();
     const std::optional<std::string> raw = ReadRaw();
-    if (!raw)
-        return kValueAbsent;
+    if (!raw) return kValueAbsent;
     const auto& words = static_cast<const EnumFieldSpec&>(FieldSpecOf()).Words();
     const auto found = words.find(common::UpperAscii(*raw));
-    if (found == words.end())
-        return kValueAbsent;
+    if (found == words.end()) return kValueAbsent;
     number_ = found->second;
     return kOk;
 }
@@ -47,8 +45,7 @@ int LinkValue::Parse()
 {
     target_ = nullptr;
     const std::optional<std::string> raw = ReadRaw();
-    if (!raw)
-        return kValueAbsent;
+    if (!raw) return kValueAbsent;
 
     const auto& fieldSpec = static_cast<const LinkFieldSpec&>(FieldSpecOf());
     MapDefinition& map = Owner().Map();
@@ -62,8 +59,7 @@ int LinkValue::Parse()
     target_ = targetType->Find(name);
     if (target_ == nullptr && fieldSpec.Creates()) {
         target_ = targetType->CreateDefinition(kPlaceholderSection);
-        if (target_ != nullptr)
-            targetType->Definitions().Set(name, target_);
+        if (target_ != nullptr) targetType->Definitions().Set(name, target_);
     }
     if (target_ == nullptr) {
         map.Log().LogText(LogLevel::Error, "Unable to link to Section ", *raw);
@@ -76,8 +72,7 @@ int ViewListValue::Parse()
 {
     entries_.clear();
     const std::optional<std::string> raw = ReadRaw();
-    if (!raw)
-        return kValueAbsent;
+    if (!raw) return kValueAbsent;
 
     const ViewRole role = static_cast<const ViewListFieldSpec&>(FieldSpecOf()).Role();
     MapDefinition& map = Owner().Map();
@@ -85,13 +80,11 @@ int ViewListValue::Parse()
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos)
-            comma = text.size();
+        if (comma == std::string::npos) comma = text.size();
         // A name starts at its first non-blank character and keeps every
         // character up to the comma, inner and trailing blanks included.
         std::size_t first = start;
-        while (first < comma && common::IsIniBlank(text[first]))
-            ++first;
+        while (first < comma && common::IsIniBlank(text[first])) ++first;
         if (first < comma) {
             const std::string name = text.substr(first, comma - first);
             SectionType* views = map.FindType(kFeatureViewWord);
@@ -102,8 +95,7 @@ int ViewListValue::Parse()
                 Definition* view = views->Find(key);
                 if (view == nullptr) {
                     view = views->CreateDefinition(kPlaceholderSection);
-                    if (view != nullptr)
-                        views->Definitions().Set(key, view);
+                    if (view != nullptr) views->Definitions().Set(key, view);
                 }
                 if (view == nullptr)
                     map.Log().LogText(LogLevel::Error, "Unable to link to FEATUREVIEW Section ", name);
@@ -120,8 +112,7 @@ int IntListValue::Parse()
 {
     values_.clear();
     const std::optional<std::string> raw = ReadRaw();
-    if (!raw)
-        return kValueAbsent;
+    if (!raw) return kValueAbsent;
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     const std::string& text = *raw;
     std::size_t i = 0;
@@ -134,8 +125,7 @@ int IntListValue::Parse()
         std::int64_t number = 0;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
             number = number * 10 + (text[i] - '0');
-            if (number > kMax)
-                number = kMax + 1;
+            if (number > kMax) number = kMax + 1;
             ++i;
         }
         values_.push_back(static_cast<std::int32_t>(number > kMax ? kMax : number));
@@ -143,4 +133,4 @@ int IntListValue::Parse()
     return kOk;
 }
 
-}  // namespace mdf
+} // namespace mdf

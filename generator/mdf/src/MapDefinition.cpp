@@ -10,27 +10,22 @@ namespace {
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 Rgb ParseMdfColor(std::string_view text)
 {
-    if (text.size() != 7 || text[0] != '#')
-        return {};
+    if (text.size() != 7 || text[0] != '#') return {};
     std::uint8_t bytes[3];
     for (int i = 0; i < 3; ++i) {
         const int high = HexDigit(text[1 + 2 * i]);
         const int low = HexDigit(text[2 + 2 * i]);
-        if (high < 0 || low < 0)
-            return {};  // not a colour: black, as for any other malformed value
+        if (high < 0 || low < 0) return {}; // not a colour: black, as for any other malformed value
         bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return {bytes[0], bytes[1], bytes[2]};
@@ -52,11 +47,9 @@ MapDefinition::~MapDefinition() = default;
 
 std::optional<std::string> MapDefinition::ReadValue(std::string_view section, std::string_view key) const
 {
-    if (!file_)
-        return std::nullopt;
+    if (!file_) return std::nullopt;
     std::optional<std::string> value = file_->Value(section, key);
-    if (value && !value->empty() && value->front() == '!')
-        return std::nullopt;
+    if (value && !value->empty() && value->front() == '!') return std::nullopt;
     return value;
 }
 
@@ -95,32 +88,25 @@ int MapDefinition::Load()
 
     for (const std::string& section : sections) {
         const std::optional<std::string> word = TypeWord(section);
-        if (!word)
-            continue;
+        if (!word) continue;
         log_.LogText(LogLevel::Note, "Parsing Section", section);
         SectionType* type = FindType(*word);
-        if (type == nullptr)
-            continue;  // the map section, AUTOSCALE and unknown words
+        if (type == nullptr) continue; // the map section, AUTOSCALE and unknown words
         const int result = type->ReadSection(section);
-        if (!seedFile_)
-            seedFile_ = ReadValue(section, "SEEDFILE");
-        if (result != kOk)
-            return result;
+        if (!seedFile_) seedFile_ = ReadValue(section, "SEEDFILE");
+        if (result != kOk) return result;
     }
     return kOk;
 }
 
 std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath, const std::string& reportFile,
-                                                 ReportStreamSlot* reportSlot, int detailLevel,
-                                                 int* result)
+                                                 ReportStreamSlot* reportSlot, int detailLevel, int* result)
 {
     auto map = std::make_unique<MapDefinition>(mdfPath, reportFile, reportSlot, detailLevel);
     const int code = map->Load();
-    if (result != nullptr)
-        *result = code;
-    if (code != kOk)
-        return nullptr;
+    if (result != nullptr) *result = code;
+    if (code != kOk) return nullptr;
     return map;
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -25,19 +25,16 @@ std::vector<std::int64_t> ScanFields(std::string_view line, const std::vector<Fi
     while (i < line.size()) {
         const char c = line[i];
         if (c == ',') {
-            if (++field >= ranges.size())
-                break;
+            if (++field >= ranges.size()) break;
             ++i;
         } else if (c >= '0' && c <= '9') {
             std::int64_t number = 0;
             while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
                 number = number * 10 + (line[i] - '0');
-                if (number > kMaxKey)
-                    number = kMaxKey + 1;   // out of every range, without overflow
+                if (number > kMaxKey) number = kMaxKey + 1; // out of every range, without overflow
                 ++i;
             }
-            if (number >= ranges[field].low && number <= ranges[field].high)
-                values[field] = number;
+            if (number >= ranges[field].low && number <= ranges[field].high) values[field] = number;
         } else {
             ++i;
         }
@@ -45,17 +42,19 @@ std::vector<std::int64_t> ScanFields(std::string_view line, const std::vector<Fi
     return values;
 }
 
-std::int16_t Value16(std::int64_t value) { return static_cast<std::int16_t>(value); }
+std::int16_t Value16(std::int64_t value)
+{
+    return static_cast<std::int16_t>(value);
+}
 
-}  // namespace
+} // namespace
 
 void ReadPlainPaintSpecLine(PaintSpecTable& table, std::string_view line)
 {
-    static const std::vector<FieldRange> kRanges = {
-        {1, 32767}, {1, kMaxKey}, {0, 511}, {0, 7}, {0, 31}, {0, 511}};
+    static const std::vector<FieldRange> kRanges = {{1, 32767}, {1, kMaxKey}, {0, 511},
+                                                    {0, 7},     {0, 31},      {0, 511}};
     const std::vector<std::int64_t> v = ScanFields(line, kRanges);
-    if (v[0] < 0 || v[1] < 0)
-        return;
+    if (v[0] < 0 || v[1] < 0) return;
     PaintSpec paint;
     paint.form = 'M';
     paint.key1 = static_cast<std::int32_t>(v[0]);
@@ -70,11 +69,10 @@ void ReadPlainPaintSpecLine(PaintSpecTable& table, std::string_view line)
 
 void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line)
 {
-    static const std::vector<FieldRange> kRanges = {
-        {1, kMaxKey}, {1, kMaxKey}, {1, kMaxKey}, {0, 511}, {0, 7}, {0, 31}, {0, 511}};
+    static const std::vector<FieldRange> kRanges = {{1, kMaxKey}, {1, kMaxKey}, {1, kMaxKey}, {0, 511},
+                                                    {0, 7},       {0, 31},      {0, 511}};
     const std::vector<std::int64_t> v = ScanFields(line, kRanges);
-    if (v[0] < 0 || v[1] < 0 || v[2] < 0)
-        return;
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0) return;
     PaintSpec paint;
     paint.form = 'F';
     paint.key1 = static_cast<std::int32_t>(v[0]);
@@ -93,8 +91,7 @@ void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line)
 bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     char piece[100];
     while (std::fgets(piece, sizeof piece, file) != nullptr) {
         if (form == PaintSpecForm::Plain)
@@ -109,4 +106,4 @@ bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTab
     return readable;
 }
 
-}  // namespace mdf
+} // namespace mdf

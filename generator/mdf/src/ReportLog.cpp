@@ -9,10 +9,8 @@ namespace {
 // Opens the report on first use; false when it cannot be opened now.
 bool EnsureOpen(const std::string& reportFile, ReportStreamSlot* slot)
 {
-    if (reportFile.empty() || slot == nullptr)
-        return false;
-    if (*slot == nullptr)
-        *slot = std::fopen(reportFile.c_str(), "a");
+    if (reportFile.empty() || slot == nullptr) return false;
+    if (*slot == nullptr) *slot = std::fopen(reportFile.c_str(), "a");
     return *slot != nullptr;
 }
 
@@ -22,7 +20,7 @@ void WriteText(std::FILE* stream, const std::string& text)
     std::fflush(stream);
 }
 
-}  // namespace
+} // namespace
 
 void CloseReport(ReportStreamSlot* slot)
 {
@@ -35,19 +33,17 @@ void CloseReport(ReportStreamSlot* slot)
 void ReportLine(const std::string& reportFile, ReportStreamSlot* slot, std::string_view message,
                 std::string_view text)
 {
-    if (!EnsureOpen(reportFile, slot))
-        return;
+    if (!EnsureOpen(reportFile, slot)) return;
     std::string line;
     line.reserve(message.size() + text.size() + 2);
     line.append(message).append(" ").append(text).append("\n");
     WriteText(*slot, line);
 }
 
-void ReportElementLine(const std::string& reportFile, ReportStreamSlot* slot,
-                       std::string_view message, std::string_view path, long byteOffset)
+void ReportElementLine(const std::string& reportFile, ReportStreamSlot* slot, std::string_view message,
+                       std::string_view path, long byteOffset)
 {
-    if (!EnsureOpen(reportFile, slot))
-        return;
+    if (!EnsureOpen(reportFile, slot)) return;
     std::string line(message);
     line.append(", Source file:").append(path).append(", Byte Offset:");
     line.append(std::to_string(byteOffset)).append("\n");
@@ -57,28 +53,30 @@ void ReportElementLine(const std::string& reportFile, ReportStreamSlot* slot,
 const char* LogLevelLabel(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Error: return "ERROR";
-    case LogLevel::Warning: return "WARNING";
-    case LogLevel::Trace: return "TRACE";
-    case LogLevel::Note: return "NOTE";
-    case LogLevel::Info: return "INFO";
+    case LogLevel::Error:
+        return "ERROR";
+    case LogLevel::Warning:
+        return "WARNING";
+    case LogLevel::Trace:
+        return "TRACE";
+    case LogLevel::Note:
+        return "NOTE";
+    case LogLevel::Info:
+        return "INFO";
     }
     return "";
 }
 
 std::int8_t ClampDetailLevel(int level)
 {
-    if (level > 5)
-        return 5;
-    if (level < 0)
-        return 0;
+    if (level > 5) return 5;
+    if (level < 0) return 0;
     return static_cast<std::int8_t>(level);
 }
 
 LoaderLog::LoaderLog(std::string reportFile, ReportStreamSlot* slot, int detailLevel)
     : reportFile_(std::move(reportFile)), slot_(slot), threshold_(ClampDetailLevel(detailLevel))
-{
-}
+{}
 
 bool LoaderLog::Enabled(LogLevel level) const
 {
@@ -87,16 +85,14 @@ bool LoaderLog::Enabled(LogLevel level) const
 
 void LoaderLog::Write(LogLevel level, const std::string& line)
 {
-    if (!Enabled(level) || !EnsureOpen(reportFile_, slot_))
-        return;
+    if (!Enabled(level) || !EnsureOpen(reportFile_, slot_)) return;
     WriteText(*slot_, line);
 }
 
 void LoaderLog::LogSectionKey(LogLevel level, std::string_view message, std::string_view section,
                               std::string_view key)
 {
-    if (!Enabled(level))
-        return;
+    if (!Enabled(level)) return;
     label_ = LogLevelLabel(level);
     std::string line = label_;
     line.append(" ").append(message).append(" ").append(section).append(" ").append(key).append("\n");
@@ -105,8 +101,7 @@ void LoaderLog::LogSectionKey(LogLevel level, std::string_view message, std::str
 
 void LoaderLog::LogText(LogLevel level, std::string_view message, std::string_view text)
 {
-    if (!Enabled(level))
-        return;
+    if (!Enabled(level)) return;
     label_ = LogLevelLabel(level);
     std::string line = label_;
     line.append(": ").append(message).append(" ").append(text).append("\n");
@@ -115,12 +110,11 @@ void LoaderLog::LogText(LogLevel level, std::string_view message, std::string_vi
 
 void LoaderLog::LogMessage(LogLevel level, std::string_view message)
 {
-    if (!Enabled(level))
-        return;
+    if (!Enabled(level)) return;
     label_ = LogLevelLabel(level);
     std::string line = label_;
     line.append(": ").append(message).append("\n");
     Write(level, line);
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -13,28 +13,21 @@ namespace mdf {
 std::optional<std::string> TypeWord(std::string_view sectionName)
 {
     std::size_t begin = 0;
-    while (begin < sectionName.size() && common::IsIniBlank(sectionName[begin]))
-        ++begin;
+    while (begin < sectionName.size() && common::IsIniBlank(sectionName[begin])) ++begin;
     std::size_t end = begin;
-    while (end < sectionName.size() && !common::IsIniBlank(sectionName[end]))
-        ++end;
-    if (end == begin)
-        return std::nullopt;
+    while (end < sectionName.size() && !common::IsIniBlank(sectionName[end])) ++end;
+    if (end == begin) return std::nullopt;
     return common::UpperAscii(sectionName.substr(begin, end - begin));
 }
 
 std::optional<std::string> DefinitionName(std::string_view sectionName)
 {
     std::size_t i = 0;
-    while (i < sectionName.size() && common::IsIniBlank(sectionName[i]))
-        ++i;
-    while (i < sectionName.size() && !common::IsIniBlank(sectionName[i]))
-        ++i;
-    while (i < sectionName.size() && common::IsIniBlank(sectionName[i]))
-        ++i;
+    while (i < sectionName.size() && common::IsIniBlank(sectionName[i])) ++i;
+    while (i < sectionName.size() && !common::IsIniBlank(sectionName[i])) ++i;
+    while (i < sectionName.size() && common::IsIniBlank(sectionName[i])) ++i;
     const std::string_view rest = common::TrimBlanks(sectionName.substr(i));
-    if (rest.empty())
-        return std::nullopt;
+    if (rest.empty()) return std::nullopt;
     return common::UpperAscii(rest);
 }
 
@@ -44,16 +37,14 @@ std::optional<std::string> DefinitionName(std::string_view sectionName)
 int SectionType::ReadSection(const std::string& sectionName)
 {
     const std::optional<std::string> name = DefinitionName(sectionName);
-    if (!name)
-        return kValueAbsent;
+    if (!name) return kValueAbsent;
     Definition* definition = definitions_.Find(*name);
     if (definition != nullptr) {
         // Also how a placeholder made by a forward link gets its section.
         definition->Rename(sectionName);
     } else {
         definition = CreateDefinition(sectionName);
-        if (definition == nullptr)
-            return kValueAbsent;
+        if (definition == nullptr) return kValueAbsent;
         definitions_.Set(*name, definition);
     }
     return LoadDefinition(*definition);
@@ -64,13 +55,13 @@ int SectionType::LoadField(Definition& definition, const FieldSpec& fieldSpec)
     LoaderLog& log = map_.Log();
     log.LogText(LogLevel::Note, "Loading Field ", fieldSpec.Key());
     std::unique_ptr<FieldValue> made = fieldSpec.CreateValue(definition);
-    if (!made)
-        return kNoMemory;
+    if (!made) return kNoMemory;
     FieldValue& value = definition.Adopt(std::move(made));
     value.Register(definition.Values());
     const int code = value.Parse();
     if (code == kValueAbsent && fieldSpec.Required()) {
-        log.LogSectionKey(LogLevel::Error, "Required Field Not Set", definition.SectionName(), fieldSpec.Key());
+        log.LogSectionKey(LogLevel::Error, "Required Field Not Set", definition.SectionName(),
+                          fieldSpec.Key());
         return kRequiredNotSet;
     }
     return kOk;
@@ -81,8 +72,7 @@ int SectionType::LoadFields(Definition& definition, const FieldSpecMap& specs)
     int result = kOk;
     specs.Map().ForEach([&](const std::string&, FieldSpec* fieldSpec) {
         const int code = LoadField(definition, *fieldSpec);
-        if (result == kOk)
-            result = code;
+        if (result == kOk) result = code;
     });
     return result;
 }
@@ -90,8 +80,7 @@ int SectionType::LoadFields(Definition& definition, const FieldSpecMap& specs)
 int SectionType::LoadMainAndResolve(Definition& definition)
 {
     const int result = LoadFields(definition, mainSpecs_);
-    if (result != kOk)
-        return result;
+    if (result != kOk) return result;
     definition.Resolve();
     return kOk;
 }
@@ -107,10 +96,9 @@ int SectionType::LoadDefinition(Definition& definition)
 DataSourceType::DataSourceType(MapDefinition& map) : SectionType(map, kDataSourceWord)
 {
     mainSpecs_.Add<EnumFieldSpec>("TYPE", true,
-                                  std::unordered_map<std::string, int>{
-                                      {"OXADIRECT", kSourceOxaDirect},
-                                      {"TLVDIRECT", kSourceTalvenDirect},
-                                      {"PDX", kSourcePdx}});
+                                  std::unordered_map<std::string, int>{{"OXADIRECT", kSourceOxaDirect},
+                                                                       {"TLVDIRECT", kSourceTalvenDirect},
+                                                                       {"PDX", kSourcePdx}});
     oxaSpecs_.Add<StringFieldSpec>("SEEDFILE", false);
     oxaSpecs_.Add<LinkFieldSpec>("DISPLAYRULE", false, true, kDisplayRuleWord);
     oxaSpecs_.Add<StringFieldSpec>("FENTITY", true);
@@ -124,12 +112,14 @@ Definition* DataSourceType::CreateDefinition(const std::string& sectionName)
 int DataSourceType::LoadDefinition(Definition& definition)
 {
     const int result = LoadMainAndResolve(definition);
-    if (result != kOk)
-        return result;
+    if (result != kOk) return result;
     switch (static_cast<DataSource&>(definition).Type()) {
-    case kSourceOxaDirect: return LoadFields(definition, oxaSpecs_);
-    case kSourceTalvenDirect: return LoadFields(definition, talvenSpecs_);
-    default: return result;
+    case kSourceOxaDirect:
+        return LoadFields(definition, oxaSpecs_);
+    case kSourceTalvenDirect:
+        return LoadFields(definition, talvenSpecs_);
+    default:
+        return result;
     }
 }
 
@@ -151,11 +141,9 @@ Definition* FeatureSetType::CreateDefinition(const std::string& sectionName)
 int FeatureSetType::LoadDefinition(Definition& definition)
 {
     int result = LoadMainAndResolve(definition);
-    if (result != kOk)
-        return result;
+    if (result != kOk) return result;
     result = LoadFields(definition, extraSpecs_);
-    if (result != kOk)
-        return result;
+    if (result != kOk) return result;
     static_cast<FeatureSet&>(definition).ResolveExtras();
     return kOk;
 }
@@ -201,8 +189,8 @@ Definition* DisplaySetType::CreateDefinition(const std::string& sectionName)
 
 DisplayRuleType::DisplayRuleType(MapDefinition& map) : SectionType(map, kDisplayRuleWord)
 {
-    for (const char* key : {"COLOR", "WEIGHT", "STYLE", "FONTMAP", "FONT", "FONTCHAR", "CHARSIZE",
-                            "FILLCOLOR", "COLORMAP"})
+    for (const char* key :
+         {"COLOR", "WEIGHT", "STYLE", "FONTMAP", "FONT", "FONTCHAR", "CHARSIZE", "FILLCOLOR", "COLORMAP"})
         mainSpecs_.Add<StringFieldSpec>(key, false);
 }
 
@@ -211,4 +199,4 @@ Definition* DisplayRuleType::CreateDefinition(const std::string& sectionName)
     return Own<DisplayRule>(Map(), sectionName);
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -39,8 +39,7 @@ std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string
 
     map.DisplaySets().Definitions().ForEach([&](const std::string&, Definition* definition) {
         const auto* set = static_cast<const DisplaySet*>(definition);
-        if (set->GetThreshold() == nullptr || !ThresholdActive(*set->GetThreshold(), low, high))
-            return;
+        if (set->GetThreshold() == nullptr || !ThresholdActive(*set->GetThreshold(), low, high)) return;
         for (const ViewEntry& entry : set->Entries()) {
             const FeatureSet* featureSet = entry.view ? entry.view->GetFeatureSet() : nullptr;
             if (featureSet != nullptr && featureSet->ConnectTarget() == source)
@@ -59,8 +58,7 @@ bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& iden
 {
     if (const IntListValue* classes = featureSet.Classes(); classes && !classes->Values().empty()) {
         const auto& values = classes->Values();
-        if (std::find(values.begin(), values.end(), identity.column3) == values.end())
-            return false;
+        if (std::find(values.begin(), values.end(), identity.column3) == values.end()) return false;
     }
     const FeatureSpecValue* features = featureSet.Features();
     return features == nullptr || features->Matches(identity);
@@ -68,9 +66,12 @@ bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& iden
 
 namespace {
 
-constexpr std::size_t kUrlBuffer = kUrlMax + 1;   // 500
+constexpr std::size_t kUrlBuffer = kUrlMax + 1; // 500
 
-char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAsciiChar(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -86,10 +87,8 @@ std::size_t FindPlaceholder(std::string_view url, std::string_view placeholder)
 {
     assert(!placeholder.empty() && placeholder.front() == '%');
     for (std::size_t at = url.find('%'); at != std::string_view::npos; at = url.find('%', at + 1)) {
-        if (url.size() - at < placeholder.size())
-            break;
-        if (SameIgnoringCase(url.substr(at, placeholder.size()), placeholder))
-            return at;
+        if (url.size() - at < placeholder.size()) break;
+        if (SameIgnoringCase(url.substr(at, placeholder.size()), placeholder)) return at;
     }
     return std::string_view::npos;
 }
@@ -98,8 +97,7 @@ std::size_t FindPlaceholder(std::string_view url, std::string_view placeholder)
 // long or the placeholder does not occur.
 std::size_t SubstitutionPoint(const std::string& url, std::string_view placeholder)
 {
-    if (url.size() >= kUrlBuffer)
-        return std::string_view::npos;
+    if (url.size() >= kUrlBuffer) return std::string_view::npos;
     return FindPlaceholder(url, placeholder);
 }
 
@@ -108,8 +106,7 @@ std::size_t SubstitutionPoint(const std::string& url, std::string_view placehold
 void Substitute(std::string& url, std::string_view placeholder, std::string_view value)
 {
     const std::size_t at = SubstitutionPoint(url, placeholder);
-    if (at == std::string_view::npos || url.size() - placeholder.size() + value.size() >= kUrlBuffer)
-        return;
+    if (at == std::string_view::npos || url.size() - placeholder.size() + value.size() >= kUrlBuffer) return;
     url.replace(at, placeholder.size(), value);
 }
 
@@ -117,20 +114,19 @@ void Substitute(std::string& url, std::string_view placeholder, std::string_view
 // placeholder is there.
 void Substitute(std::string& url, std::string_view placeholder, long number)
 {
-    if (SubstitutionPoint(url, placeholder) == std::string_view::npos)
-        return;
+    if (SubstitutionPoint(url, placeholder) == std::string_view::npos) return;
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
     Substitute(url, placeholder, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
-}  // namespace
+} // namespace
 
-std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map)
+std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity,
+                            const MapDefinition& map)
 {
     const std::optional<std::string>& click = view.ClickTemplate();
-    if (!click || click->size() >= kUrlBuffer)
-        return {};
+    if (!click || click->size() >= kUrlBuffer) return {};
     std::string url = *click;
     Substitute(url, "%site_ip%", map.SiteAddress());
     Substitute(url, "%session%", map.SessionName());
@@ -162,13 +158,11 @@ bool MatchElement(MapDefinition& map, const SourceSelection* selection, const El
                   ElementMatch& match)
 {
     match = ElementMatch{};
-    if (selection == nullptr || selection->entries.empty())
-        return false;
+    if (selection == nullptr || selection->entries.empty()) return false;
     bool matched = false;
     for (const ViewEntry& entry : selection->entries) {
         const FeatureView& view = *entry.view;
-        if (view.GetFeatureSet() == nullptr || !FeatureSetMatches(*view.GetFeatureSet(), identity))
-            continue;
+        if (view.GetFeatureSet() == nullptr || !FeatureSetMatches(*view.GetFeatureSet(), identity)) continue;
         DisplayAttributes* rule = view.GetDisplayRule() ? &view.GetDisplayRule()->Attributes() : nullptr;
         switch (entry.role) {
         case ViewRole::Display:
@@ -200,4 +194,4 @@ bool MatchElement(MapDefinition& map, const SourceSelection* selection, const El
     return matched;
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -8,20 +8,33 @@ namespace mdf {
 
 namespace {
 
-bool Fits(std::int32_t key, std::int32_t value) { return key == -1 || key == value; }
+bool Fits(std::int32_t key, std::int32_t value)
+{
+    return key == -1 || key == value;
+}
 
-std::string NumberText(int value) { return value < 0 ? std::string() : std::to_string(value); }
+std::string NumberText(int value)
+{
+    return value < 0 ? std::string() : std::to_string(value);
+}
 
 // FONTMAP and COLORMAP count as not given when absent or empty.
-bool Given(const std::optional<std::string>& reference) { return reference && !reference->empty(); }
+bool Given(const std::optional<std::string>& reference)
+{
+    return reference && !reference->empty();
+}
 
 constexpr int kTextElement = 17;
 
-bool CanBeFilled(int type) { return type == 2 || type == 6 || type == 14 || type == 15; }
+bool CanBeFilled(int type)
+{
+    return type == 2 || type == 6 || type == 14 || type == 15;
+}
 
-}  // namespace
+} // namespace
 
-std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table, const ElementIdentity& identity)
+std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table,
+                                                   const ElementIdentity& identity)
 {
     for (const PaintSpec& paint : table) {
         bool fits = false;
@@ -33,8 +46,7 @@ std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table, 
             fits = (entityKey == -1 || entityKey == identity.attributeEntity) &&
                    Fits(paint.key2, identity.featureMslink) && Fits(paint.key3, identity.attributeMslink);
         }
-        if (!fits)
-            continue;
+        if (!fits) continue;
         DisplayAttributes override;
         override.color = NumberText(paint.color);
         override.style = NumberText(paint.style);
@@ -48,63 +60,47 @@ std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table, 
 
 void ApplyPaintOverride(DisplayAttributes& side, const DisplayAttributes& paintOverride)
 {
-    if (!paintOverride.color.empty())
-        side.color = paintOverride.color;
-    if (!paintOverride.weight.empty())
-        side.weight = paintOverride.weight;
-    if (!paintOverride.style.empty())
-        side.style = paintOverride.style;
-    if (!paintOverride.fillColor.empty())
-        side.fillColor = paintOverride.fillColor;
+    if (!paintOverride.color.empty()) side.color = paintOverride.color;
+    if (!paintOverride.weight.empty()) side.weight = paintOverride.weight;
+    if (!paintOverride.style.empty()) side.style = paintOverride.style;
+    if (!paintOverride.fillColor.empty()) side.fillColor = paintOverride.fillColor;
 }
 
 bool SplitSymbolSide(DisplayAttributes& side, const DisplayAttributes* paintOverride)
 {
-    if (side.fontChar.empty())
-        return false;
+    if (side.fontChar.empty()) return false;
     if (!Given(side.fontMap) || side.font.empty() || side.charSize.empty()) {
         side.fontChar.clear();
         return false;
     }
-    if (paintOverride != nullptr)
-        ApplyPaintOverride(side, *paintOverride);
+    if (paintOverride != nullptr) ApplyPaintOverride(side, *paintOverride);
     return true;
 }
 
-void CompleteFromElement(const CompletionSettings& settings, const ElementFacts& element, DisplayAttributes& side,
-                         bool is3d, std::int32_t overlayFloor)
+void CompleteFromElement(const CompletionSettings& settings, const ElementFacts& element,
+                         DisplayAttributes& side, bool is3d, std::int32_t overlayFloor)
 {
-    if (side.color.empty())
-        side.color = std::to_string(element.color);
-    if (side.weight.empty())
-        side.weight = std::to_string(element.weight);
-    if (side.style.empty())
-        side.style = std::to_string(element.style);
+    if (side.color.empty()) side.color = std::to_string(element.color);
+    if (side.weight.empty()) side.weight = std::to_string(element.weight);
+    if (side.style.empty()) side.style = std::to_string(element.style);
 
     if (CanBeFilled(element.type) && element.hasFillLinkage) {
-        if (element.holeBit)
-            side.fillColor = "255";
-        if (side.fillColor.empty())
-            side.fillColor = std::to_string(element.fillLinkageColor);
+        if (element.holeBit) side.fillColor = "255";
+        if (side.fillColor.empty()) side.fillColor = std::to_string(element.fillLinkageColor);
     }
 
     if (!Given(side.colorMap))
         side.colorMap = !settings.colorTableFile.empty() ? settings.colorTableFile : settings.firstListPath;
 
-    if (side.overlayNumber < overlayFloor)
-        side.overlayNumber = overlayFloor;
+    if (side.overlayNumber < overlayFloor) side.overlayNumber = overlayFloor;
 
     const bool isText = element.type == kTextElement;
     if (Given(side.fontMap)) {
-        if (!side.fontChar.empty() && !side.charSize.empty())
-            return;
-        if (!isText)
-            return;
-        if (side.fontChar.empty() && !element.text.empty())
-            side.fontChar = element.text.substr(0, 1);
+        if (!side.fontChar.empty() && !side.charSize.empty()) return;
+        if (!isText) return;
+        if (side.fontChar.empty() && !element.text.empty()) side.fontChar = element.text.substr(0, 1);
     }
-    if (!isText)
-        return;
+    if (!isText) return;
 
     if (side.charSize.empty()) {
         // Without UORs per master unit (none known yet) the height is taken
@@ -115,9 +111,8 @@ void CompleteFromElement(const CompletionSettings& settings, const ElementFacts&
         std::snprintf(size.data(), size.size() + 1, "%f", height);
         side.charSize = size;
     }
-    if (side.font.empty())
-        side.font = std::to_string(element.fontNumber);
+    if (side.font.empty()) side.font = std::to_string(element.fontNumber);
     side.rotation = is3d ? 0.0f : static_cast<float>(element.rotationAngle * 2.7777778e-06);
 }
 
-}  // namespace mdf
+} // namespace mdf

@@ -33,7 +33,8 @@ const FeatureSpecValue& FeaturesOf(const LoadedMdf& loaded)
     return *set->Features();
 }
 
-ElementIdentity Oxa(std::int32_t mslink, std::int16_t entity = 0, std::int16_t level = 0, std::int16_t type = 0)
+ElementIdentity Oxa(std::int32_t mslink, std::int16_t entity = 0, std::int16_t level = 0,
+                    std::int16_t type = 0)
 {
     ElementIdentity identity;
     identity.kind = kIdentityOxa;
@@ -51,15 +52,12 @@ TEST(FeatureSpec, OxaItemsByPosition)
     struct Case {
         std::string features;
         bool exclude;
-        std::vector<std::int32_t> mslinks;   // per item
+        std::vector<std::int32_t> mslinks; // per item
     };
     const Case cases[] = {
-        {"1234", false, {1234}},
-        {" -1234,1235", true, {1234, 1235}},
-        {"1,,2 ,", false, {1, 2}},
-        {"::12:3", false, {kAnyField}},
-        {"", false, {}},
-        {"5:-1", false, {5}},
+        {"1234", false, {1234}},   {" -1234,1235", true, {1234, 1235}},
+        {"1,,2 ,", false, {1, 2}}, {"::12:3", false, {kAnyField}},
+        {"", false, {}},           {"5:-1", false, {5}},
     };
     for (const Case& c : cases) {
         const auto loaded = LoadFeatures(loader, "type=OXAdirect", c.features);
@@ -118,7 +116,7 @@ TEST(FeatureSpec, FieldsOutOfRangeAreLoggedAndLeftAny)
     };
     for (const Case& c : cases) {
         const auto loaded = LoadFeatures(loader, c.type, c.features);
-        ASSERT_TRUE(loaded.map) << c.features;   // an invalid item does not fail the load
+        ASSERT_TRUE(loaded.map) << c.features; // an invalid item does not fail the load
         EXPECT_EQ(loaded.report, c.report) << c.features;
     }
     const auto loaded = LoadFeatures(loader, "type=OXAdirect", "::99");
@@ -190,5 +188,5 @@ TEST(FeatureSpec, FieldToIntIsAtoi)
     EXPECT_EQ(FieldToInt("-99999999999"), -2147483647 - 1);
 }
 
-}  // namespace
-}  // namespace mdf
+} // namespace
+} // namespace mdf

@@ -23,40 +23,41 @@ D* Get(SectionType& type, const std::string& name)
 TEST(Loader, DetailFourListsFileSectionsAndFieldsInLoadOrder)
 {
     MdfLoader loader;
-    const auto loaded = loader.Load("[THRESHOLD T]\r\nminwidth=10\r\n[FEATUREVIEW V]\r\nfeatureset=FS\r\n", 4);
+    const auto loaded =
+        loader.Load("[THRESHOLD T]\r\nminwidth=10\r\n[FEATUREVIEW V]\r\nfeatureset=FS\r\n", 4);
     ASSERT_TRUE(loaded.map);
     const std::string path = loaded.map->Path();
-    EXPECT_EQ(loaded.report,
-              "TRACE: Initializing MDF file " + path + "\n"
-              "NOTE: Parsing Section THRESHOLD T\n"
-              "NOTE: Loading Field  MINWIDTH\n"
-              "NOTE: Loading Field  MAXWIDTH\n"
-              "NOTE: Parsing Section FEATUREVIEW V\n"
-              "NOTE: Loading Field  CLICK\n"
-              "NOTE: Loading Field  DISPLAYRULE\n"
-              "NOTE: Loading Field  FEATURESET\n");
+    EXPECT_EQ(loaded.report, "TRACE: Initializing MDF file " + path +
+                                 "\n"
+                                 "NOTE: Parsing Section THRESHOLD T\n"
+                                 "NOTE: Loading Field  MINWIDTH\n"
+                                 "NOTE: Loading Field  MAXWIDTH\n"
+                                 "NOTE: Parsing Section FEATUREVIEW V\n"
+                                 "NOTE: Loading Field  CLICK\n"
+                                 "NOTE: Loading Field  DISPLAYRULE\n"
+                                 "NOTE: Loading Field  FEATURESET\n");
 }
 
 TEST(Loader, FieldsOfEachSectionTypeLoadInTheNameMapsOrder)
 {
     struct Case {
         std::string section;
-        std::vector<std::string> lines;   // after the TRACE line
+        std::vector<std::string> lines; // after the TRACE line
     };
     const Case cases[] = {
         {"[DISPLAYSET S]\r\nthreshold=T\r\n",
-         {"NOTE: Parsing Section DISPLAYSET S", "NOTE: Loading Field  HOTSPOT", "NOTE: Loading Field  DISPLAY",
-          "NOTE: Loading Field  THRESHOLD", "NOTE: Loading Field  MARKERS"}},
+         {"NOTE: Parsing Section DISPLAYSET S", "NOTE: Loading Field  HOTSPOT",
+          "NOTE: Loading Field  DISPLAY", "NOTE: Loading Field  THRESHOLD", "NOTE: Loading Field  MARKERS"}},
         // Every field loads, also after a required one failed.
         {"[DISPLAYSET S]\r\n",
-         {"NOTE: Parsing Section DISPLAYSET S", "NOTE: Loading Field  HOTSPOT", "NOTE: Loading Field  DISPLAY",
-          "NOTE: Loading Field  THRESHOLD", "ERROR Required Field Not Set DISPLAYSET S THRESHOLD",
-          "NOTE: Loading Field  MARKERS"}},
+         {"NOTE: Parsing Section DISPLAYSET S", "NOTE: Loading Field  HOTSPOT",
+          "NOTE: Loading Field  DISPLAY", "NOTE: Loading Field  THRESHOLD",
+          "ERROR Required Field Not Set DISPLAYSET S THRESHOLD", "NOTE: Loading Field  MARKERS"}},
         {"[DISPLAYRULE R]\r\n",
-         {"NOTE: Parsing Section DISPLAYRULE R", "NOTE: Loading Field  CHARSIZE", "NOTE: Loading Field  FONTMAP",
-          "NOTE: Loading Field  FILLCOLOR", "NOTE: Loading Field  WEIGHT", "NOTE: Loading Field  STYLE",
-          "NOTE: Loading Field  FONTCHAR", "NOTE: Loading Field  FONT", "NOTE: Loading Field  COLORMAP",
-          "NOTE: Loading Field  COLOR"}},
+         {"NOTE: Parsing Section DISPLAYRULE R", "NOTE: Loading Field  CHARSIZE",
+          "NOTE: Loading Field  FONTMAP", "NOTE: Loading Field  FILLCOLOR", "NOTE: Loading Field  WEIGHT",
+          "NOTE: Loading Field  STYLE", "NOTE: Loading Field  FONTCHAR", "NOTE: Loading Field  FONT",
+          "NOTE: Loading Field  COLORMAP", "NOTE: Loading Field  COLOR"}},
         {"[FEATURESET F]\r\nconnect=D\r\n",
          {"NOTE: Parsing Section FEATURESET F", "NOTE: Loading Field  CONNECT", "NOTE: Loading Field  CLASS",
           "NOTE: Loading Field  FEATURES"}},
@@ -64,7 +65,8 @@ TEST(Loader, FieldsOfEachSectionTypeLoadInTheNameMapsOrder)
         {"[FEATURESET F]\r\n",
          {"NOTE: Parsing Section FEATURESET F", "NOTE: Loading Field  CONNECT",
           "ERROR Required Field Not Set FEATURESET F CONNECT"}},
-        {"[DATASOURCE D]\r\ntype=PDX\r\n", {"NOTE: Parsing Section DATASOURCE D", "NOTE: Loading Field  TYPE"}},
+        {"[DATASOURCE D]\r\ntype=PDX\r\n",
+         {"NOTE: Parsing Section DATASOURCE D", "NOTE: Loading Field  TYPE"}},
         {"[DATASOURCE D]\r\ntype=odbc\r\nfentity=1\r\n",
          {"NOTE: Parsing Section DATASOURCE D", "NOTE: Loading Field  TYPE",
           "ERROR Required Field Not Set DATASOURCE D TYPE"}},
@@ -73,8 +75,7 @@ TEST(Loader, FieldsOfEachSectionTypeLoadInTheNameMapsOrder)
     for (const Case& c : cases) {
         const std::string report = loader.Load(c.section, 4).report;
         std::string expected;
-        for (const std::string& line : c.lines)
-            expected += line + "\n";
+        for (const std::string& line : c.lines) expected += line + "\n";
         EXPECT_EQ(report.substr(report.find('\n') + 1), expected) << c.section;
     }
 }
@@ -82,14 +83,15 @@ TEST(Loader, FieldsOfEachSectionTypeLoadInTheNameMapsOrder)
 TEST(Loader, DetailLevelsFilterLoaderLines)
 {
     MdfLoader loader;
-    const std::string mdf = "[FEATUREVIEW V]\r\nclick=x\r\n";  // FEATURESET missing
+    const std::string mdf = "[FEATUREVIEW V]\r\nclick=x\r\n"; // FEATURESET missing
     const std::string error = "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n";
     EXPECT_EQ(loader.Load(mdf, 0).report, "");
     EXPECT_EQ(loader.Load(mdf, 2).report, error);
     const std::string detailed = "NOTE: Parsing Section FEATUREVIEW V\n"
                                  "NOTE: Loading Field  CLICK\n"
                                  "NOTE: Loading Field  DISPLAYRULE\n"
-                                 "NOTE: Loading Field  FEATURESET\n" + error;
+                                 "NOTE: Loading Field  FEATURESET\n" +
+                                 error;
     for (int level : {4, 5, 9}) {
         const std::string report = loader.Load(mdf, level).report;
         EXPECT_EQ(report.substr(0, 29), "TRACE: Initializing MDF file ") << level;
@@ -100,7 +102,8 @@ TEST(Loader, DetailLevelsFilterLoaderLines)
 TEST(Loader, MapSectionAndAutoscaleOnlyLoadWithNoDefinitions)
 {
     MdfLoader loader;
-    const auto loaded = loader.Load("[PLX_MAPTYPE]\r\nname=m\r\n\r\n[AUTOSCALE A]\r\ntype=PLX_RANGE_MULT\r\n");
+    const auto loaded =
+        loader.Load("[PLX_MAPTYPE]\r\nname=m\r\n\r\n[AUTOSCALE A]\r\ntype=PLX_RANGE_MULT\r\n");
     ASSERT_TRUE(loaded.map);
     EXPECT_NE(loaded.report.find("NOTE: Parsing Section PLX_MAPTYPE\nNOTE: Parsing Section AUTOSCALE A\n"),
               std::string::npos);
@@ -132,14 +135,20 @@ TEST(Loader, RequiredFieldsAndDataSourceTypes)
         std::string message;
     };
     const Case cases[] = {
-        {"[FEATUREVIEW V]\r\nclick=x\r\n", kRequiredNotSet, "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n"},
-        {"[DATASOURCE D]\r\ntype=oxadirect\r\n", kRequiredNotSet, "ERROR Required Field Not Set DATASOURCE D FENTITY\n"},
-        {"[DATASOURCE D]\r\ntype=OXAdirect\r\nfentity=!7\r\n", kRequiredNotSet, "ERROR Required Field Not Set DATASOURCE D FENTITY\n"},
+        {"[FEATUREVIEW V]\r\nclick=x\r\n", kRequiredNotSet,
+         "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n"},
+        {"[DATASOURCE D]\r\ntype=oxadirect\r\n", kRequiredNotSet,
+         "ERROR Required Field Not Set DATASOURCE D FENTITY\n"},
+        {"[DATASOURCE D]\r\ntype=OXAdirect\r\nfentity=!7\r\n", kRequiredNotSet,
+         "ERROR Required Field Not Set DATASOURCE D FENTITY\n"},
         {"[DATASOURCE D]\r\ntype=TLVdirect\r\n", kOk, ""},
         {"[DATASOURCE D]\r\ntype=PDX\r\n", kOk, ""},
-        {"[DATASOURCE D]\r\ntype=xyz\r\nfentity=3\r\n", kRequiredNotSet, "ERROR Required Field Not Set DATASOURCE D TYPE\n"},
-        {"[FEATURESET F]\r\nfeatures=1\r\n", kRequiredNotSet, "ERROR Required Field Not Set FEATURESET F CONNECT\n"},
-        {"[DISPLAYSET S]\r\ndisplay=V\r\n", kRequiredNotSet, "ERROR Required Field Not Set DISPLAYSET S THRESHOLD\n"},
+        {"[DATASOURCE D]\r\ntype=xyz\r\nfentity=3\r\n", kRequiredNotSet,
+         "ERROR Required Field Not Set DATASOURCE D TYPE\n"},
+        {"[FEATURESET F]\r\nfeatures=1\r\n", kRequiredNotSet,
+         "ERROR Required Field Not Set FEATURESET F CONNECT\n"},
+        {"[DISPLAYSET S]\r\ndisplay=V\r\n", kRequiredNotSet,
+         "ERROR Required Field Not Set DISPLAYSET S THRESHOLD\n"},
         {"[DISPLAYRULE]\r\ncolor=3\r\n", kValueAbsent, ""},
         {"[THRESHOLD   ]\r\n", kValueAbsent, ""},
     };
@@ -155,9 +164,9 @@ TEST(Loader, RequiredFieldsAndDataSourceTypes)
 TEST(Loader, DataSourceValues)
 {
     MdfLoader loader;
-    const auto loaded = loader.Load(
-        "[DATASOURCE Parcels]\r\ntype=OXAdirect\r\nfentity=12\r\nseedfile=c:\\seed\\s.dgn\r\n"
-        "[DATASOURCE Roads]\r\ntype=tlvdirect\r\n[DATASOURCE P]\r\ntype=Pdx\r\n");
+    const auto loaded =
+        loader.Load("[DATASOURCE Parcels]\r\ntype=OXAdirect\r\nfentity=12\r\nseedfile=c:\\seed\\s.dgn\r\n"
+                    "[DATASOURCE Roads]\r\ntype=tlvdirect\r\n[DATASOURCE P]\r\ntype=Pdx\r\n");
     ASSERT_TRUE(loaded.map);
     auto& sources = loaded.map->DataSources();
     ASSERT_TRUE(Get<DataSource>(sources, "PARCELS"));
@@ -170,14 +179,16 @@ TEST(Loader, DataSourceValues)
                                  "NOTE: Loading Field  FENTITY\nNOTE: Loading Field  SEEDFILE\n"
                                  "NOTE: Loading Field  DISPLAYRULE\n"),
               std::string::npos);
-    EXPECT_NE(loaded.report.find("Parsing Section DATASOURCE Roads\nNOTE: Loading Field  TYPE\nNOTE: Parsing"),
-              std::string::npos);
+    EXPECT_NE(
+        loaded.report.find("Parsing Section DATASOURCE Roads\nNOTE: Loading Field  TYPE\nNOTE: Parsing"),
+        std::string::npos);
 }
 
 TEST(Loader, DefinitionNamesIgnoreCase)
 {
     MdfLoader loader;
-    const auto loaded = loader.Load("[displayrule Red]\r\ncolor=3\r\n[DISPLAYRULE red]\r\ncolor=4\r\nweight=2\r\n");
+    const auto loaded =
+        loader.Load("[displayrule Red]\r\ncolor=3\r\n[DISPLAYRULE red]\r\ncolor=4\r\nweight=2\r\n");
     ASSERT_TRUE(loaded.map);
     auto& rules = loaded.map->DisplayRules();
     EXPECT_EQ(rules.Definitions().Size(), 1u);
@@ -192,10 +203,10 @@ TEST(Loader, DefinitionNamesIgnoreCase)
 TEST(Loader, ForwardLinksAndPlaceholdersAreOneObject)
 {
     MdfLoader loader;
-    const auto loaded = loader.Load(
-        "[DISPLAYSET S]\r\nthreshold=t\r\ndisplay=V\r\n"
-        "[THRESHOLD T]\r\nminwidth=10\r\nmaxwidth=100\r\n"
-        "[FEATUREVIEW v]\r\nfeatureset=F\r\ndisplayrule=R\r\nclick=http://x/%mslink%\r\n");
+    const auto loaded =
+        loader.Load("[DISPLAYSET S]\r\nthreshold=t\r\ndisplay=V\r\n"
+                    "[THRESHOLD T]\r\nminwidth=10\r\nmaxwidth=100\r\n"
+                    "[FEATUREVIEW v]\r\nfeatureset=F\r\ndisplayrule=R\r\nclick=http://x/%mslink%\r\n");
     ASSERT_TRUE(loaded.map);
     auto* set = Get<DisplaySet>(loaded.map->DisplaySets(), "S");
     auto* threshold = Get<Threshold>(loaded.map->Thresholds(), "T");
@@ -232,7 +243,7 @@ TEST(Loader, ViewSerialNumbersFollowFirstMention)
     EXPECT_EQ(serial("FIRST"), 1);
     EXPECT_EQ(serial("C"), 2);
     EXPECT_EQ(serial("B"), 3);
-    EXPECT_EQ(serial("A "), 4);   // "A " keeps its blank: not the section [FEATUREVIEW A]
+    EXPECT_EQ(serial("A "), 4); // "A " keeps its blank: not the section [FEATUREVIEW A]
     EXPECT_EQ(serial("A"), 5);
     EXPECT_EQ(serial("D"), 6);
     auto* set = Get<DisplaySet>(loaded.map->DisplaySets(), "S");
@@ -264,8 +275,7 @@ TEST(Loader, ViewListNamesKeepInnerAndTrailingBlanks)
         std::vector<std::string> names;
         for (const ViewEntry& entry : set->Entries()) {
             loaded.map->FeatureViews().Definitions().ForEach([&](const std::string& name, Definition* view) {
-                if (view == entry.view)
-                    names.push_back(name);
+                if (view == entry.view) names.push_back(name);
             });
         }
         EXPECT_EQ(names, c.names) << c.display;
@@ -297,14 +307,14 @@ TEST(Loader, ThresholdBounds)
 TEST(Loader, ClassListTakesEveryRunOfDigits)
 {
     MdfLoader loader;
-    const auto loaded = loader.Load(
-        "[DATASOURCE D]\r\ntype=TLVdirect\r\n[FEATURESET F]\r\nconnect=D\r\nclass=3, 12;x7\r\n"
-        "[FEATURESET G]\r\nconnect=D\r\nclass=-4,99999999999\r\n[FEATURESET H]\r\nconnect=D\r\n");
+    const auto loaded =
+        loader.Load("[DATASOURCE D]\r\ntype=TLVdirect\r\n[FEATURESET F]\r\nconnect=D\r\nclass=3, 12;x7\r\n"
+                    "[FEATURESET G]\r\nconnect=D\r\nclass=-4,99999999999\r\n[FEATURESET H]\r\nconnect=D\r\n");
     ASSERT_TRUE(loaded.map);
     auto& sets = loaded.map->FeatureSets();
     EXPECT_EQ(Get<FeatureSet>(sets, "F")->Classes()->Values(), (std::vector<std::int32_t>{3, 12, 7}));
     EXPECT_EQ(Get<FeatureSet>(sets, "G")->Classes()->Values(), (std::vector<std::int32_t>{4, 2147483647}));
-    ASSERT_TRUE(Get<FeatureSet>(sets, "H")->Classes());   // registered even when absent
+    ASSERT_TRUE(Get<FeatureSet>(sets, "H")->Classes()); // registered even when absent
     EXPECT_TRUE(Get<FeatureSet>(sets, "H")->Classes()->Values().empty());
     EXPECT_EQ(Get<FeatureSet>(sets, "F")->ConnectTarget(), loaded.map->DataSources().Find("D"));
 }
@@ -316,21 +326,22 @@ TEST(Loader, MapSectionColoursDescriptionAndSeedFile)
         Rgb expected;
     };
     const Case cases[] = {
-        {"#ff0000", {255, 0, 0}}, {"#00A0fF", {0, 160, 255}}, {"ff0000", {}},
-        {"#f00", {}},             {"#ff00000", {}},           {"#gg0000", {}},
+        {"#ff0000", {255, 0, 0}}, {"#00A0fF", {0, 160, 255}}, {"ff0000", {}}, {"#f00", {}}, {"#ff00000", {}},
+        {"#gg0000", {}},
     };
     MdfLoader loader;
     for (const Case& c : cases) {
-        const auto loaded = loader.Load("[PLX_MAPTYPE]\r\nframecolor=" + c.framecolor + "\r\nbordercolor=#010203\r\n");
+        const auto loaded =
+            loader.Load("[PLX_MAPTYPE]\r\nframecolor=" + c.framecolor + "\r\nbordercolor=#010203\r\n");
         ASSERT_TRUE(loaded.map);
         EXPECT_EQ(loaded.map->FrameColor(), c.expected) << c.framecolor;
         EXPECT_EQ(loaded.map->BorderColor(), (Rgb{1, 2, 3}));
     }
 
-    const auto fromSource = loader.Load(
-        "[PLX_MAPTYPE]\r\ndescription=\"Town map\"\r\n[THRESHOLD T]\r\n"
-        "[DATASOURCE A]\r\ntype=OXAdirect\r\nfentity=1\r\nseedfile=c:\\seed\\s.dgn\r\n"
-        "[DATASOURCE B]\r\ntype=OXAdirect\r\nfentity=1\r\nseedfile=c:\\seed\\other.dgn\r\n");
+    const auto fromSource =
+        loader.Load("[PLX_MAPTYPE]\r\ndescription=\"Town map\"\r\n[THRESHOLD T]\r\n"
+                    "[DATASOURCE A]\r\ntype=OXAdirect\r\nfentity=1\r\nseedfile=c:\\seed\\s.dgn\r\n"
+                    "[DATASOURCE B]\r\ntype=OXAdirect\r\nfentity=1\r\nseedfile=c:\\seed\\other.dgn\r\n");
     ASSERT_TRUE(fromSource.map);
     EXPECT_EQ(fromSource.map->SeedFile(), "c:\\seed\\s.dgn");
     EXPECT_EQ(fromSource.map->Description(), "Town map");
@@ -347,7 +358,8 @@ TEST(Loader, DisplayRuleValuesAndOverlongValues)
     const auto loaded = loader.Load(
         "[DISPLAYRULE R]\r\ncolor=3\r\nweight=2\r\nstyle=1\r\nfont=Arial\r\nfontchar=A\r\ncharsize=2.5%\r\n"
         "fillcolor=12\r\nfontmap=/f/fonts.map\r\ncolormap=\r\n"
-        "[DISPLAYRULE Long]\r\ncolor=12345678901\r\nfontchar=ABCD\r\n", 2);
+        "[DISPLAYRULE Long]\r\ncolor=12345678901\r\nfontchar=ABCD\r\n",
+        2);
     ASSERT_TRUE(loaded.map);
     const DisplayAttributes& r = Get<DisplayRule>(loaded.map->DisplayRules(), "R")->Attributes();
     EXPECT_EQ(r.color, "3");
@@ -358,7 +370,7 @@ TEST(Loader, DisplayRuleValuesAndOverlongValues)
     EXPECT_EQ(r.charSize, "2.5%");
     EXPECT_EQ(r.fillColor, "12");
     EXPECT_EQ(r.fontMap, "/f/fonts.map");
-    EXPECT_EQ(r.colorMap, "");   // given, but empty
+    EXPECT_EQ(r.colorMap, ""); // given, but empty
     const DisplayAttributes& l = Get<DisplayRule>(loaded.map->DisplayRules(), "LONG")->Attributes();
     EXPECT_EQ(l.color, "");
     EXPECT_EQ(l.fontChar, "ABCD");
@@ -372,8 +384,7 @@ TEST(Loader, BadInputGivesAResultAndNothingWorse)
     std::mt19937 random(20261231);
     for (int round = 0; round < 20; ++round) {
         std::string garbage(4096, '\0');
-        for (char& c : garbage)
-            c = static_cast<char>(random());
+        for (char& c : garbage) c = static_cast<char>(random());
         // Sprinkle section headers of known types among the noise.
         garbage.insert(100, "\n[FEATURESET \x01\xff]\nconnect=\x80\nfeatures=-:::,:\xfe,\n");
         garbage.insert(50, "\n[DISPLAYSET \t]\n");
@@ -389,5 +400,5 @@ TEST(Loader, BadInputGivesAResultAndNothingWorse)
     EXPECT_EQ(Get<FeatureView>(loaded.map->FeatureViews(), "V")->ClickTemplate(), big);
 }
 
-}  // namespace
-}  // namespace mdf
+} // namespace
+} // namespace mdf

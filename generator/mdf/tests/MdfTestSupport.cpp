@@ -12,8 +12,7 @@ namespace mdf::test {
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "plenvia-mdf-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
 
@@ -53,16 +52,14 @@ LoadedMdf MdfLoader::Load(const std::string& mdfText, int detailLevel)
 
 std::string LoadedMdf::ReportNow() const
 {
-    if (slot && *slot)
-        std::fflush(*slot);
+    if (slot && *slot) std::fflush(*slot);
     return ReadFileText(reportPath);
 }
 
 LoadedMdf::~LoadedMdf()
 {
     map.reset();
-    if (slot)
-        CloseReport(slot.get());
+    if (slot) CloseReport(slot.get());
 }
 
-}  // namespace mdf::test
+} // namespace mdf::test

@@ -33,7 +33,7 @@ struct LoadedMdf {
     std::string reportPath;
     std::unique_ptr<MapDefinition> map;
     int result = -1;
-    std::string report;   // the report file's text right after the load
+    std::string report; // the report file's text right after the load
 
     // The report's text now (lines written after the load included).
     std::string ReportNow() const;
@@ -52,4 +52,4 @@ private:
     int count_ = 0;
 };
 
-}  // namespace mdf::test
+} // namespace mdf::test

@@ -40,14 +40,14 @@ TEST(PaintSpec, LinesOfBothForms)
         {false, "0,7", false, {}},
         {false, "32768,7", false, {}},
         {false, "12,-7", true, {'M', 12, -1, 7, -1, -1, -1, -1}},
-        {false, "12 13,7", true, {'M', 13, -1, 7, -1, -1, -1, -1}},     // a later number replaces
+        {false, "12 13,7", true, {'M', 13, -1, 7, -1, -1, -1, -1}}, // a later number replaces
         {false, "12,7,1,2,3,4,5", true, {'M', 12, -1, 7, 1, 2, 3, 4}},
-        {false, "12,7,1,2,3,,400", true, {'M', 12, -1, 7, 1, 2, 3, -1}},  // a seventh field is not read
+        {false, "12,7,1,2,3,,400", true, {'M', 12, -1, 7, 1, 2, 3, -1}}, // a seventh field is not read
         {false, "12", false, {}},
         {true, "1,2,3", true, {'F', 1, 2, 3, -1, -1, -1, -1}},
         {true, "1,2", false, {}},
         {true, "1,2,3,4,5,6,7,8", true, {'F', 1, 2, 3, 4, 5, 6, 7}},
-        {true, "1,2,3,4,5,6,,9", true, {'F', 1, 2, 3, 4, 5, 6, -1}},      // nor an eighth
+        {true, "1,2,3,4,5,6,,9", true, {'F', 1, 2, 3, 4, 5, 6, -1}}, // nor an eighth
         {true, "1,2,3,512,8,32,600", true, {'F', 1, 2, 3, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
@@ -57,8 +57,7 @@ TEST(PaintSpec, LinesOfBothForms)
         else
             ReadPlainPaintSpecLine(table, c.line);
         ASSERT_EQ(table.size(), c.added ? 1u : 0u) << c.line;
-        if (c.added)
-            ExpectRecord(table[0], c.record, c.line);
+        if (c.added) ExpectRecord(table[0], c.record, c.line);
     }
     PaintSpecTable table;
     ReadTalvenPaintSpecLine(table, "1,2,3");
@@ -72,8 +71,7 @@ TEST(PaintSpec, FileLinesAreReadInPiecesOf99Characters)
     test::TempDir dir;
     // The third line is 103 characters long: its first 99 are one line,
     // the rest another.
-    const std::string path =
-        dir.Write("paint.txt", "1,2,3\n4,5\n12,7" + std::string(95, ' ') + "13,8\n");
+    const std::string path = dir.Write("paint.txt", "1,2,3\n4,5\n12,7" + std::string(95, ' ') + "13,8\n");
     PaintSpecTable table;
     ASSERT_TRUE(ReadPaintSpecFile(path, PaintSpecForm::Plain, table));
     ASSERT_EQ(table.size(), 4u);
@@ -84,8 +82,8 @@ TEST(PaintSpec, FileLinesAreReadInPiecesOf99Characters)
     EXPECT_EQ(table[3].key1, 13);
     EXPECT_EQ(table[3].key3, 8);
     EXPECT_FALSE(ReadPaintSpecFile(dir.File("none.txt"), PaintSpecForm::Talven, table));
-    EXPECT_FALSE(ReadPaintSpecFile(dir.Path(), PaintSpecForm::Plain, table));   // a folder
+    EXPECT_FALSE(ReadPaintSpecFile(dir.Path(), PaintSpecForm::Plain, table)); // a folder
 }
 
-}  // namespace
-}  // namespace mdf
+} // namespace
+} // namespace mdf

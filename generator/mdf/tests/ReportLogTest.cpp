@@ -20,7 +20,7 @@ TEST(ReportLog, DriverLinesAndLoaderLinesShareOneStream)
     ReportStreamSlot slot = nullptr;
     LoaderLog log(report, &slot, 5);
 
-    log.LogText(LogLevel::Trace, "Initializing MDF file", "a.mdf");   // opens the file
+    log.LogText(LogLevel::Trace, "Initializing MDF file", "a.mdf"); // opens the file
     ASSERT_NE(slot, nullptr);
     std::FILE* opened = slot;
     ReportLine(report, &slot, "Cannot open input file, file skipped", "x.dgn");
@@ -32,14 +32,13 @@ TEST(ReportLog, DriverLinesAndLoaderLinesShareOneStream)
     EXPECT_EQ(slot, opened);
     CloseReport(&slot);
 
-    EXPECT_EQ(ReadFileText(report),
-              "TRACE: Initializing MDF file a.mdf\n"
-              "Cannot open input file, file skipped x.dgn\n"
-              "Could not create output element, Source file:x.dgn, Byte Offset:1536\n"
-              "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n"
-              "NOTE: Loading Field  CLICK\n"
-              "ERROR: No section of type FEATUREVIEW\n"
-              "Unable to open MARKER file  :  /tmp/s.mrk\n");
+    EXPECT_EQ(ReadFileText(report), "TRACE: Initializing MDF file a.mdf\n"
+                                    "Cannot open input file, file skipped x.dgn\n"
+                                    "Could not create output element, Source file:x.dgn, Byte Offset:1536\n"
+                                    "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n"
+                                    "NOTE: Loading Field  CLICK\n"
+                                    "ERROR: No section of type FEATUREVIEW\n"
+                                    "Unable to open MARKER file  :  /tmp/s.mrk\n");
 }
 
 TEST(ReportLog, NoReportFileWritesNothing)
@@ -113,5 +112,5 @@ TEST(ReportLog, LabelsByLevel)
     EXPECT_STREQ(LogLevelLabel(LogLevel::Info), "INFO");
 }
 
-}  // namespace
-}  // namespace mdf
+} // namespace
+} // namespace mdf

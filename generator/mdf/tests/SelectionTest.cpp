@@ -67,12 +67,9 @@ TEST(Selection, ThresholdBoundsAreInclusiveBelowExclusiveAbove)
         bool active;
     };
     const Case cases[] = {
-        {"RANGE", {0, 0}, {10, 5}, true},
-        {"RANGE", {0, 0}, {5, 100}, false},
-        {"RANGE", {-50, 0}, {49.5, 0}, true},
-        {"NONE", {0, 0}, {0, 0}, true},
-        {"FIVE", {0, 0}, {0, 0}, false},
-        {"FIVE", {0, 0}, {0, 5}, true},
+        {"RANGE", {0, 0}, {10, 5}, true},     {"RANGE", {0, 0}, {5, 100}, false},
+        {"RANGE", {-50, 0}, {49.5, 0}, true}, {"NONE", {0, 0}, {0, 0}, true},
+        {"FIVE", {0, 0}, {0, 0}, false},      {"FIVE", {0, 0}, {0, 5}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ThresholdActive(threshold(c.name), c.low, c.high), c.active) << c.name << " " << c.high.x;
@@ -89,7 +86,7 @@ TEST(Selection, SelectForSourceTakesTheEntriesOfItsSource)
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->sourceType, kSourceOxaDirect);
     EXPECT_EQ(selection->fentity, 12);
-    ASSERT_EQ(selection->entries.size(), 3u);   // the placeholder view Ghost is left out
+    ASSERT_EQ(selection->entries.size(), 3u); // the placeholder view Ghost is left out
     EXPECT_EQ(selection->entries[0].view, View(loaded, "ALLLOTVIEW"));
     EXPECT_EQ(selection->entries[1].view, View(loaded, "LOTVIEW"));
     EXPECT_EQ(selection->entries[2].role, ViewRole::Hotspot);
@@ -97,7 +94,7 @@ TEST(Selection, SelectForSourceTakesTheEntriesOfItsSource)
 
     std::string roads = "Roads";
     const auto notInForce = SelectForSource(*loaded.map, roads, {0, 0}, {0, 0});
-    EXPECT_TRUE(notInForce->entries.empty());   // Near not in force
+    EXPECT_TRUE(notInForce->entries.empty()); // Near not in force
     ElementIdentity road;
     road.sourceType = kSourceTalvenDirect;
     road.column3 = 3;
@@ -198,7 +195,7 @@ TEST(Selection, MarkersEntriesKeepTheOverlayOfTheViewThatLastDrewWithTheRule)
     const auto selection = SelectForSource(*loaded.map, name, {0, 0}, {0, 0});
     ASSERT_TRUE(selection);
     ASSERT_EQ(selection->entries.size(), 3u);
-    ASSERT_EQ(selection->entries[0].view, View(loaded, "MARKED"));   // M before S in the name map
+    ASSERT_EQ(selection->entries[0].view, View(loaded, "MARKED")); // M before S in the name map
     ElementIdentity marker;
     marker.kind = kIdentitySessionMarker;
     marker.sourceType = kSourceSessionMarkers;
@@ -213,7 +210,7 @@ TEST(Selection, MarkersEntriesKeepTheOverlayOfTheViewThatLastDrewWithTheRule)
     auto markersOnly = SelectForSource(*loaded.map, again, {0, 0}, {0, 0});
     markersOnly->entries.resize(1);
     ASSERT_TRUE(MatchElement(*loaded.map, markersOnly.get(), marker, match));
-    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "DRAWN")->Serial());   // as Drawn left it
+    EXPECT_EQ(match.draw->overlayNumber, View(loaded, "DRAWN")->Serial()); // as Drawn left it
     EXPECT_NE(View(loaded, "MARKED")->Serial(), View(loaded, "DRAWN")->Serial());
 }
 
@@ -254,15 +251,15 @@ TEST(Selection, HotspotUrlLimits)
         {"%MSLINK%-%Entity%-%mslink%", "42-7-%mslink%"},
         {"%SITE_IP%/%Session%/%sOuRcE%/%entity", site + "/sess/PARCELS/%entity"},
         {"%%mslink%%", "%42%"},
-        {"%session%/%site_ip%", "sess/" + site},   // order of the template does not matter
+        {"%session%/%site_ip%", "sess/" + site}, // order of the template does not matter
         {std::string(499, 'a'), std::string(499, 'a')},
         {std::string(500, 'a'), ""},
         {pad470 + "%mslink%", pad470 + "42"},
-        {pad470 + "%site_ip%", pad470 + "%site_ip%"},   // the site address would reach 500
-        {std::string(459, 'p') + "%site_ip%", std::string(459, 'p') + site},            // 499 exactly
-        {std::string(460, 'p') + "%site_ip%", std::string(460, 'p') + "%site_ip%"},     // 500
+        {pad470 + "%site_ip%", pad470 + "%site_ip%"}, // the site address would reach 500
+        {std::string(459, 'p') + "%site_ip%", std::string(459, 'p') + site},        // 499 exactly
+        {std::string(460, 'p') + "%site_ip%", std::string(460, 'p') + "%site_ip%"}, // 500
         {"%nothing%", "%nothing%"},
-        {"%sid%%gid%%ufid%%fnum%%marker%%id%", "%sid%%gid%%ufid%%fnum%%marker%%id%"},   // not for OXA sources
+        {"%sid%%gid%%ufid%%fnum%%marker%%id%", "%sid%%gid%%ufid%%fnum%%marker%%id%"}, // not for OXA sources
     };
     MdfLoader loader;
     for (const Case& c : cases) {
@@ -281,11 +278,13 @@ TEST(Selection, HotspotUrlPlaceholdersOfEachSourceType)
         std::int16_t sourceType;
         std::string url;
     };
-    const std::string click = "%site_ip%|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%|%session%";
+    const std::string click =
+        "%site_ip%|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%|%session%";
     const Case cases[] = {
         {kSourceOxaDirect, "x/SESS|ROADS|-3|0|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%"},
         {kSourceTalvenDirect, "x/SESS|ROADS|%entity%|%mslink%|-1|5|70000|-2|%marker%|%id%"},
-        {kSourceSessionMarkers, "x/SESS|PLX_SESSION_MARKERS|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|fire|F-1"},
+        {kSourceSessionMarkers,
+         "x/SESS|PLX_SESSION_MARKERS|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|fire|F-1"},
         {kSourcePdx, "x/SESS|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%"},
         {kSourceUnknown, "x/SESS|%source%|%entity%|%mslink%|%sid%|%gid%|%ufid%|%fnum%|%marker%|%id%"},
     };
@@ -304,9 +303,10 @@ TEST(Selection, HotspotUrlPlaceholdersOfEachSourceType)
     identity.markerId = "F-1";
     for (const Case& c : cases) {
         identity.sourceType = c.sourceType;
-        EXPECT_EQ(BuildHotspotURL(*View(loaded, "V"), identity, *loaded.map), c.url + "|%session%") << c.sourceType;
+        EXPECT_EQ(BuildHotspotURL(*View(loaded, "V"), identity, *loaded.map), c.url + "|%session%")
+            << c.sourceType;
     }
 }
 
-}  // namespace
-}  // namespace mdf
+} // namespace
+} // namespace mdf

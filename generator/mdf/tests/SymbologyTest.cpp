@@ -21,7 +21,7 @@ TEST(Symbology, FirstFittingPaintSpecificationWins)
     ReadPlainPaintSpecLine(table, "12,7,30,2,5,40");
     ReadPlainPaintSpecLine(table, "12,7,1");
     ReadTalvenPaintSpecLine(table, "1,2,3");
-    PaintSpec byFeature;   // kind 'M' with keys -1, 1234, -1
+    PaintSpec byFeature; // kind 'M' with keys -1, 1234, -1
     byFeature.key1 = -1;
     byFeature.key2 = 1234;
     byFeature.key3 = -1;
@@ -50,7 +50,7 @@ TEST(Symbology, FirstFittingPaintSpecificationWins)
     talven.column5 = 2;
     talven.linkageNumber = 3;
     override = FindPaintOverride(table, talven);
-    ASSERT_TRUE(override);   // fits, and changes nothing
+    ASSERT_TRUE(override); // fits, and changes nothing
     EXPECT_EQ(override->color, "");
     EXPECT_EQ(override->fillColor, "");
     talven.linkageNumber = 4;
@@ -70,12 +70,9 @@ TEST(Symbology, SymbolSides)
         std::string fontCharAfter;
     };
     const Case cases[] = {
-        {"", "/f.map", "Arial", "2", false, ""},
-        {"A", std::nullopt, "Arial", "2", false, ""},
-        {"A", "/f.map", "", "2", false, ""},
-        {"A", "/f.map", "Arial", "", false, ""},
-        {"A", "", "Arial", "2", false, ""},
-        {"A", "/f.map", "Arial", "2.5%", true, "A"},
+        {"", "/f.map", "Arial", "2", false, ""}, {"A", std::nullopt, "Arial", "2", false, ""},
+        {"A", "/f.map", "", "2", false, ""},     {"A", "/f.map", "Arial", "", false, ""},
+        {"A", "", "Arial", "2", false, ""},      {"A", "/f.map", "Arial", "2.5%", true, "A"},
     };
     for (const Case& c : cases) {
         DisplayAttributes side;
@@ -111,7 +108,8 @@ TEST(Symbology, CompleteFromElement)
     EXPECT_EQ(colorOnly.fillColor, "");
 
     DisplayAttributes marker;
-    CompleteFromElement({"/colors.dgn", "/dgn/first.dgn", 1000}, line, marker, false, kSessionMarkerOverlayFloor);
+    CompleteFromElement({"/colors.dgn", "/dgn/first.dgn", 1000}, line, marker, false,
+                        kSessionMarkerOverlayFloor);
     EXPECT_EQ(marker.color, "5");
     EXPECT_EQ(marker.colorMap, "/colors.dgn");
     EXPECT_EQ(marker.overlayNumber, kSessionMarkerOverlayFloor);
@@ -149,7 +147,7 @@ TEST(Symbology, CompleteFromElement)
     DisplayAttributes symbol;
     symbol.fontMap = "/f.map";
     CompleteFromElement(settings, text, symbol, false, 0);
-    EXPECT_EQ(symbol.fontChar, "M");   // the text's first character
+    EXPECT_EQ(symbol.fontChar, "M"); // the text's first character
     EXPECT_EQ(symbol.charSize, "0.006000");
 
     DisplayAttributes complete;
@@ -157,15 +155,15 @@ TEST(Symbology, CompleteFromElement)
     complete.fontChar = "x";
     complete.charSize = "2";
     CompleteFromElement(settings, text, complete, false, 0);
-    EXPECT_EQ(complete.font, "");      // stops before the text step
+    EXPECT_EQ(complete.font, ""); // stops before the text step
 }
 
 TEST(Symbology, SummaryFromHeader)
 {
     std::uint8_t header[36] = {};
-    header[0] = 0xC0 | 12;   // level 12 (the upper bits are flags)
-    header[1] = 0x80 | 3;    // type 3
-    header[32] = 0xF1;       // class 1
+    header[0] = 0xC0 | 12; // level 12 (the upper bits are flags)
+    header[1] = 0x80 | 3;  // type 3
+    header[32] = 0xF1;     // class 1
     header[34] = (7 << 3) | 2;
     header[35] = 200;
     const ElementSummary s = SummaryFromHeader(header, sizeof header);
@@ -178,5 +176,5 @@ TEST(Symbology, SummaryFromHeader)
     EXPECT_EQ(SummaryFromHeader(header, 4).color, 0);
 }
 
-}  // namespace
-}  // namespace mdf
+} // namespace
+} // namespace mdf

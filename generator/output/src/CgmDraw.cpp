@@ -14,170 +14,181 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 // Points in VDC: a fixed buffer for up to 200, a temporary array beyond.
 class VdcPoints {
- public:
-  bool Reserve(int count) {
-    count_ = count;
-    if (count <= kFixedPoints) {
-      points_ = fixed_;
-      return true;
+public:
+    bool Reserve(int count)
+    {
+        count_ = count;
+        if (count <= kFixedPoints) {
+            points_ = fixed_;
+            return true;
+        }
+        heap_.reset(new (std::nothrow) RtgPoint[count]);
+        points_ = heap_.get();
+        return points_ != nullptr;
     }
-    heap_.reset(new (std::nothrow) RtgPoint[count]);
-    points_ = heap_.get();
-    return points_ != nullptr;
-  }
-  RtgPoint& operator[](int i) { return points_[i]; }
-  RtgPointList List() const { return {count_, points_}; }
+    RtgPoint& operator[](int i) { return points_[i]; }
+    RtgPointList List() const { return {count_, points_}; }
 
- private:
-  RtgPoint fixed_[kFixedPoints];
-  std::unique_ptr<RtgPoint[]> heap_;
-  RtgPoint* points_ = fixed_;
-  int count_ = 0;
+private:
+    RtgPoint fixed_[kFixedPoints];
+    std::unique_ptr<RtgPoint[]> heap_;
+    RtgPoint* points_ = fixed_;
+    int count_ = 0;
 };
 
-RtgPoint Vdc(const MapContext* c, const Point2& p) { return RtgIntPoint(VdcX(c, p.x), VdcY(c, p.y)); }
-
-int OutPoints(MapContext* context, const EntryGeometry* g, bool polygon) {
-  VdcPoints points;
-  if (!points.Reserve(g->count)) {
-    SetMessage(context, polygon ? "_CGMOutPolygon, insufficient memory"
-                                : "_CGMOutLine, insufficient memory");
-    return PLX_ERR_NO_MEMORY;
-  }
-  for (int i = 0; i < g->count; ++i) points[i] = Vdc(context, g->points[i]);
-  if (polygon)
-    CGM_CALL(context, RTG_Polygon(points.List()), "RTG_Polygon");
-  else
-    CGM_CALL(context, RTG_Line(points.List()), "RTG_Line");
-  return 0;
+RtgPoint Vdc(const MapContext* c, const Point2& p)
+{
+    return RtgIntPoint(VdcX(c, p.x), VdcY(c, p.y));
 }
 
-int CGMOutLine(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  if (int rc = SetLineAttributes(context, s.lineType, WidthOfWeight(context, s.weight), s.colour))
-    return rc;
-  return OutPoints(context, g, false);
+int OutPoints(MapContext* context, const EntryGeometry* g, bool polygon)
+{
+    VdcPoints points;
+    if (!points.Reserve(g->count)) {
+        SetMessage(context,
+                   polygon ? "_CGMOutPolygon, insufficient memory" : "_CGMOutLine, insufficient memory");
+        return PLX_ERR_NO_MEMORY;
+    }
+    for (int i = 0; i < g->count; ++i) points[i] = Vdc(context, g->points[i]);
+    if (polygon)
+        CGM_CALL(context, RTG_Polygon(points.List()), "RTG_Polygon");
+    else
+        CGM_CALL(context, RTG_Line(points.List()), "RTG_Line");
+    return 0;
+}
+
+int CGMOutLine(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
+{
+    if (int rc = SetLineAttributes(context, s.lineType, WidthOfWeight(context, s.weight), s.colour))
+        return rc;
+    return OutPoints(context, g, false);
 }
 
 // Polygons and ellipses share the interior and edge attributes.
-int SetAreaAttributes(MapContext* context, const EntrySymbology& s) {
-  return SetFillAttributes(context, s.filled != 0, s.fillColour, s.lineType,
-                           WidthOfWeight(context, s.weight), s.colour);
+int SetAreaAttributes(MapContext* context, const EntrySymbology& s)
+{
+    return SetFillAttributes(context, s.filled != 0, s.fillColour, s.lineType,
+                             WidthOfWeight(context, s.weight), s.colour);
 }
 
-int CGMOutPolygon(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  if (int rc = SetAreaAttributes(context, s)) return rc;
-  return OutPoints(context, g, true);
+int CGMOutPolygon(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
+{
+    if (int rc = SetAreaAttributes(context, s)) return rc;
+    return OutPoints(context, g, true);
 }
 
-int CGMOutEllipse(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  if (int rc = SetAreaAttributes(context, s)) return rc;
-  CGM_CALL(context,
-           RTG_Ellipse(Vdc(context, g->origin), Vdc(context, g->firstEnd),
-                       Vdc(context, g->secondEnd)),
-           "RTG_Ellipse");
-  return 0;
+int CGMOutEllipse(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
+{
+    if (int rc = SetAreaAttributes(context, s)) return rc;
+    CGM_CALL(context,
+             RTG_Ellipse(Vdc(context, g->origin), Vdc(context, g->firstEnd), Vdc(context, g->secondEnd)),
+             "RTG_Ellipse");
+    return 0;
 }
 
-int CGMOutText(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  if (int rc = SetTextColour(context, s.colour)) return rc;
-  const std::int32_t height = ToVdc(s.size / context->scale);
-  if (height == 0) return 0;
-  const double a = s.angle * kDegrees;
-  RtgTextAlignment align;
-  align.horizontal = RTG_HALIGN_LEFT;
-  align.vertical = RTG_VALIGN_BOTTOM;
-  const RtgPoint up = RtgIntPoint(static_cast<std::int32_t>(-100 * std::sin(a)),
-                                  static_cast<std::int32_t>(100 * std::cos(a)));
-  const RtgPoint base = RtgIntPoint(static_cast<std::int32_t>(100 * std::cos(a)),
-                                    static_cast<std::int32_t>(100 * std::sin(a)));
-  RtgText text;
-  text.origin = Vdc(context, g->origin);
-  text.final = RTG_FINAL;
-  text.text = g->text;
-  // The text writer reports no failure of its own: the result alone ends the
-  // composition, and the message buffer keeps what it held.
-  if (RTG_CharHeight(RtgInt(height)) != 0 || RTG_TextAlign(align) != 0 ||
-      RTG_TextPath(RTG_PATH_RIGHT) != 0 || RTG_CharOrient(up, base) != 0 || RTG_Text(text) != 0)
-    return 1;
-  return 0;
+int CGMOutText(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
+{
+    if (int rc = SetTextColour(context, s.colour)) return rc;
+    const std::int32_t height = ToVdc(s.size / context->scale);
+    if (height == 0) return 0;
+    const double a = s.angle * kDegrees;
+    RtgTextAlignment align;
+    align.horizontal = RTG_HALIGN_LEFT;
+    align.vertical = RTG_VALIGN_BOTTOM;
+    const RtgPoint up = RtgIntPoint(static_cast<std::int32_t>(-100 * std::sin(a)),
+                                    static_cast<std::int32_t>(100 * std::cos(a)));
+    const RtgPoint base = RtgIntPoint(static_cast<std::int32_t>(100 * std::cos(a)),
+                                      static_cast<std::int32_t>(100 * std::sin(a)));
+    RtgText text;
+    text.origin = Vdc(context, g->origin);
+    text.final = RTG_FINAL;
+    text.text = g->text;
+    // The text writer reports no failure of its own: the result alone ends the
+    // composition, and the message buffer keeps what it held.
+    if (RTG_CharHeight(RtgInt(height)) != 0 || RTG_TextAlign(align) != 0 ||
+        RTG_TextPath(RTG_PATH_RIGHT) != 0 || RTG_CharOrient(up, base) != 0 || RTG_Text(text) != 0)
+        return 1;
+    return 0;
 }
 
-int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  if (int rc = SetTextColour(context, s.colour)) return rc;
-  if (!s.font) {
-    SetMessage(context, "No Resource Id Specified");
-    return 1;
-  }
-  const resources::Glyph* glyph = resources::GetGlyph(s.font, s.glyphCode);
-  // A glyph the font cannot supply ends the composition; the font layer
-  // keeps its own text, the message buffer is left as it is.
-  if (!glyph) return 1;
-  // A font without height gives no scale for its glyphs; nothing to draw.
-  if (glyph->height == 0) return 0;
-  const double H = glyph->height;
-  const double k = s.size / (H * context->scale);
-  const double a = s.angle * kDegrees;
-  double ax = g->origin.x, ay = g->origin.y;
-  if (!g->byOrigin) {
-    ax -= s.size * (glyph->xmin + glyph->xmax) / (2 * H);
-    ay -= s.size * (glyph->ymin + glyph->ymax) / (2 * H);
-  }
-  const double x0 = (ax - context->centreX) / context->scale;
-  const double y0 = (ay - context->centreY) / context->scale;
-  const double kc = k * std::cos(a), ks = k * std::sin(a);
-
-  std::uint8_t own[3];
-  std::memcpy(own, context->attributes.textColour, 3);
-  for (const resources::GlyphStroke& stroke : glyph->strokes) {
-    if (stroke.kind != resources::kStrokeOpenLine && stroke.kind != resources::kStrokeFilledPolygon)
-      continue;
-    if (stroke.points.empty()) continue;  // nothing to draw, and no element without points
-    std::uint8_t colour[3];
-    if (stroke.colour == 0) {
-      std::memcpy(colour, own, 3);
-    } else if (s.colourTable) {
-      std::memcpy(colour, s.colourTable->entries[stroke.colour - 1], 3);
-    } else {
-      std::uint8_t entries[256][3];
-      resources::LoadDefaultColorTable(entries);
-      std::memcpy(colour, entries[stroke.colour - 1], 3);
+int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
+{
+    if (int rc = SetTextColour(context, s.colour)) return rc;
+    if (!s.font) {
+        SetMessage(context, "No Resource Id Specified");
+        return 1;
     }
-    const int count = static_cast<int>(stroke.points.size());
-    VdcPoints points;
-    if (!points.Reserve(count)) {
-      SetMessage(context, "_CGMOutSymbol, insufficient memory");
-      return PLX_ERR_NO_MEMORY;
+    const resources::Glyph* glyph = resources::GetGlyph(s.font, s.glyphCode);
+    // A glyph the font cannot supply ends the composition; the font layer
+    // keeps its own text, the message buffer is left as it is.
+    if (!glyph) return 1;
+    // A font without height gives no scale for its glyphs; nothing to draw.
+    if (glyph->height == 0) return 0;
+    const double H = glyph->height;
+    const double k = s.size / (H * context->scale);
+    const double a = s.angle * kDegrees;
+    double ax = g->origin.x, ay = g->origin.y;
+    if (!g->byOrigin) {
+        ax -= s.size * (glyph->xmin + glyph->xmax) / (2 * H);
+        ay -= s.size * (glyph->ymin + glyph->ymax) / (2 * H);
     }
-    for (int i = 0; i < count; ++i) {
-      const double gx = stroke.points[i].x, gy = stroke.points[i].y;
-      points[i] = RtgIntPoint(ToVdc(x0 + kc * gx - ks * gy), ToVdc(y0 + ks * gx + kc * gy));
+    const double x0 = (ax - context->centreX) / context->scale;
+    const double y0 = (ay - context->centreY) / context->scale;
+    const double kc = k * std::cos(a), ks = k * std::sin(a);
+
+    std::uint8_t own[3];
+    std::memcpy(own, context->attributes.textColour, 3);
+    for (const resources::GlyphStroke& stroke : glyph->strokes) {
+        if (stroke.kind != resources::kStrokeOpenLine && stroke.kind != resources::kStrokeFilledPolygon)
+            continue;
+        if (stroke.points.empty()) continue; // nothing to draw, and no element without points
+        std::uint8_t colour[3];
+        if (stroke.colour == 0) {
+            std::memcpy(colour, own, 3);
+        } else if (s.colourTable) {
+            std::memcpy(colour, s.colourTable->entries[stroke.colour - 1], 3);
+        } else {
+            std::uint8_t entries[256][3];
+            resources::LoadDefaultColorTable(entries);
+            std::memcpy(colour, entries[stroke.colour - 1], 3);
+        }
+        const int count = static_cast<int>(stroke.points.size());
+        VdcPoints points;
+        if (!points.Reserve(count)) {
+            SetMessage(context, "_CGMOutSymbol, insufficient memory");
+            return PLX_ERR_NO_MEMORY;
+        }
+        for (int i = 0; i < count; ++i) {
+            const double gx = stroke.points[i].x, gy = stroke.points[i].y;
+            points[i] = RtgIntPoint(ToVdc(x0 + kc * gx - ks * gy), ToVdc(y0 + ks * gx + kc * gy));
+        }
+        if (stroke.kind == resources::kStrokeOpenLine) {
+            if (int rc = SetLineAttributes(context, 1, 0, colour)) return rc;
+            CGM_CALL(context, RTG_Line(points.List()), "RTG_Line");
+        } else {
+            if (int rc = SetFillAttributes(context, true, colour, 1, 0, colour)) return rc;
+            CGM_CALL(context, RTG_Polygon(points.List()), "RTG_Polygon");
+        }
     }
-    if (stroke.kind == resources::kStrokeOpenLine) {
-      if (int rc = SetLineAttributes(context, 1, 0, colour)) return rc;
-      CGM_CALL(context, RTG_Line(points.List()), "RTG_Line");
-    } else {
-      if (int rc = SetFillAttributes(context, true, colour, 1, 0, colour)) return rc;
-      CGM_CALL(context, RTG_Polygon(points.List()), "RTG_Polygon");
-    }
-  }
-  return 0;
+    return 0;
 }
 
-}  // namespace
+} // namespace
 
-int CGMOutEntry(MapContext* context, const EntryGeometry* g, const EntrySymbology& s) {
-  switch (g->kind) {
+int CGMOutEntry(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
+{
+    switch (g->kind) {
     case kGeometryPolyline:
-      return CGMOutLine(context, g, s);
+        return CGMOutLine(context, g, s);
     case kGeometryPolygon:
-      return CGMOutPolygon(context, g, s);
+        return CGMOutPolygon(context, g, s);
     case kGeometryEllipse:
-      return CGMOutEllipse(context, g, s);
+        return CGMOutEllipse(context, g, s);
     case kGeometryText:
-      return CGMOutText(context, g, s);
+        return CGMOutText(context, g, s);
     case kGeometrySymbol:
-      return CGMOutSymbol(context, g, s);
+        return CGMOutSymbol(context, g, s);
     default:
-      return 0;
-  }
+        return 0;
+    }
 }

@@ -12,22 +12,29 @@ int CgmCallFailed(MapContext* context, const char* call);
 
 // Runs one library call; on failure sets its message and returns from the
 // calling function with 1.
-#define CGM_CALL(context, call, name)                  \
-  do {                                                 \
-    if ((call) != 0) return CgmCallFailed(context, name); \
-  } while (0)
+#define CGM_CALL(context, call, name)                                                                        \
+    do {                                                                                                     \
+        if ((call) != 0) return CgmCallFailed(context, name);                                                \
+    } while (0)
 
 // Design-file coordinate to VDC, truncated toward zero. The extent keeps
 // every drawn entry inside -32000..32000; a hotspot inserted before the first
 // display entry can lie outside it (the extent restarted after it), and is
 // held to the 16-bit VDC range instead of wrapping around.
-inline std::int32_t ToVdc(double v) {
-  if (!(v > -32767.0)) return -32767;  // also NaN
-  if (v > 32767.0) return 32767;
-  return static_cast<std::int32_t>(v);
+inline std::int32_t ToVdc(double v)
+{
+    if (!(v > -32767.0)) return -32767; // also NaN
+    if (v > 32767.0) return 32767;
+    return static_cast<std::int32_t>(v);
 }
-inline std::int32_t VdcX(const MapContext* c, double x) { return ToVdc((x - c->centreX) / c->scale); }
-inline std::int32_t VdcY(const MapContext* c, double y) { return ToVdc((y - c->centreY) / c->scale); }
+inline std::int32_t VdcX(const MapContext* c, double x)
+{
+    return ToVdc((x - c->centreX) / c->scale);
+}
+inline std::int32_t VdcY(const MapContext* c, double y)
+{
+    return ToVdc((y - c->centreY) / c->scale);
+}
 
 RtgColor DirectColor(const std::uint8_t rgb[3]);
 
@@ -40,8 +47,8 @@ int ResetAttributes(MapContext* context);
 // Attribute elements, each written only when it differs from the
 // AttributeState (which is then updated).
 int SetLineAttributes(MapContext* context, int lineType, long width, const std::uint8_t rgb[3]);
-int SetFillAttributes(MapContext* context, bool filled, const std::uint8_t fill[3], int edgeType,
-                      long width, const std::uint8_t edge[3]);
+int SetFillAttributes(MapContext* context, bool filled, const std::uint8_t fill[3], int edgeType, long width,
+                      const std::uint8_t edge[3]);
 int SetTextColour(MapContext* context, const std::uint8_t rgb[3]);
 
 // Draws one entry's geometry with the given symbology (CGMOutLine,

@@ -10,289 +10,297 @@
 
 namespace {
 
-bool Binary(const MapContext* c) { return c->encoding == PLX_ENCODING_BINARY; }
+bool Binary(const MapContext* c)
+{
+    return c->encoding == PLX_ENCODING_BINARY;
+}
 
-int WriteDescriptor(MapContext* context) {
-  const bool bin = Binary(context);
-  CGM_CALL(context, RTG_BeginMF(context->outputFile), "RTG_BeginMF");
-  CGM_CALL(context, RTG_MFVersion(4), "RTG_MFVersion");
-  CGM_CALL(context, RTG_MFDescription("Data Created by Plenvia Web Map"), "RTG_MFDescription");
-  static const std::int32_t kElements[] = {
-      RTG_EL_DRAWINGSET,    RTG_EL_BEGMFDEFAULTS, RTG_EL_ENDMFDEFAULTS,  RTG_EL_COLRINDEXPREC,
-      RTG_EL_MAXCOLRINDEX,  RTG_EL_INTEGERPREC,   RTG_EL_REALPREC,       RTG_EL_INDEXPREC,
-      RTG_EL_COLRPREC,      RTG_EL_COLRVALUEEXT,  RTG_EL_FONTLIST,       RTG_EL_CHARSETLIST,
-      RTG_EL_CHARCODING,    RTG_EL_SCALEMODE,     RTG_EL_COLRMODE,       RTG_EL_LINEWIDTHMODE,
-      RTG_EL_MARKERSIZEMODE, RTG_EL_EDGEWIDTHMODE, RTG_EL_VDCINTEGERPREC};
-  RtgElementList elements;
-  elements.count = static_cast<std::int32_t>(std::size(kElements));
-  elements.rows = kElements;
-  CGM_CALL(context, RTG_MFElementList(elements), "RTG_MFElementList");
-  CGM_CALL(context, RTG_VdcType(RTG_VDC_INTEGER), "RTG_VdcType");
-  CGM_CALL(context,
-           bin ? RTG_IntegerPrec(RTG_EL_INTEGERPREC, 16, 0)
-               : RTG_IntegerPrec(RTG_EL_INTEGERPREC, -32767, 32767),
-           "RTG_IntegerPrec");
-  CGM_CALL(context,
-           bin ? RTG_RealPrec(RTG_EL_REALPREC, 1, 16, 16)
-               : RTG_RealPrec(RTG_EL_REALPREC, -32767.0, 32767.0, 5),
-           "RTG_RealPrec");
-  CGM_CALL(context, bin ? RTG_IndexPrec(16, 0) : RTG_IndexPrec(0, 255), "RTG_IndexPrec");
-  CGM_CALL(context, RTG_ColorPrec(bin ? 8 : 255), "RTG_ColorPrec");
-  CGM_CALL(context, RTG_ColorIndexPrec(bin ? 8 : 255), "RTG_ColorIndexPrec");
-  CGM_CALL(context, RTG_MaxColorIndex(255), "RTG_MaxColorIndex");
-  CGM_CALL(context, RTG_BeginMFDefaults(), "RTG_BeginMFDefaults");
-  CGM_CALL(context,
-           bin ? RTG_IntegerPrec(RTG_EL_VDCINTEGERPREC, 16, 0)
-               : RTG_IntegerPrec(RTG_EL_VDCINTEGERPREC, -32767, 32767),
-           "RTG_IntegerPrec");
-  CGM_CALL(context, RTG_VdcExtent(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)),
-           "RTG_VdcExtent");
-  CGM_CALL(context, RTG_EndMFDefaults(), "RTG_EndMFDefaults");
-  static const char* const kFonts[] = {"novagraf/LEROY_NF", "novagraf/LEROY_NF/monospaced",
-                                       "novagraf/JOE_BLOW", "novagraf/JOE_BLOW/monospaced"};
-  RtgFontList fonts;
-  fonts.count = 4;
-  fonts.names = kFonts;
-  CGM_CALL(context, RTG_FontList(fonts), "RTG_FontList");
-  const std::int32_t lowest[3] = {0, 0, 0}, highest[3] = {255, 255, 255};
-  CGM_CALL(context, RTG_ColorExtent(lowest, highest), "RTG_ColorExtent");
-  return 0;
+int WriteDescriptor(MapContext* context)
+{
+    const bool bin = Binary(context);
+    CGM_CALL(context, RTG_BeginMF(context->outputFile), "RTG_BeginMF");
+    CGM_CALL(context, RTG_MFVersion(4), "RTG_MFVersion");
+    CGM_CALL(context, RTG_MFDescription("Data Created by Plenvia Web Map"), "RTG_MFDescription");
+    static const std::int32_t kElements[] = {
+        RTG_EL_DRAWINGSET,     RTG_EL_BEGMFDEFAULTS, RTG_EL_ENDMFDEFAULTS, RTG_EL_COLRINDEXPREC,
+        RTG_EL_MAXCOLRINDEX,   RTG_EL_INTEGERPREC,   RTG_EL_REALPREC,      RTG_EL_INDEXPREC,
+        RTG_EL_COLRPREC,       RTG_EL_COLRVALUEEXT,  RTG_EL_FONTLIST,      RTG_EL_CHARSETLIST,
+        RTG_EL_CHARCODING,     RTG_EL_SCALEMODE,     RTG_EL_COLRMODE,      RTG_EL_LINEWIDTHMODE,
+        RTG_EL_MARKERSIZEMODE, RTG_EL_EDGEWIDTHMODE, RTG_EL_VDCINTEGERPREC};
+    RtgElementList elements;
+    elements.count = static_cast<std::int32_t>(std::size(kElements));
+    elements.rows = kElements;
+    CGM_CALL(context, RTG_MFElementList(elements), "RTG_MFElementList");
+    CGM_CALL(context, RTG_VdcType(RTG_VDC_INTEGER), "RTG_VdcType");
+    CGM_CALL(context,
+             bin ? RTG_IntegerPrec(RTG_EL_INTEGERPREC, 16, 0)
+                 : RTG_IntegerPrec(RTG_EL_INTEGERPREC, -32767, 32767),
+             "RTG_IntegerPrec");
+    CGM_CALL(context,
+             bin ? RTG_RealPrec(RTG_EL_REALPREC, 1, 16, 16)
+                 : RTG_RealPrec(RTG_EL_REALPREC, -32767.0, 32767.0, 5),
+             "RTG_RealPrec");
+    CGM_CALL(context, bin ? RTG_IndexPrec(16, 0) : RTG_IndexPrec(0, 255), "RTG_IndexPrec");
+    CGM_CALL(context, RTG_ColorPrec(bin ? 8 : 255), "RTG_ColorPrec");
+    CGM_CALL(context, RTG_ColorIndexPrec(bin ? 8 : 255), "RTG_ColorIndexPrec");
+    CGM_CALL(context, RTG_MaxColorIndex(255), "RTG_MaxColorIndex");
+    CGM_CALL(context, RTG_BeginMFDefaults(), "RTG_BeginMFDefaults");
+    CGM_CALL(context,
+             bin ? RTG_IntegerPrec(RTG_EL_VDCINTEGERPREC, 16, 0)
+                 : RTG_IntegerPrec(RTG_EL_VDCINTEGERPREC, -32767, 32767),
+             "RTG_IntegerPrec");
+    CGM_CALL(context, RTG_VdcExtent(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)), "RTG_VdcExtent");
+    CGM_CALL(context, RTG_EndMFDefaults(), "RTG_EndMFDefaults");
+    static const char* const kFonts[] = {"novagraf/LEROY_NF", "novagraf/LEROY_NF/monospaced",
+                                         "novagraf/JOE_BLOW", "novagraf/JOE_BLOW/monospaced"};
+    RtgFontList fonts;
+    fonts.count = 4;
+    fonts.names = kFonts;
+    CGM_CALL(context, RTG_FontList(fonts), "RTG_FontList");
+    const std::int32_t lowest[3] = {0, 0, 0}, highest[3] = {255, 255, 255};
+    CGM_CALL(context, RTG_ColorExtent(lowest, highest), "RTG_ColorExtent");
+    return 0;
 }
 
 // BEGIN PICTURE with its descriptor, BEGIN PICTURE BODY and the attribute
 // reset. The hotspot picture has no background colour and no aspect source
 // flags.
-int StartPicture(MapContext* context, const char* name, bool overlay) {
-  CGM_CALL(context, RTG_BeginPicture(name), "RTG_BeginPicture");
-  CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
-  if (overlay) {
-    CGM_CALL(context, RTG_BackColor(DirectColor(context->background)), "RTG_BackColor");
-    const std::int32_t types[1] = {RTG_ASF_ALL}, values[1] = {RTG_ASF_INDIV};
-    RtgAsfList flags;
-    flags.count = 1;
-    flags.types = types;
-    flags.values = values;
-    CGM_CALL(context, RTG_AsfList(flags), "RTG_AsfList");
-  }
-  CGM_CALL(context, RTG_BeginPictureBody(), "RTG_BeginPictureBody");
-  return ResetAttributes(context);
-}
-
-int WriteBackground(MapContext* context) {
-  char name[kNameSize + 80];
-  std::snprintf(name, sizeof name, "BGROUND %s %8g %8g %8g :type:overlay", context->siteAddress,
-                context->centreX, context->centreY, context->scale);
-  if (int rc = StartPicture(context, name, true)) return rc;
-  static const std::uint8_t kBlack[3] = {0, 0, 0};
-  CGM_CALL(context, RTG_EdgeVisible(RTG_OFF), "RTG_EdgeVisible");
-  CGM_CALL(context, RTG_FillColor(DirectColor(context->background)), "RTG_FillColor");
-  CGM_CALL(context, RTG_Rectangle(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)),
-           "RTG_Rectangle");
-  CGM_CALL(context, RTG_EdgeVisible(RTG_ON), "RTG_EdgeVisible");
-  CGM_CALL(context, RTG_FillColor(DirectColor(kBlack)), "RTG_FillColor");
-  return 0;
-}
-
-int WriteOverlays(MapContext* context) {
-  if (!context->displayHead) return 0;
-  // The sort runs over compact copies of the keys: comparing through the
-  // entry pointers would touch a million scattered records many times over.
-  struct Key {
-    int notFilled;
-    int overlay;
-    double negGroupSize;
-    long group;
-    long sequence;
-    DisplayEntry* entry;
-  };
-  std::vector<Key> keys;
-  try {
-    keys.reserve(static_cast<std::size_t>(context->displayCount));
-  } catch (const std::bad_alloc&) {
-    SetMessage(context, "Unable to allocate memory for output display\n");
-    return 1;
-  }
-  for (DisplayEntry* e = context->displayHead; e; e = e->next)
-    keys.push_back({e->filled ? 0 : 1, e->overlay, -e->groupSize, e->group, e->sequence, e});
-  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.notFilled != b.notFilled) return a.notFilled < b.notFilled;
-    if (a.overlay != b.overlay) return a.overlay < b.overlay;
-    if (a.negGroupSize != b.negGroupSize) return a.negGroupSize < b.negGroupSize;
-    if (a.group != b.group) return a.group < b.group;
-    return a.sequence < b.sequence;
-  });
-  const DisplayEntry* previous = nullptr;
-  for (const Key& key : keys) {
-    const DisplayEntry* e = key.entry;
-    if (!previous || previous->overlay != e->overlay || previous->filled != e->filled) {
-      CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
-      char name[40];
-      std::snprintf(name, sizeof name, e->filled ? "F%d:type:overlay" : "S%d:type:overlay",
-                    e->overlay);
-      if (int rc = StartPicture(context, name, true)) return rc;
+int StartPicture(MapContext* context, const char* name, bool overlay)
+{
+    CGM_CALL(context, RTG_BeginPicture(name), "RTG_BeginPicture");
+    CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
+    if (overlay) {
+        CGM_CALL(context, RTG_BackColor(DirectColor(context->background)), "RTG_BackColor");
+        const std::int32_t types[1] = {RTG_ASF_ALL}, values[1] = {RTG_ASF_INDIV};
+        RtgAsfList flags;
+        flags.count = 1;
+        flags.types = types;
+        flags.values = values;
+        CGM_CALL(context, RTG_AsfList(flags), "RTG_AsfList");
     }
-    if (CGMOutEntry(context, e->geometry, e->symbology)) return 1;
-    previous = e;
-  }
-  return 0;
+    CGM_CALL(context, RTG_BeginPictureBody(), "RTG_BeginPictureBody");
+    return ResetAttributes(context);
 }
 
-int WriteFrame(MapContext* context) {
-  if (int rc = StartPicture(context, "FRAME:type:overlay", true)) return rc;
-  const std::int32_t x1 = context->vdcX1, y1 = context->vdcY1;
-  const std::int32_t x2 = context->vdcX2, y2 = context->vdcY2;
-  const std::int32_t w = x2 - x1, h = y2 - y1;
-  CGM_CALL(context, RTG_EdgeVisible(RTG_OFF), "RTG_EdgeVisible");
-  CGM_CALL(context, RTG_FillColor(DirectColor(context->frame)), "RTG_FillColor");
-  CGM_CALL(context, RTG_InteriorStyle(RTG_INTSTYLE_SOLID), "RTG_InteriorStyle");
-  const RtgPoint mask[4][2] = {
-      {RtgIntPoint(-32000, -32000), RtgIntPoint(32000, y1)},
-      {RtgIntPoint(-32000, -32000), RtgIntPoint(x1, 32000)},
-      {RtgIntPoint(-32000, y2), RtgIntPoint(32000, 32000)},
-      {RtgIntPoint(x2, -32000), RtgIntPoint(32000, 32000)}};
-  for (const auto& r : mask) CGM_CALL(context, RTG_Rectangle(r[0], r[1]), "RTG_Rectangle");
-  CGM_CALL(context, RTG_EdgeVisible(RTG_ON), "RTG_EdgeVisible");
-  CGM_CALL(context, RTG_EdgeType(1), "RTG_EdgeType");
-  CGM_CALL(context, RTG_EdgeWidth(RtgInt(100)), "RTG_EdgeWidth");
-  CGM_CALL(context, RTG_EdgeColor(DirectColor(context->border)), "RTG_EdgeColor");
-  CGM_CALL(context, RTG_InteriorStyle(RTG_INTSTYLE_EMPTY), "RTG_InteriorStyle");
-  CGM_CALL(context, RTG_Rectangle(RtgIntPoint(x1 - 50, y1 - 50), RtgIntPoint(x2 + 50, y2 + 50)),
-           "RTG_Rectangle");
-  if (context->branding[0]) {
-    static const std::uint8_t kBrandBox[3] = {120, 120, 50}, kWhite[3] = {255, 255, 255};
+int WriteBackground(MapContext* context)
+{
+    char name[kNameSize + 80];
+    std::snprintf(name, sizeof name, "BGROUND %s %8g %8g %8g :type:overlay", context->siteAddress,
+                  context->centreX, context->centreY, context->scale);
+    if (int rc = StartPicture(context, name, true)) return rc;
+    static const std::uint8_t kBlack[3] = {0, 0, 0};
     CGM_CALL(context, RTG_EdgeVisible(RTG_OFF), "RTG_EdgeVisible");
-    CGM_CALL(context, RTG_FillColor(DirectColor(kBrandBox)), "RTG_FillColor");
+    CGM_CALL(context, RTG_FillColor(DirectColor(context->background)), "RTG_FillColor");
+    CGM_CALL(context, RTG_Rectangle(RtgIntPoint(-32000, -32000), RtgIntPoint(32000, 32000)), "RTG_Rectangle");
+    CGM_CALL(context, RTG_EdgeVisible(RTG_ON), "RTG_EdgeVisible");
+    CGM_CALL(context, RTG_FillColor(DirectColor(kBlack)), "RTG_FillColor");
+    return 0;
+}
+
+int WriteOverlays(MapContext* context)
+{
+    if (!context->displayHead) return 0;
+    // The sort runs over compact copies of the keys: comparing through the
+    // entry pointers would touch a million scattered records many times over.
+    struct Key {
+        int notFilled;
+        int overlay;
+        double negGroupSize;
+        long group;
+        long sequence;
+        DisplayEntry* entry;
+    };
+    std::vector<Key> keys;
+    try {
+        keys.reserve(static_cast<std::size_t>(context->displayCount));
+    } catch (const std::bad_alloc&) {
+        SetMessage(context, "Unable to allocate memory for output display\n");
+        return 1;
+    }
+    for (DisplayEntry* e = context->displayHead; e; e = e->next)
+        keys.push_back({e->filled ? 0 : 1, e->overlay, -e->groupSize, e->group, e->sequence, e});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.notFilled != b.notFilled) return a.notFilled < b.notFilled;
+        if (a.overlay != b.overlay) return a.overlay < b.overlay;
+        if (a.negGroupSize != b.negGroupSize) return a.negGroupSize < b.negGroupSize;
+        if (a.group != b.group) return a.group < b.group;
+        return a.sequence < b.sequence;
+    });
+    const DisplayEntry* previous = nullptr;
+    for (const Key& key : keys) {
+        const DisplayEntry* e = key.entry;
+        if (!previous || previous->overlay != e->overlay || previous->filled != e->filled) {
+            CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
+            char name[40];
+            std::snprintf(name, sizeof name, e->filled ? "F%d:type:overlay" : "S%d:type:overlay", e->overlay);
+            if (int rc = StartPicture(context, name, true)) return rc;
+        }
+        if (CGMOutEntry(context, e->geometry, e->symbology)) return 1;
+        previous = e;
+    }
+    return 0;
+}
+
+int WriteFrame(MapContext* context)
+{
+    if (int rc = StartPicture(context, "FRAME:type:overlay", true)) return rc;
+    const std::int32_t x1 = context->vdcX1, y1 = context->vdcY1;
+    const std::int32_t x2 = context->vdcX2, y2 = context->vdcY2;
+    const std::int32_t w = x2 - x1, h = y2 - y1;
+    CGM_CALL(context, RTG_EdgeVisible(RTG_OFF), "RTG_EdgeVisible");
+    CGM_CALL(context, RTG_FillColor(DirectColor(context->frame)), "RTG_FillColor");
     CGM_CALL(context, RTG_InteriorStyle(RTG_INTSTYLE_SOLID), "RTG_InteriorStyle");
-    RTG_Rectangle(RtgIntPoint(x1, y1), RtgIntPoint(x1 + w / 3 + w / 50, y1 + h / 75 + h / 30));
-    CGM_CALL(context, RTG_CharExpansion(0.8), "RTG_CharExpansion");
-    CGM_CALL(context, RTG_CharSpace(0.0), "RTG_CharSpace");
-    CGM_CALL(context, RTG_CharHeight(RtgInt(h / 30)), "RTG_CharHeight");
-    CGM_CALL(context, RTG_CharOrient(RtgIntPoint(0, 10), RtgIntPoint(10, 0)), "RTG_CharOrient");
-    CGM_CALL(context, RTG_TextPath(RTG_PATH_RIGHT), "RTG_TextPath");
-    CGM_CALL(context, RTG_ColorMode(RTG_COLOR_DIRECT), "RTG_ColorMode");
-    CGM_CALL(context, RTG_TextColor(DirectColor(kWhite)), "RTG_TextColor");
-    RtgRestrictedText text;
-    text.width = RtgInt(w / 3);
-    text.height = RtgInt(h / 30);
-    text.origin = RtgIntPoint(x1 + w / 100, y1 + h / 100);
-    text.final = RTG_FINAL;
-    text.text = context->branding;
-    CGM_CALL(context, RTG_RestrictedText(text), "RTG_RestrictedText");
-  }
-  CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
-  return 0;
+    const RtgPoint mask[4][2] = {{RtgIntPoint(-32000, -32000), RtgIntPoint(32000, y1)},
+                                 {RtgIntPoint(-32000, -32000), RtgIntPoint(x1, 32000)},
+                                 {RtgIntPoint(-32000, y2), RtgIntPoint(32000, 32000)},
+                                 {RtgIntPoint(x2, -32000), RtgIntPoint(32000, 32000)}};
+    for (const auto& r : mask) CGM_CALL(context, RTG_Rectangle(r[0], r[1]), "RTG_Rectangle");
+    CGM_CALL(context, RTG_EdgeVisible(RTG_ON), "RTG_EdgeVisible");
+    CGM_CALL(context, RTG_EdgeType(1), "RTG_EdgeType");
+    CGM_CALL(context, RTG_EdgeWidth(RtgInt(100)), "RTG_EdgeWidth");
+    CGM_CALL(context, RTG_EdgeColor(DirectColor(context->border)), "RTG_EdgeColor");
+    CGM_CALL(context, RTG_InteriorStyle(RTG_INTSTYLE_EMPTY), "RTG_InteriorStyle");
+    CGM_CALL(context, RTG_Rectangle(RtgIntPoint(x1 - 50, y1 - 50), RtgIntPoint(x2 + 50, y2 + 50)),
+             "RTG_Rectangle");
+    if (context->branding[0]) {
+        static const std::uint8_t kBrandBox[3] = {120, 120, 50}, kWhite[3] = {255, 255, 255};
+        CGM_CALL(context, RTG_EdgeVisible(RTG_OFF), "RTG_EdgeVisible");
+        CGM_CALL(context, RTG_FillColor(DirectColor(kBrandBox)), "RTG_FillColor");
+        CGM_CALL(context, RTG_InteriorStyle(RTG_INTSTYLE_SOLID), "RTG_InteriorStyle");
+        RTG_Rectangle(RtgIntPoint(x1, y1), RtgIntPoint(x1 + w / 3 + w / 50, y1 + h / 75 + h / 30));
+        CGM_CALL(context, RTG_CharExpansion(0.8), "RTG_CharExpansion");
+        CGM_CALL(context, RTG_CharSpace(0.0), "RTG_CharSpace");
+        CGM_CALL(context, RTG_CharHeight(RtgInt(h / 30)), "RTG_CharHeight");
+        CGM_CALL(context, RTG_CharOrient(RtgIntPoint(0, 10), RtgIntPoint(10, 0)), "RTG_CharOrient");
+        CGM_CALL(context, RTG_TextPath(RTG_PATH_RIGHT), "RTG_TextPath");
+        CGM_CALL(context, RTG_ColorMode(RTG_COLOR_DIRECT), "RTG_ColorMode");
+        CGM_CALL(context, RTG_TextColor(DirectColor(kWhite)), "RTG_TextColor");
+        RtgRestrictedText text;
+        text.width = RtgInt(w / 3);
+        text.height = RtgInt(h / 30);
+        text.origin = RtgIntPoint(x1 + w / 100, y1 + h / 100);
+        text.final = RTG_FINAL;
+        text.text = context->branding;
+        CGM_CALL(context, RTG_RestrictedText(text), "RTG_RestrictedText");
+    }
+    CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
+    return 0;
 }
 
 // The two nested application structures of one hotspot group.
-int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& entries,
-                      std::size_t first, std::size_t end) {
-  char identifier[32];
-  std::snprintf(identifier, sizeof identifier, "H%zu", first);
-  RtgStructure hotspot;
-  hotspot.identifier = identifier;
-  hotspot.type = "Hotspot";
-  hotspot.inheritance = RTG_INHERIT_STLIST;
-  CGM_CALL(context, RTG_BeginStructure(hotspot), "RTG_BeginStructure");
-  const std::int32_t one = 1;
-  RtgAttribute active{"IsActive", {RTG_SDR_I, 1, 0, &one}};
-  CGM_CALL(context, RTG_StructureAttribute(active), "RTG_StructureAttribute");
+int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& entries, std::size_t first,
+                      std::size_t end)
+{
+    char identifier[32];
+    std::snprintf(identifier, sizeof identifier, "H%zu", first);
+    RtgStructure hotspot;
+    hotspot.identifier = identifier;
+    hotspot.type = "Hotspot";
+    hotspot.inheritance = RTG_INHERIT_STLIST;
+    CGM_CALL(context, RTG_BeginStructure(hotspot), "RTG_BeginStructure");
+    const std::int32_t one = 1;
+    RtgAttribute active{"IsActive", {RTG_SDR_I, 1, 0, &one}};
+    CGM_CALL(context, RTG_StructureAttribute(active), "RTG_StructureAttribute");
 
-  RtgStructure link = hotspot;
-  link.type = "Link";
-  CGM_CALL(context, RTG_BeginStructure(link), "RTG_BeginStructure");
-  const std::string action = std::string("openurl \"") + entries[first]->url + "\"";
-  const char* actionText = action.c_str();
-  RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
-  CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
-  CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
-  CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
+    RtgStructure link = hotspot;
+    link.type = "Link";
+    CGM_CALL(context, RTG_BeginStructure(link), "RTG_BeginStructure");
+    const std::string action = std::string("openurl \"") + entries[first]->url + "\"";
+    const char* actionText = action.c_str();
+    RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
+    CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
+    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
+    CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
 
-  CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
-  for (std::size_t i = first; i < end; ++i)
-    if (CGMOutEntry(context, entries[i]->geometry, entries[i]->symbology)) return 1;
-  CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
-  return 0;
+    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
+    for (std::size_t i = first; i < end; ++i)
+        if (CGMOutEntry(context, entries[i]->geometry, entries[i]->symbology)) return 1;
+    CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
+    return 0;
 }
 
-int WriteHotspots(MapContext* context) {
-  CGM_CALL(context, RTG_BeginPicture("Hotspot.cgm:type:hotspot"), "RTG_BeginPicture");
-  CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
-  CGM_CALL(context, RTG_BeginPictureBody(), "RTG_BeginPictureBody");
-  if (int rc = ResetAttributes(context)) return rc;
-  if (context->hotspotHead) {
-    std::vector<HotspotEntry*> entries;
-    try {
-      entries.reserve(static_cast<std::size_t>(context->hotspotCount));
-    } catch (const std::bad_alloc&) {
-      SetMessage(context, "Unable to allocate memory for output hotspot list\n");
-      return 1;
+int WriteHotspots(MapContext* context)
+{
+    CGM_CALL(context, RTG_BeginPicture("Hotspot.cgm:type:hotspot"), "RTG_BeginPicture");
+    CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
+    CGM_CALL(context, RTG_BeginPictureBody(), "RTG_BeginPictureBody");
+    if (int rc = ResetAttributes(context)) return rc;
+    if (context->hotspotHead) {
+        std::vector<HotspotEntry*> entries;
+        try {
+            entries.reserve(static_cast<std::size_t>(context->hotspotCount));
+        } catch (const std::bad_alloc&) {
+            SetMessage(context, "Unable to allocate memory for output hotspot list\n");
+            return 1;
+        }
+        for (HotspotEntry* e = context->hotspotHead; e; e = e->next) entries.push_back(e);
+        std::sort(entries.begin(), entries.end(), [](const HotspotEntry* a, const HotspotEntry* b) {
+            if (a->groupSize != b->groupSize) return a->groupSize < b->groupSize;
+            if (a->group != b->group) return a->group < b->group;
+            return a->sequence < b->sequence;
+        });
+        // A group is the entry at j and the entries after it with the same
+        // non-zero group number; identifiers count entries, not groups.
+        for (std::size_t j = 0; j < entries.size();) {
+            std::size_t end = j + 1;
+            if (entries[j]->group != 0)
+                while (end < entries.size() && entries[end]->group == entries[j]->group) ++end;
+            if (int rc = WriteHotspotGroup(context, entries, j, end)) return rc;
+            j = end;
+        }
     }
-    for (HotspotEntry* e = context->hotspotHead; e; e = e->next) entries.push_back(e);
-    std::sort(entries.begin(), entries.end(), [](const HotspotEntry* a, const HotspotEntry* b) {
-      if (a->groupSize != b->groupSize) return a->groupSize < b->groupSize;
-      if (a->group != b->group) return a->group < b->group;
-      return a->sequence < b->sequence;
-    });
-    // A group is the entry at j and the entries after it with the same
-    // non-zero group number; identifiers count entries, not groups.
-    for (std::size_t j = 0; j < entries.size();) {
-      std::size_t end = j + 1;
-      if (entries[j]->group != 0)
-        while (end < entries.size() && entries[end]->group == entries[j]->group) ++end;
-      if (int rc = WriteHotspotGroup(context, entries, j, end)) return rc;
-      j = end;
+    CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
+    return 0;
+}
+
+int WriteMetafile(MapContext* context)
+{
+    if (int rc = WriteDescriptor(context)) return rc;
+    if (int rc = WriteBackground(context)) return rc;
+    if (int rc = WriteOverlays(context)) return rc;
+    CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
+    if (int rc = WriteFrame(context)) return rc;
+    if (int rc = WriteHotspots(context)) return rc;
+    CGM_CALL(context, RTG_EndMF(), "RTG_EndMF");
+    return 0;
+}
+
+} // namespace
+
+int ComposeMap(MapContext* context)
+{
+    if (RTG_Initialize(nullptr, nullptr) != 0) {
+        SetMessage(context, "RTG_Initialize Error %d\n", RTG_GetError());
+        RTG_Terminate();
+        return 1;
     }
-  }
-  CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
-  return 0;
-}
-
-int WriteMetafile(MapContext* context) {
-  if (int rc = WriteDescriptor(context)) return rc;
-  if (int rc = WriteBackground(context)) return rc;
-  if (int rc = WriteOverlays(context)) return rc;
-  CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
-  if (int rc = WriteFrame(context)) return rc;
-  if (int rc = WriteHotspots(context)) return rc;
-  CGM_CALL(context, RTG_EndMF(), "RTG_EndMF");
-  return 0;
-}
-
-}  // namespace
-
-int ComposeMap(MapContext* context) {
-  if (RTG_Initialize(nullptr, nullptr) != 0) {
-    SetMessage(context, "RTG_Initialize Error %d\n", RTG_GetError());
-    RTG_Terminate();
-    return 1;
-  }
-  if (RTG_SetDebug(0) != 0) {
-    SetMessage(context, "RTG_SetDebug Error %d\n", RTG_GetError());
-    RTG_Terminate();
-    return 1;
-  }
-  const int handle = RTG_OpenCgmFile(context->outputFile, context->encoding);
-  if (handle < 0) {
-    SetMessage(context, "Open failed with error: %d\n", RTG_GetError());
-    RTG_Terminate();
-    return 1;
-  }
-  if (RTG_SetActiveHandle(handle) != 0) {
-    SetMessage(context, "SetActiveHandle failed: %d\n", RTG_GetError());
-    RTG_Terminate();
-    return 1;
-  }
-  const bool written = WriteMetafile(context) == 0;
-  if (!written || RTG_CloseCgmFile(handle) != 0) {
-    if (written) CgmCallFailed(context, "RTG_CloseCgmFile");
-    // Terminate writes out what was buffered and closes the file, so the
-    // partial picture stays on disk for diagnosis.
-    RTG_Terminate();
-    return 1;
-  }
-  if (RTG_Terminate() != 0) {
-    SetMessage(context, "RTG_Terminate Error %d\n", RTG_GetError());
-    return 1;
-  }
-  return 0;
+    if (RTG_SetDebug(0) != 0) {
+        SetMessage(context, "RTG_SetDebug Error %d\n", RTG_GetError());
+        RTG_Terminate();
+        return 1;
+    }
+    const int handle = RTG_OpenCgmFile(context->outputFile, context->encoding);
+    if (handle < 0) {
+        SetMessage(context, "Open failed with error: %d\n", RTG_GetError());
+        RTG_Terminate();
+        return 1;
+    }
+    if (RTG_SetActiveHandle(handle) != 0) {
+        SetMessage(context, "SetActiveHandle failed: %d\n", RTG_GetError());
+        RTG_Terminate();
+        return 1;
+    }
+    const bool written = WriteMetafile(context) == 0;
+    if (!written || RTG_CloseCgmFile(handle) != 0) {
+        if (written) CgmCallFailed(context, "RTG_CloseCgmFile");
+        // Terminate writes out what was buffered and closes the file, so the
+        // partial picture stays on disk for diagnosis.
+        RTG_Terminate();
+        return 1;
+    }
+    if (RTG_Terminate() != 0) {
+        SetMessage(context, "RTG_Terminate Error %d\n", RTG_GetError());
+        return 1;
+    }
+    return 0;
 }

@@ -13,92 +13,102 @@
 
 namespace composetest {
 
-inline std::string TempFolder() {
-  static std::string folder = [] {
-    char pattern[] = "/tmp/plenvia-out-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
-  }();
-  return folder;
+inline std::string TempFolder()
+{
+    static std::string folder = [] {
+        char pattern[] = "/tmp/plenvia-out-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
 }
 
-inline std::string TempPath(const std::string& name) { return TempFolder() + "/" + name; }
+inline std::string TempPath(const std::string& name)
+{
+    return TempFolder() + "/" + name;
+}
 
 struct ContextDeleter {
-  void operator()(MapContext* c) const { PLXTerminate(c); }
+    void operator()(MapContext* c) const { PLXTerminate(c); }
 };
 using Context = std::unique_ptr<MapContext, ContextDeleter>;
 
-inline Context NewContext() {
-  MapContext* c = nullptr;
-  PLXInitialize(&c);
-  return Context(c);
+inline Context NewContext()
+{
+    MapContext* c = nullptr;
+    PLXInitialize(&c);
+    return Context(c);
 }
 
-inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+inline std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Writes the map as clear text and returns its lines; `rc` gets the result.
-inline std::vector<std::string> ComposeText(MapContext* c, const std::string& name,
-                                            PLXPoint low, PLXPoint high, int* rc = nullptr,
-                                            const char* background = "255") {
-  PLXSetEncoding(c, PLX_ENCODING_CLEAR_TEXT);
-  const PLXPoint extent[2] = {low, high};
-  const std::string path = TempPath(name);
-  const int result = PLXWriteCGM(c, path.c_str(), extent, background, "!");
-  if (rc) *rc = result;
-  return ReadLines(path);
+inline std::vector<std::string> ComposeText(MapContext* c, const std::string& name, PLXPoint low,
+                                            PLXPoint high, int* rc = nullptr, const char* background = "255")
+{
+    PLXSetEncoding(c, PLX_ENCODING_CLEAR_TEXT);
+    const PLXPoint extent[2] = {low, high};
+    const std::string path = TempPath(name);
+    const int result = PLXWriteCGM(c, path.c_str(), extent, background, "!");
+    if (rc) *rc = result;
+    return ReadLines(path);
 }
 
 // The names of BEGPIC elements, in file order.
-inline std::vector<std::string> PictureNames(const std::vector<std::string>& lines) {
-  std::vector<std::string> names;
-  for (const std::string& l : lines)
-    if (l.rfind("BEGPIC \"", 0) == 0) names.push_back(l.substr(8, l.size() - 10));
-  return names;
+inline std::vector<std::string> PictureNames(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> names;
+    for (const std::string& l : lines)
+        if (l.rfind("BEGPIC \"", 0) == 0) names.push_back(l.substr(8, l.size() - 10));
+    return names;
 }
 
 // Lines from the BEGPIC of `picture` to its ENDPIC.
-inline std::vector<std::string> Picture(const std::vector<std::string>& lines,
-                                        const std::string& picture) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const std::string& l : lines) {
-    if (l == "BEGPIC \"" + picture + "\";") in = true;
-    if (in) out.push_back(l);
-    if (in && l == "ENDPIC;") break;
-  }
-  return out;
+inline std::vector<std::string> Picture(const std::vector<std::string>& lines, const std::string& picture)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : lines) {
+        if (l == "BEGPIC \"" + picture + "\";") in = true;
+        if (in) out.push_back(l);
+        if (in && l == "ENDPIC;") break;
+    }
+    return out;
 }
 
-inline int Count(const std::vector<std::string>& lines, const std::string& prefix) {
-  int n = 0;
-  for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0;
-  return n;
+inline int Count(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    int n = 0;
+    for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
 }
 
-inline int Line(MapContext* c, std::vector<PLXPoint> pts, const char* weight, const char* colour,
-                int overlay, const char* url = nullptr) {
-  return PLXInsertPolyline(c, pts.data(), static_cast<int>(pts.size()), 1, url ? 1 : 0, weight, 0,
-                           "0", 0, colour, "!", url, weight, 0, "0", 0, colour, "!", overlay);
+inline int Line(MapContext* c, std::vector<PLXPoint> pts, const char* weight, const char* colour, int overlay,
+                const char* url = nullptr)
+{
+    return PLXInsertPolyline(c, pts.data(), static_cast<int>(pts.size()), 1, url ? 1 : 0, weight, 0, "0", 0,
+                             colour, "!", url, weight, 0, "0", 0, colour, "!", overlay);
 }
 
-inline int Shape(MapContext* c, std::vector<PLXPoint> pts, const char* colour, const char* fill,
-                 int overlay, unsigned char show = 1, const char* url = nullptr) {
-  return PLXInsertPolygon(c, pts.data(), static_cast<int>(pts.size()), show, url ? 1 : 0, "1", 0,
-                          "0", 0, colour, fill, "!", url, "1", 0, "0", 0, colour, fill, "!",
-                          overlay);
+inline int Shape(MapContext* c, std::vector<PLXPoint> pts, const char* colour, const char* fill, int overlay,
+                 unsigned char show = 1, const char* url = nullptr)
+{
+    return PLXInsertPolygon(c, pts.data(), static_cast<int>(pts.size()), show, url ? 1 : 0, "1", 0, "0", 0,
+                            colour, fill, "!", url, "1", 0, "0", 0, colour, fill, "!", overlay);
 }
 
-}  // namespace composetest
+} // namespace composetest

@@ -12,227 +12,243 @@
 namespace {
 
 class TranslationList : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(PLXInitialize(&ctx), 0); }
-  void TearDown() override { PLXTerminate(ctx); }
+protected:
+    void SetUp() override { ASSERT_EQ(PLXInitialize(&ctx), 0); }
+    void TearDown() override { PLXTerminate(ctx); }
 
-  int Line(std::vector<PLXPoint> pts, unsigned char show, unsigned char hot,
-           const char* weight = "1", const char* style = "0", const char* colour = "3",
-           const char* url = "http://x/") {
-    return PLXInsertPolyline(ctx, pts.data(), static_cast<int>(pts.size()), show, hot, weight, 0,
-                             style, 0, colour, "!", url, weight, 0, style, 0, colour, "!", 1);
-  }
-  int Shape(std::vector<PLXPoint> pts, const char* fill, int overlay = 2) {
-    return PLXInsertPolygon(ctx, pts.data(), static_cast<int>(pts.size()), 1, 0, "2", 0, "1", 0,
-                            "3", fill, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr,
-                            nullptr, overlay);
-  }
-  std::vector<DisplayEntry*> Displays() const {
-    std::vector<DisplayEntry*> v;
-    for (DisplayEntry* e = ctx->displayHead; e; e = e->next) v.push_back(e);
-    return v;
-  }
-  std::vector<HotspotEntry*> Hotspots() const {
-    std::vector<HotspotEntry*> v;
-    for (HotspotEntry* e = ctx->hotspotHead; e; e = e->next) v.push_back(e);
-    return v;
-  }
-  std::array<double, 4> Extent() const {
-    double a, b, c, d;
-    PLXGetExtent(ctx, &a, &b, &c, &d);
-    return {a, b, c, d};
-  }
+    int Line(std::vector<PLXPoint> pts, unsigned char show, unsigned char hot, const char* weight = "1",
+             const char* style = "0", const char* colour = "3", const char* url = "http://x/")
+    {
+        return PLXInsertPolyline(ctx, pts.data(), static_cast<int>(pts.size()), show, hot, weight, 0, style,
+                                 0, colour, "!", url, weight, 0, style, 0, colour, "!", 1);
+    }
+    int Shape(std::vector<PLXPoint> pts, const char* fill, int overlay = 2)
+    {
+        return PLXInsertPolygon(ctx, pts.data(), static_cast<int>(pts.size()), 1, 0, "2", 0, "1", 0, "3",
+                                fill, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
+                                overlay);
+    }
+    std::vector<DisplayEntry*> Displays() const
+    {
+        std::vector<DisplayEntry*> v;
+        for (DisplayEntry* e = ctx->displayHead; e; e = e->next) v.push_back(e);
+        return v;
+    }
+    std::vector<HotspotEntry*> Hotspots() const
+    {
+        std::vector<HotspotEntry*> v;
+        for (HotspotEntry* e = ctx->hotspotHead; e; e = e->next) v.push_back(e);
+        return v;
+    }
+    std::array<double, 4> Extent() const
+    {
+        double a, b, c, d;
+        PLXGetExtent(ctx, &a, &b, &c, &d);
+        return {a, b, c, d};
+    }
 
-  MapContext* ctx = nullptr;
+    MapContext* ctx = nullptr;
 };
 
-TEST_F(TranslationList, ShowAndHotDecideTheEntries) {
-  EXPECT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 0), 0);
-  EXPECT_TRUE(Displays().empty());
-  double x0, y0, x1, y1;
-  EXPECT_EQ(PLXGetExtent(ctx, &x0, &y0, &x1, &y1), 1);
-  EXPECT_EQ(Line({}, 1, 1), 1);
-  EXPECT_STREQ(PLXGetErrorText(ctx), "");
+TEST_F(TranslationList, ShowAndHotDecideTheEntries)
+{
+    EXPECT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 0), 0);
+    EXPECT_TRUE(Displays().empty());
+    double x0, y0, x1, y1;
+    EXPECT_EQ(PLXGetExtent(ctx, &x0, &y0, &x1, &y1), 1);
+    EXPECT_EQ(Line({}, 1, 1), 1);
+    EXPECT_STREQ(PLXGetErrorText(ctx), "");
 
-  ASSERT_EQ(Line({{0, 0, 9}, {10, 5, 9}}, 1, 1), 0);
-  ASSERT_EQ(Displays().size(), 1u);
-  ASSERT_EQ(Hotspots().size(), 1u);
-  EXPECT_EQ(Displays()[0]->geometry, Hotspots()[0]->geometry);  // geometry recorded once
-  EXPECT_STREQ(Hotspots()[0]->url, "http://x/");
-  EXPECT_EQ(Displays()[0]->geometry->kind, kGeometryPolyline);
-  EXPECT_EQ(Displays()[0]->geometry->points[1].x, 10);
+    ASSERT_EQ(Line({{0, 0, 9}, {10, 5, 9}}, 1, 1), 0);
+    ASSERT_EQ(Displays().size(), 1u);
+    ASSERT_EQ(Hotspots().size(), 1u);
+    EXPECT_EQ(Displays()[0]->geometry, Hotspots()[0]->geometry); // geometry recorded once
+    EXPECT_STREQ(Hotspots()[0]->url, "http://x/");
+    EXPECT_EQ(Displays()[0]->geometry->kind, kGeometryPolyline);
+    EXPECT_EQ(Displays()[0]->geometry->points[1].x, 10);
 
-  // Hotspot without URL adds nothing.
-  ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", nullptr), 0);
-  ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", ""), 0);
-  EXPECT_EQ(Hotspots().size(), 1u);
-  ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 1), 0);
-  EXPECT_EQ(Displays()[1]->sequence, 1);
-  EXPECT_EQ(Hotspots()[1]->sequence, 1);
-  long displays = 0, hotspots = 0;
-  PLXGetEntryCounts(ctx, &displays, &hotspots);
-  EXPECT_EQ(displays, 2);
-  EXPECT_EQ(hotspots, 2);
+    // Hotspot without URL adds nothing.
+    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", nullptr), 0);
+    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", ""), 0);
+    EXPECT_EQ(Hotspots().size(), 1u);
+    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 1), 0);
+    EXPECT_EQ(Displays()[1]->sequence, 1);
+    EXPECT_EQ(Hotspots()[1]->sequence, 1);
+    long displays = 0, hotspots = 0;
+    PLXGetEntryCounts(ctx, &displays, &hotspots);
+    EXPECT_EQ(displays, 2);
+    EXPECT_EQ(hotspots, 2);
 }
 
-TEST_F(TranslationList, WeightAndStyleTexts) {
-  const std::vector<std::tuple<const char*, int>> weights = {
-      {"0", 0}, {"7", 7}, {"30", 30}, {"45", 30}, {"-3", 0}, {"abc", 0}, {"", 0}};
-  for (const auto& [text, weight] : weights) {
-    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, text), 0);
-    EXPECT_EQ(Displays().back()->symbology.weight, weight) << text;
-  }
-  const std::vector<std::tuple<const char*, int>> styles = {
-      {"0", 1}, {"1", 3}, {"2", 2}, {"3", 2}, {"4", 4}, {"5", 2},
-      {"6", 5}, {"7", 4}, {"9", 1}, {"-1", 1}, {"", 1}, {"x", 1}};
-  for (const auto& [text, type] : styles) {
-    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", text), 0);
-    EXPECT_EQ(Displays().back()->symbology.lineType, type) << text;
-  }
-  ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", "0", "7"), 0);
-  const std::uint8_t* c = Displays().back()->symbology.colour;
-  EXPECT_EQ((std::array<int, 3>{c[0], c[1], c[2]}), (std::array<int, 3>{0, 255, 255}));
+TEST_F(TranslationList, WeightAndStyleTexts)
+{
+    const std::vector<std::tuple<const char*, int>> weights = {{"0", 0},  {"7", 7},   {"30", 30}, {"45", 30},
+                                                               {"-3", 0}, {"abc", 0}, {"", 0}};
+    for (const auto& [text, weight] : weights) {
+        ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, text), 0);
+        EXPECT_EQ(Displays().back()->symbology.weight, weight) << text;
+    }
+    const std::vector<std::tuple<const char*, int>> styles = {{"0", 1}, {"1", 3},  {"2", 2}, {"3", 2},
+                                                              {"4", 4}, {"5", 2},  {"6", 5}, {"7", 4},
+                                                              {"9", 1}, {"-1", 1}, {"", 1},  {"x", 1}};
+    for (const auto& [text, type] : styles) {
+        ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", text), 0);
+        EXPECT_EQ(Displays().back()->symbology.lineType, type) << text;
+    }
+    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", "0", "7"), 0);
+    const std::uint8_t* c = Displays().back()->symbology.colour;
+    EXPECT_EQ((std::array<int, 3>{c[0], c[1], c[2]}), (std::array<int, 3>{0, 255, 255}));
 
-  EXPECT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", "0", "256"), 1);
-  EXPECT_STREQ(PLXGetErrorText(ctx),
-               "Bad color specified, expected number between 0 and 255, got 256");
+    EXPECT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", "0", "256"), 1);
+    EXPECT_STREQ(PLXGetErrorText(ctx), "Bad color specified, expected number between 0 and 255, got 256");
 }
 
-TEST_F(TranslationList, FillColourMakesAFilledEntry) {
-  ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, "12"), 0);
-  ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, ""), 0);
-  ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, nullptr), 0);
-  const auto d = Displays();
-  EXPECT_EQ(d[0]->filled, 1);
-  EXPECT_EQ(d[0]->symbology.filled, 1);
-  const std::uint8_t* f = d[0]->symbology.fillColour;  // colour 12: entry 13
-  EXPECT_EQ((std::array<int, 3>{f[0], f[1], f[2]}), (std::array<int, 3>{0, 254, 160}));
-  EXPECT_EQ(d[1]->filled, 0);
-  EXPECT_EQ(d[2]->filled, 0);
-  EXPECT_EQ(d[0]->overlay, 2);
-  EXPECT_EQ(d[0]->geometry->kind, kGeometryPolygon);
+TEST_F(TranslationList, FillColourMakesAFilledEntry)
+{
+    ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, "12"), 0);
+    ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, ""), 0);
+    ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, nullptr), 0);
+    const auto d = Displays();
+    EXPECT_EQ(d[0]->filled, 1);
+    EXPECT_EQ(d[0]->symbology.filled, 1);
+    const std::uint8_t* f = d[0]->symbology.fillColour; // colour 12: entry 13
+    EXPECT_EQ((std::array<int, 3>{f[0], f[1], f[2]}), (std::array<int, 3>{0, 254, 160}));
+    EXPECT_EQ(d[1]->filled, 0);
+    EXPECT_EQ(d[2]->filled, 0);
+    EXPECT_EQ(d[0]->overlay, 2);
+    EXPECT_EQ(d[0]->geometry->kind, kGeometryPolygon);
 }
 
-TEST_F(TranslationList, HotOnlyRestartsTheExtentWhileNoDisplayEntryExists) {
-  ASSERT_EQ(Line({{100, 100, 0}, {110, 120, 0}}, 0, 1), 0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{100, 100, 110, 120}));
-  ASSERT_EQ(Line({{0, 0, 0}, {5, 5, 0}}, 0, 1), 0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{0, 0, 5, 5}));
-  ASSERT_EQ(Line({{20, 20, 0}, {30, 30, 0}}, 1, 0), 0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{20, 20, 30, 30}));
-  ASSERT_EQ(Line({{-5, 25, 0}, {0, 40, 0}}, 0, 1), 0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{-5, 20, 30, 40}));
-  EXPECT_TRUE(Displays().size() == 1 && Hotspots().size() == 3);
+TEST_F(TranslationList, HotOnlyRestartsTheExtentWhileNoDisplayEntryExists)
+{
+    ASSERT_EQ(Line({{100, 100, 0}, {110, 120, 0}}, 0, 1), 0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{100, 100, 110, 120}));
+    ASSERT_EQ(Line({{0, 0, 0}, {5, 5, 0}}, 0, 1), 0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{0, 0, 5, 5}));
+    ASSERT_EQ(Line({{20, 20, 0}, {30, 30, 0}}, 1, 0), 0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{20, 20, 30, 30}));
+    ASSERT_EQ(Line({{-5, 25, 0}, {0, 40, 0}}, 0, 1), 0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{-5, 20, 30, 40}));
+    EXPECT_TRUE(Displays().size() == 1 && Hotspots().size() == 3);
 }
 
-TEST_F(TranslationList, ShapesOfTheExtent) {
-  const double origin[2] = {100, 100};
-  ASSERT_EQ(PLXInsertText(ctx, origin, 1, 0, "abc", 0, 2.0, nullptr, nullptr, "1", nullptr,
-                          nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0),
-            0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{94, 94, 106, 106}));
-  const DisplayEntry* text = Displays()[0];
-  EXPECT_EQ(text->geometry->kind, kGeometryText);
-  EXPECT_STREQ(text->geometry->text, "abc");
-  EXPECT_EQ(text->geometry->textLength, 3);
-  EXPECT_EQ(text->symbology.glyphCode, '.');
-  EXPECT_EQ(text->symbology.font, nullptr);
-  EXPECT_STREQ(text->symbology.colourTable->name, "!");
+TEST_F(TranslationList, ShapesOfTheExtent)
+{
+    const double origin[2] = {100, 100};
+    ASSERT_EQ(PLXInsertText(ctx, origin, 1, 0, "abc", 0, 2.0, nullptr, nullptr, "1", nullptr, nullptr, 0, 0,
+                            nullptr, nullptr, nullptr, nullptr, 0),
+              0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{94, 94, 106, 106}));
+    const DisplayEntry* text = Displays()[0];
+    EXPECT_EQ(text->geometry->kind, kGeometryText);
+    EXPECT_STREQ(text->geometry->text, "abc");
+    EXPECT_EQ(text->geometry->textLength, 3);
+    EXPECT_EQ(text->symbology.glyphCode, '.');
+    EXPECT_EQ(text->symbology.font, nullptr);
+    EXPECT_STREQ(text->symbology.colourTable->name, "!");
 
-  // A symbol grows by the larger of its two sizes, even with neither flag.
-  const double at[2] = {200, 0};
-  ASSERT_EQ(PLXInsertSymbol(ctx, at, 0, 0, 0, 'A', 3.0, nullptr, nullptr, "1", nullptr, nullptr, 0,
-                            'A', 8.0, nullptr, nullptr, "1", nullptr, 0),
-            0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{94, -8, 208, 106}));
-  EXPECT_EQ(Displays().size(), 1u);
+    // A symbol grows by the larger of its two sizes, even with neither flag.
+    const double at[2] = {200, 0};
+    ASSERT_EQ(PLXInsertSymbol(ctx, at, 0, 0, 0, 'A', 3.0, nullptr, nullptr, "1", nullptr, nullptr, 0, 'A',
+                              8.0, nullptr, nullptr, "1", nullptr, 0),
+              0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{94, -8, 208, 106}));
+    EXPECT_EQ(Displays().size(), 1u);
 
-  // An ellipse by the longer of its two conjugate radii.
-  const PLXPoint c{0, 300, 0}, e1{3, 304, 0}, e2{-1, 300, 0};
-  ASSERT_EQ(PLXInsertEllipse(ctx, &c, &e1, &e2, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr,
-                             nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, 0),
-            0);
-  EXPECT_EQ(Extent(), (std::array<double, 4>{-5, -8, 208, 305}));
-  EXPECT_EQ(Displays().back()->geometry->secondEnd.x, -1);
+    // An ellipse by the longer of its two conjugate radii.
+    const PLXPoint c{0, 300, 0}, e1{3, 304, 0}, e2{-1, 300, 0};
+    ASSERT_EQ(PLXInsertEllipse(ctx, &c, &e1, &e2, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr, nullptr,
+                               nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, 0),
+              0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{-5, -8, 208, 305}));
+    EXPECT_EQ(Displays().back()->geometry->secondEnd.x, -1);
 }
 
-TEST_F(TranslationList, GroupsAndGroupSizes) {
-  ASSERT_EQ(Line({{0, 0, 0}, {8, 2, 0}}, 1, 0), 0);  // ungrouped: its own size
-  EXPECT_EQ(Displays()[0]->group, 0);
-  EXPECT_EQ(Displays()[0]->groupSize, 8);
-  PLXEndGroup(ctx);
-  PLXBeginGroup(ctx);
-  PLXBeginGroup(ctx);  // already open: same group
-  ASSERT_EQ(Line({{0, 0, 0}, {3, 5, 0}}, 1, 0), 0);
-  ASSERT_EQ(Line({{0, 0, 0}, {30, 50, 0}}, 1, 0), 0);
-  PLXEndGroup(ctx);
-  ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0), 0);
-  PLXBeginGroup(ctx);  // no PLXEndGroup before: keeps the last size
-  ASSERT_EQ(Line({{0, 0, 0}, {9, 9, 0}}, 1, 0), 0);
-  PLXEndGroup(ctx);
-  const auto d = Displays();
-  EXPECT_EQ((std::vector<long>{d[1]->group, d[2]->group, d[3]->group, d[4]->group}),
-            (std::vector<long>{1, 1, 0, 2}));
-  EXPECT_EQ((std::vector<double>{d[1]->groupSize, d[2]->groupSize, d[3]->groupSize,
-                                 d[4]->groupSize}),
-            (std::vector<double>{5, 5, 1, 1}));
+TEST_F(TranslationList, GroupsAndGroupSizes)
+{
+    ASSERT_EQ(Line({{0, 0, 0}, {8, 2, 0}}, 1, 0), 0); // ungrouped: its own size
+    EXPECT_EQ(Displays()[0]->group, 0);
+    EXPECT_EQ(Displays()[0]->groupSize, 8);
+    PLXEndGroup(ctx);
+    PLXBeginGroup(ctx);
+    PLXBeginGroup(ctx); // already open: same group
+    ASSERT_EQ(Line({{0, 0, 0}, {3, 5, 0}}, 1, 0), 0);
+    ASSERT_EQ(Line({{0, 0, 0}, {30, 50, 0}}, 1, 0), 0);
+    PLXEndGroup(ctx);
+    ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0), 0);
+    PLXBeginGroup(ctx); // no PLXEndGroup before: keeps the last size
+    ASSERT_EQ(Line({{0, 0, 0}, {9, 9, 0}}, 1, 0), 0);
+    PLXEndGroup(ctx);
+    const auto d = Displays();
+    EXPECT_EQ((std::vector<long>{d[1]->group, d[2]->group, d[3]->group, d[4]->group}),
+              (std::vector<long>{1, 1, 0, 2}));
+    EXPECT_EQ((std::vector<double>{d[1]->groupSize, d[2]->groupSize, d[3]->groupSize, d[4]->groupSize}),
+              (std::vector<double>{5, 5, 1, 1}));
 }
 
-TEST_F(TranslationList, BrandingAndSiteAddressLimits) {
-  EXPECT_EQ(PLXBranding(ctx, nullptr, 0), 0);
-  EXPECT_EQ(PLXBranding(ctx, std::string(254, 'b').c_str(), 0), 0);
-  EXPECT_EQ(std::string(ctx->branding), std::string(254, 'b'));
-  EXPECT_EQ(PLXBranding(ctx, std::string(255, 'c').c_str(), 0), PLX_ERR_BRANDING_TOO_LONG);
-  EXPECT_STREQ(PLXGetErrorText(ctx),
-               "PLXBranding Specified Branding Text exceeds limit of 254 characters");
-  EXPECT_EQ(std::string(ctx->branding), std::string(254, 'b'));
+TEST_F(TranslationList, BrandingAndSiteAddressLimits)
+{
+    EXPECT_EQ(PLXBranding(ctx, nullptr, 0), 0);
+    EXPECT_EQ(PLXBranding(ctx, std::string(254, 'b').c_str(), 0), 0);
+    EXPECT_EQ(std::string(ctx->branding), std::string(254, 'b'));
+    EXPECT_EQ(PLXBranding(ctx, std::string(255, 'c').c_str(), 0), PLX_ERR_BRANDING_TOO_LONG);
+    EXPECT_STREQ(PLXGetErrorText(ctx), "PLXBranding Specified Branding Text exceeds limit of 254 characters");
+    EXPECT_EQ(std::string(ctx->branding), std::string(254, 'b'));
 
-  EXPECT_EQ(PLXSetSiteAddress(ctx, "ortho"), 0);
-  EXPECT_STREQ(ctx->siteAddress, "ortho");
-  EXPECT_EQ(PLXSetSiteAddress(ctx, std::string(256, 's').c_str()), 1);
-  EXPECT_STREQ(ctx->siteAddress, "ortho");
+    EXPECT_EQ(PLXSetSiteAddress(ctx, "ortho"), 0);
+    EXPECT_STREQ(ctx->siteAddress, "ortho");
+    EXPECT_EQ(PLXSetSiteAddress(ctx, std::string(256, 's').c_str()), 1);
+    EXPECT_STREQ(ctx->siteAddress, "ortho");
 }
 
-TEST_F(TranslationList, ExhaustedMemoryNamesTheInserter) {
-  const PLXPoint pts[2] = {{0, 0, 0}, {1, 1, 0}};
-  const double origin[2] = {0, 0};
-  const PLXPoint c{0, 0, 0};
-  struct Case {
-    const char* message;
-    std::function<int()> insert;
-  };
-  const std::vector<Case> cases = {
-      {"PLXInsertPolyline ERROR adding element to translation list",
-       [&] { return PLXInsertPolyline(ctx, pts, 2, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr,
-                                      nullptr, 0, nullptr, 0, nullptr, nullptr, 0); }},
-      {"PLXInsertPolyline ERROR adding element to translation list",
-       [&] { return PLXInsertPolygon(ctx, pts, 2, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr,
-                                     nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
-                                     0); }},
-      {"PLXInsertEllipse ERROR adding element to translation list",
-       [&] { return PLXInsertEllipse(ctx, &c, &c, &c, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr,
-                                     nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
-                                     0); }},
-      {"PLXInsertSymbol ERROR adding element to translation list",
-       [&] { return PLXInsertSymbolByOrigin(ctx, origin, 1, 0, 0, 'A', 1, nullptr, nullptr, "1",
-                                            nullptr, nullptr, 0, 'A', 1, nullptr, nullptr, "1",
-                                            nullptr, 0); }},
-      {"PLXInsertText ERROR adding element to translation list",
-       [&] { return PLXInsertText(ctx, origin, 1, 0, "t", 0, 1, nullptr, nullptr, "1", nullptr,
-                                  nullptr, 0, 1, nullptr, nullptr, "1", nullptr, 0); }},
-  };
-  for (const Case& c : cases) {
-    ctx->arena.SetLimit(static_cast<long long>(ctx->arena.BytesInUse()));
-    EXPECT_EQ(c.insert(), PLX_ERR_NO_MEMORY);
-    EXPECT_STREQ(PLXGetErrorText(ctx), c.message);
-  }
-  // Room for the geometry but not the entry.
-  ctx->arena.SetLimit(static_cast<long long>(ctx->arena.BytesInUse() + sizeof(EntryGeometry) + 16));
-  EXPECT_EQ(PLXInsertSymbol(ctx, origin, 1, 0, 0, 'A', 1, nullptr, nullptr, "1", nullptr, nullptr,
-                            0, 'A', 1, nullptr, nullptr, "1", nullptr, 0),
-            PLX_ERR_NO_MEMORY);
-  EXPECT_STREQ(PLXGetErrorText(ctx), "PLXLoadEle ERROR adding element to translation list");
-  EXPECT_TRUE(Displays().empty());
+TEST_F(TranslationList, ExhaustedMemoryNamesTheInserter)
+{
+    const PLXPoint pts[2] = {{0, 0, 0}, {1, 1, 0}};
+    const double origin[2] = {0, 0};
+    const PLXPoint c{0, 0, 0};
+    struct Case {
+        const char* message;
+        std::function<int()> insert;
+    };
+    const std::vector<Case> cases = {
+        {"PLXInsertPolyline ERROR adding element to translation list",
+         [&] {
+             return PLXInsertPolyline(ctx, pts, 2, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr, nullptr, 0,
+                                      nullptr, 0, nullptr, nullptr, 0);
+         }},
+        {"PLXInsertPolyline ERROR adding element to translation list",
+         [&] {
+             return PLXInsertPolygon(ctx, pts, 2, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr, nullptr,
+                                     nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, 0);
+         }},
+        {"PLXInsertEllipse ERROR adding element to translation list",
+         [&] {
+             return PLXInsertEllipse(ctx, &c, &c, &c, 1, 0, "1", 0, "0", 0, "1", nullptr, nullptr, nullptr,
+                                     nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, 0);
+         }},
+        {"PLXInsertSymbol ERROR adding element to translation list",
+         [&] {
+             return PLXInsertSymbolByOrigin(ctx, origin, 1, 0, 0, 'A', 1, nullptr, nullptr, "1", nullptr,
+                                            nullptr, 0, 'A', 1, nullptr, nullptr, "1", nullptr, 0);
+         }},
+        {"PLXInsertText ERROR adding element to translation list",
+         [&] {
+             return PLXInsertText(ctx, origin, 1, 0, "t", 0, 1, nullptr, nullptr, "1", nullptr, nullptr, 0, 1,
+                                  nullptr, nullptr, "1", nullptr, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        ctx->arena.SetLimit(static_cast<long long>(ctx->arena.BytesInUse()));
+        EXPECT_EQ(c.insert(), PLX_ERR_NO_MEMORY);
+        EXPECT_STREQ(PLXGetErrorText(ctx), c.message);
+    }
+    // Room for the geometry but not the entry.
+    ctx->arena.SetLimit(static_cast<long long>(ctx->arena.BytesInUse() + sizeof(EntryGeometry) + 16));
+    EXPECT_EQ(PLXInsertSymbol(ctx, origin, 1, 0, 0, 'A', 1, nullptr, nullptr, "1", nullptr, nullptr, 0, 'A',
+                              1, nullptr, nullptr, "1", nullptr, 0),
+              PLX_ERR_NO_MEMORY);
+    EXPECT_STREQ(PLXGetErrorText(ctx), "PLXLoadEle ERROR adding element to translation list");
+    EXPECT_TRUE(Displays().empty());
 }
 
-}  // namespace
+} // namespace

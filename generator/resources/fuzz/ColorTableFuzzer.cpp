@@ -13,24 +13,25 @@
 
 #include "resources/ColorTable.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static long run = 0;
-  const std::string path = "/tmp/plenvia-colortable-fuzz-" + std::to_string(getpid()) + "-" +
-                           std::to_string(run++) + ".dgn";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static long run = 0;
+    const std::string path =
+        "/tmp/plenvia-colortable-fuzz-" + std::to_string(getpid()) + "-" + std::to_string(run++) + ".dgn";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
 
-  std::uint8_t entries[256][3];
-  char message[256];
-  resources::LoadColorTableFile(path.c_str(), entries, message, sizeof message);
+    std::uint8_t entries[256][3];
+    char message[256];
+    resources::LoadColorTableFile(path.c_str(), entries, message, sizeof message);
 
-  resources::ColorTableCache cache;
-  std::uint8_t rgb[3];
-  resources::ColorTable* used = nullptr;
-  for (const char* colour : {"0", "1", "254", "255", "256", "-1", "7x"})
-    resources::ResolveColor(cache, message, sizeof message, rgb, &used, colour, path.c_str());
-  std::remove(path.c_str());
-  return 0;
+    resources::ColorTableCache cache;
+    std::uint8_t rgb[3];
+    resources::ColorTable* used = nullptr;
+    for (const char* colour : {"0", "1", "254", "255", "256", "-1", "7x"})
+        resources::ResolveColor(cache, message, sizeof message, rgb, &used, colour, path.c_str());
+    std::remove(path.c_str());
+    return 0;
 }

@@ -8,11 +8,11 @@
 
 namespace resources {
 
-constexpr std::uint32_t kTypeFontNames = 0x66744E4D;    // 'ftNM'
-constexpr std::uint32_t kTypeFontHeader = 0x66744844;   // 'ftHD'
-constexpr std::uint32_t kTypeCharTable = 0x66744348;    // 'ftCH'
-constexpr std::uint32_t kTypeVectorOffsets = 0x6674564F;  // 'ftVO'
-constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;   // 'ftVC'
+constexpr std::uint32_t kTypeFontNames = 0x66744E4D;     // 'ftNM'
+constexpr std::uint32_t kTypeFontHeader = 0x66744844;    // 'ftHD'
+constexpr std::uint32_t kTypeCharTable = 0x66744348;     // 'ftCH'
+constexpr std::uint32_t kTypeVectorOffsets = 0x6674564F; // 'ftVO'
+constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;  // 'ftVC'
 
 constexpr int kMaxOpenResourceFiles = 20;
 
@@ -28,8 +28,8 @@ int ResourceFilesOpenNow();
 long ResourceFilesOpenedEver();
 
 struct ResourceLocation {
-  std::uint32_t offset = 0;
-  std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
 };
 
 // True when the file's type table has `type`.
@@ -39,11 +39,18 @@ bool FindResource(std::FILE* file, std::uint32_t type, std::uint32_t id, Resourc
 // Reads `size` bytes at `offset`; false on a short read.
 bool ReadAt(std::FILE* file, std::uint32_t offset, void* buffer, std::size_t size);
 
-inline std::uint16_t GetU16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-inline std::int16_t GetS16(const unsigned char* p) { return std::int16_t(GetU16(p)); }
-inline std::uint32_t GetU32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
+inline std::uint16_t GetU16(const unsigned char* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+inline std::int16_t GetS16(const unsigned char* p)
+{
+    return std::int16_t(GetU16(p));
+}
+inline std::uint32_t GetU32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
 
-}  // namespace resources
+} // namespace resources

@@ -16,159 +16,168 @@ using Rgb = std::array<int, 3>;
 
 // One design-file element: level, type and a body of `words` 16-bit words,
 // the body filled by `fill`.
-void AddElement(std::vector<unsigned char>& file, int level, int type, int words,
-                unsigned char fill = 0) {
-  file.push_back(static_cast<unsigned char>(level));
-  file.push_back(static_cast<unsigned char>(type));
-  file.push_back(static_cast<unsigned char>(words & 0xFF));
-  file.push_back(static_cast<unsigned char>(words >> 8));
-  file.insert(file.end(), 2 * words, fill);
+void AddElement(std::vector<unsigned char>& file, int level, int type, int words, unsigned char fill = 0)
+{
+    file.push_back(static_cast<unsigned char>(level));
+    file.push_back(static_cast<unsigned char>(type));
+    file.push_back(static_cast<unsigned char>(words & 0xFF));
+    file.push_back(static_cast<unsigned char>(words >> 8));
+    file.insert(file.end(), 2 * words, fill);
 }
 
 // A colour-table element (type 5, level 1) whose entry i is (i, 255 - i, 7).
-void AddColourTable(std::vector<unsigned char>& file) {
-  AddElement(file, 1, 5, 401);
-  unsigned char* entries = &file[file.size() - 806 + 38];
-  for (int i = 0; i < 256; ++i) {
-    entries[3 * i] = static_cast<unsigned char>(i);
-    entries[3 * i + 1] = static_cast<unsigned char>(255 - i);
-    entries[3 * i + 2] = 7;
-  }
+void AddColourTable(std::vector<unsigned char>& file)
+{
+    AddElement(file, 1, 5, 401);
+    unsigned char* entries = &file[file.size() - 806 + 38];
+    for (int i = 0; i < 256; ++i) {
+        entries[3 * i] = static_cast<unsigned char>(i);
+        entries[3 * i + 1] = static_cast<unsigned char>(255 - i);
+        entries[3 * i + 2] = 7;
+    }
 }
 
-void EndOfDesign(std::vector<unsigned char>& file) {
-  file.push_back(0xFF);
-  file.push_back(0xFF);
+void EndOfDesign(std::vector<unsigned char>& file)
+{
+    file.push_back(0xFF);
+    file.push_back(0xFF);
 }
 
 struct Resolved {
-  int result;
-  Rgb rgb;
-  std::string message;
+    int result;
+    Rgb rgb;
+    std::string message;
 };
 
-Resolved Resolve(ColorTableCache& cache, const char* colour, const char* table) {
-  char message[256] = {};
-  std::uint8_t rgb[3] = {1, 2, 3};
-  const int rc = ResolveColor(cache, message, sizeof message, rgb, nullptr, colour, table);
-  return {rc, {rgb[0], rgb[1], rgb[2]}, message};
+Resolved Resolve(ColorTableCache& cache, const char* colour, const char* table)
+{
+    char message[256] = {};
+    std::uint8_t rgb[3] = {1, 2, 3};
+    const int rc = ResolveColor(cache, message, sizeof message, rgb, nullptr, colour, table);
+    return {rc, {rgb[0], rgb[1], rgb[2]}, message};
 }
 
-}  // namespace
+} // namespace
 
-TEST(DefaultColorTable, FixedAndRuleEntries) {
-  std::uint8_t e[256][3];
-  resources::LoadDefaultColorTable(e);
-  const std::vector<std::pair<int, Rgb>> cases = {
-      {0, {0, 0, 0}},       {1, {255, 255, 255}}, {7, {255, 127, 0}},  {8, {0, 255, 255}},
-      {15, {176, 176, 176}}, {16, {0, 240, 240}},  {23, {240, 122, 0}}, {24, {0, 240, 240}},
-      {32, {0, 225, 225}},  {215, {60, 62, 0}},   {255, {30, 52, 0}}};
-  for (const auto& [index, rgb] : cases)
-    EXPECT_EQ((Rgb{e[index][0], e[index][1], e[index][2]}), rgb) << "entry " << index;
+TEST(DefaultColorTable, FixedAndRuleEntries)
+{
+    std::uint8_t e[256][3];
+    resources::LoadDefaultColorTable(e);
+    const std::vector<std::pair<int, Rgb>> cases = {
+        {0, {0, 0, 0}},        {1, {255, 255, 255}}, {7, {255, 127, 0}},  {8, {0, 255, 255}},
+        {15, {176, 176, 176}}, {16, {0, 240, 240}},  {23, {240, 122, 0}}, {24, {0, 240, 240}},
+        {32, {0, 225, 225}},   {215, {60, 62, 0}},   {255, {30, 52, 0}}};
+    for (const auto& [index, rgb] : cases)
+        EXPECT_EQ((Rgb{e[index][0], e[index][1], e[index][2]}), rgb) << "entry " << index;
 }
 
-TEST(ResolveColor, DefaultTableNumbersAreShiftedByOne) {
-  ColorTableCache cache;
-  const std::vector<std::pair<const char*, Rgb>> cases = {
-      {"255", {0, 0, 0}}, {"0", {255, 255, 255}}, {"7", {0, 255, 255}}, {"15", {0, 240, 240}}};
-  for (const auto& [text, rgb] : cases) {
-    const Resolved r = Resolve(cache, text, nullptr);
-    EXPECT_EQ(r.result, 0) << text;
-    EXPECT_EQ(r.rgb, rgb) << text;
-  }
-  // "!" and no table are the same table, loaded once.
-  resources::ColorTable* used = nullptr;
-  std::uint8_t rgb[3];
-  char message[256];
-  ASSERT_EQ(ResolveColor(cache, message, sizeof message, rgb, &used, "3", "!"), 0);
-  EXPECT_STREQ(used->name, "!");
-  EXPECT_EQ(cache.First(), used);
-  EXPECT_EQ(used->next, nullptr);
+TEST(ResolveColor, DefaultTableNumbersAreShiftedByOne)
+{
+    ColorTableCache cache;
+    const std::vector<std::pair<const char*, Rgb>> cases = {
+        {"255", {0, 0, 0}}, {"0", {255, 255, 255}}, {"7", {0, 255, 255}}, {"15", {0, 240, 240}}};
+    for (const auto& [text, rgb] : cases) {
+        const Resolved r = Resolve(cache, text, nullptr);
+        EXPECT_EQ(r.result, 0) << text;
+        EXPECT_EQ(r.rgb, rgb) << text;
+    }
+    // "!" and no table are the same table, loaded once.
+    resources::ColorTable* used = nullptr;
+    std::uint8_t rgb[3];
+    char message[256];
+    ASSERT_EQ(ResolveColor(cache, message, sizeof message, rgb, &used, "3", "!"), 0);
+    EXPECT_STREQ(used->name, "!");
+    EXPECT_EQ(cache.First(), used);
+    EXPECT_EQ(used->next, nullptr);
 }
 
-TEST(ResolveColor, BadTexts) {
-  ColorTableCache cache;
-  const std::string longName(256, 'a');
-  const std::vector<std::tuple<const char*, const char*, std::string>> cases = {
-      {"256", nullptr, "Bad color specified, expected number between 0 and 255, got 256"},
-      {"1000", nullptr, "Bad color specified"},
-      {"x", nullptr, "Bad color specified, expected number between 0 and 255, got x"},
-      {"-1", nullptr, "Bad color specified, expected number between 0 and 255, got -1"},
-      {"", nullptr, "Bad color specified"},
-      {nullptr, nullptr, "Bad color specified"},
-      {"3", longName.c_str(), "Bad colormap specified"},
-  };
-  for (const auto& [colour, table, message] : cases) {
-    const Resolved r = Resolve(cache, colour, table);
-    EXPECT_EQ(r.result, 1);
-    EXPECT_EQ(r.message, message);
-  }
-  EXPECT_EQ(cache.First(), nullptr);
+TEST(ResolveColor, BadTexts)
+{
+    ColorTableCache cache;
+    const std::string longName(256, 'a');
+    const std::vector<std::tuple<const char*, const char*, std::string>> cases = {
+        {"256", nullptr, "Bad color specified, expected number between 0 and 255, got 256"},
+        {"1000", nullptr, "Bad color specified"},
+        {"x", nullptr, "Bad color specified, expected number between 0 and 255, got x"},
+        {"-1", nullptr, "Bad color specified, expected number between 0 and 255, got -1"},
+        {"", nullptr, "Bad color specified"},
+        {nullptr, nullptr, "Bad color specified"},
+        {"3", longName.c_str(), "Bad colormap specified"},
+    };
+    for (const auto& [colour, table, message] : cases) {
+        const Resolved r = Resolve(cache, colour, table);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.message, message);
+    }
+    EXPECT_EQ(cache.First(), nullptr);
 }
 
-TEST(ColorTableFile, FirstTypeFiveOnLevelOneIsTheTable) {
-  std::vector<unsigned char> file;
-  AddElement(file, 1, 9, 10);        // control element
-  AddElement(file, 2, 5, 401, 0x55); // type 5 on another level: not the table
-  AddElement(file, 0, 0, 20);        // first word 0: skipped unread
-  AddElement(file, 1, 0x85, 401, 0x66);  // deleted type 5 (top bit): skipped
-  AddElement(file, 3, 3, 900);       // longer than the element buffer: stepped over
-  AddColourTable(file);
-  EndOfDesign(file);
-  const std::string path = testfiles::Write("colours.dgn", file);
+TEST(ColorTableFile, FirstTypeFiveOnLevelOneIsTheTable)
+{
+    std::vector<unsigned char> file;
+    AddElement(file, 1, 9, 10);           // control element
+    AddElement(file, 2, 5, 401, 0x55);    // type 5 on another level: not the table
+    AddElement(file, 0, 0, 20);           // first word 0: skipped unread
+    AddElement(file, 1, 0x85, 401, 0x66); // deleted type 5 (top bit): skipped
+    AddElement(file, 3, 3, 900);          // longer than the element buffer: stepped over
+    AddColourTable(file);
+    EndOfDesign(file);
+    const std::string path = testfiles::Write("colours.dgn", file);
 
-  ColorTableCache cache;
-  Resolved r = Resolve(cache, "9", path.c_str());  // entry 10
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.rgb, (Rgb{10, 245, 7}));
-  r = Resolve(cache, "255", path.c_str());  // entry 0
-  EXPECT_EQ(r.rgb, (Rgb{0, 255, 7}));
-  EXPECT_EQ(r.message, "");
+    ColorTableCache cache;
+    Resolved r = Resolve(cache, "9", path.c_str()); // entry 10
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.rgb, (Rgb{10, 245, 7}));
+    r = Resolve(cache, "255", path.c_str()); // entry 0
+    EXPECT_EQ(r.rgb, (Rgb{0, 255, 7}));
+    EXPECT_EQ(r.message, "");
 
-  // Loaded once: a changed file is not read again.
-  testfiles::Write("colours.dgn", {0xFF, 0xFF});
-  EXPECT_EQ(Resolve(cache, "9", path.c_str()).rgb, (Rgb{10, 245, 7}));
+    // Loaded once: a changed file is not read again.
+    testfiles::Write("colours.dgn", {0xFF, 0xFF});
+    EXPECT_EQ(Resolve(cache, "9", path.c_str()).rgb, (Rgb{10, 245, 7}));
 }
 
-TEST(ColorTableFile, MissingTableOrFileFallsBackToDefaultColours) {
-  std::vector<unsigned char> noTable;
-  AddElement(noTable, 1, 9, 10);
-  AddElement(noTable, 1, 3, 20);
-  EndOfDesign(noTable);
-  const std::string path = testfiles::Write("notable.dgn", noTable);
-  const std::string missing = testfiles::Path("missing.dgn");
+TEST(ColorTableFile, MissingTableOrFileFallsBackToDefaultColours)
+{
+    std::vector<unsigned char> noTable;
+    AddElement(noTable, 1, 9, 10);
+    AddElement(noTable, 1, 3, 20);
+    EndOfDesign(noTable);
+    const std::string path = testfiles::Write("notable.dgn", noTable);
+    const std::string missing = testfiles::Path("missing.dgn");
 
-  ColorTableCache cache;
-  Resolved r = Resolve(cache, "7", path.c_str());
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.rgb, (Rgb{0, 255, 255}));
-  EXPECT_EQ(r.message, "No Color Map in specified file: " + path + " - default colors used\n");
+    ColorTableCache cache;
+    Resolved r = Resolve(cache, "7", path.c_str());
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.rgb, (Rgb{0, 255, 255}));
+    EXPECT_EQ(r.message, "No Color Map in specified file: " + path + " - default colors used\n");
 
-  r = Resolve(cache, "7", missing.c_str());
-  EXPECT_EQ(r.result, 0);
-  EXPECT_EQ(r.rgb, (Rgb{0, 255, 255}));
-  EXPECT_EQ(r.message,
-            "Unable to open specified colour table file: " + missing + " - default colors used\n");
+    r = Resolve(cache, "7", missing.c_str());
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.rgb, (Rgb{0, 255, 255}));
+    EXPECT_EQ(r.message,
+              "Unable to open specified colour table file: " + missing + " - default colors used\n");
 
-  // A file that ends inside the search (no end marker) falls back the same way.
-  std::vector<unsigned char> truncated;
-  AddElement(truncated, 1, 9, 10);
-  truncated.erase(truncated.end() - 4, truncated.end());
-  const std::string cut = testfiles::Write("cut.dgn", truncated);
-  EXPECT_EQ(Resolve(cache, "0", cut.c_str()).rgb, (Rgb{255, 255, 255}));
+    // A file that ends inside the search (no end marker) falls back the same way.
+    std::vector<unsigned char> truncated;
+    AddElement(truncated, 1, 9, 10);
+    truncated.erase(truncated.end() - 4, truncated.end());
+    const std::string cut = testfiles::Write("cut.dgn", truncated);
+    EXPECT_EQ(Resolve(cache, "0", cut.c_str()).rgb, (Rgb{255, 255, 255}));
 }
 
-TEST(ColorTableFile, NamesDifferingInCaseAreTwoTables) {
-  std::vector<unsigned char> file;
-  AddColourTable(file);
-  EndOfDesign(file);
-  const std::string upper = testfiles::Write("CASE.dgn", file);
-  const std::string lower = testfiles::Path("case.dgn");  // not on disk
+TEST(ColorTableFile, NamesDifferingInCaseAreTwoTables)
+{
+    std::vector<unsigned char> file;
+    AddColourTable(file);
+    EndOfDesign(file);
+    const std::string upper = testfiles::Write("CASE.dgn", file);
+    const std::string lower = testfiles::Path("case.dgn"); // not on disk
 
-  ColorTableCache cache;
-  EXPECT_EQ(Resolve(cache, "9", upper.c_str()).rgb, (Rgb{10, 245, 7}));
-  EXPECT_EQ(Resolve(cache, "9", lower.c_str()).rgb, (Rgb{192, 192, 192}));
-  int tables = 0;
-  for (auto* t = cache.First(); t; t = t->next) ++tables;
-  EXPECT_EQ(tables, 2);
+    ColorTableCache cache;
+    EXPECT_EQ(Resolve(cache, "9", upper.c_str()).rgb, (Rgb{10, 245, 7}));
+    EXPECT_EQ(Resolve(cache, "9", lower.c_str()).rgb, (Rgb{192, 192, 192}));
+    int tables = 0;
+    for (auto* t = cache.First(); t; t = t->next) ++tables;
+    EXPECT_EQ(tables, 2);
 }

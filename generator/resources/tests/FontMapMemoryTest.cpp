@@ -17,29 +17,40 @@ long gAllocationsUntilFailure = -1;
 // The allocation that Arm makes fail, counted from the Arm call.
 long gPlannedFailure = -1;
 
-void Arm() { gAllocationsUntilFailure = gPlannedFailure; }
-// True when the planned allocation failed since Arm.
-bool Disarm() {
-  const bool failed = gAllocationsUntilFailure < 0;
-  gAllocationsUntilFailure = -1;
-  return failed;
+void Arm()
+{
+    gAllocationsUntilFailure = gPlannedFailure;
 }
-}  // namespace
+// True when the planned allocation failed since Arm.
+bool Disarm()
+{
+    const bool failed = gAllocationsUntilFailure < 0;
+    gAllocationsUntilFailure = -1;
+    return failed;
+}
+} // namespace
 
 // Our operator new takes its memory from malloc, so delete gives it back there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-void* operator new(std::size_t size) {
-  if (gAllocationsUntilFailure == 0) {
-    gAllocationsUntilFailure = -1;
+void* operator new(std::size_t size)
+{
+    if (gAllocationsUntilFailure == 0) {
+        gAllocationsUntilFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (gAllocationsUntilFailure > 0) --gAllocationsUntilFailure;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
-  }
-  if (gAllocationsUntilFailure > 0) --gAllocationsUntilFailure;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -49,76 +60,80 @@ using namespace resources;
 // 1, ... until a run sees no failure; collects the outcomes of the failed
 // runs. `call` sets `failed` from Disarm().
 template <class Call>
-std::set<std::string> FailEachAllocation(Call call) {
-  std::set<std::string> seen;
-  for (long n = 0; n < 10000; ++n) {
-    gPlannedFailure = n;
-    bool failed = false;
-    const std::string outcome = call(failed);
-    if (!failed) {
-      EXPECT_EQ(outcome, "ok") << "after " << n << " allocations";
-      return seen;
+std::set<std::string> FailEachAllocation(Call call)
+{
+    std::set<std::string> seen;
+    for (long n = 0; n < 10000; ++n) {
+        gPlannedFailure = n;
+        bool failed = false;
+        const std::string outcome = call(failed);
+        if (!failed) {
+            EXPECT_EQ(outcome, "ok") << "after " << n << " allocations";
+            return seen;
+        }
+        seen.insert(outcome);
     }
-    seen.insert(outcome);
-  }
-  ADD_FAILURE() << "the call never ran without a failing allocation";
-  return seen;
+    ADD_FAILURE() << "the call never ran without a failing allocation";
+    return seen;
 }
 
 const std::string kMapText = [] {
-  std::string text = "; a map long enough to need memory for its entries\n";
-  for (int i = 0; i < 40; ++i)
-    text += std::to_string(i) + " /a/rather/long/path/to/a/resource/file/fonts.rsc SYMBOLFONT\n";
-  return text;
+    std::string text = "; a map long enough to need memory for its entries\n";
+    for (int i = 0; i < 40; ++i)
+        text += std::to_string(i) + " /a/rather/long/path/to/a/resource/file/fonts.rsc SYMBOLFONT\n";
+    return text;
 }();
 
-TEST(FontMapMemory, CrossReferenceNamesWhatRanOut) {
-  const std::string map = testfiles::WriteText("memory-xref.map", kMapText);
-  const std::set<std::string> texts = FailEachAllocation([&](bool& failed) {
-    FontMapCache cache;
-    char message[256] = {};
-    Font* font = nullptr;
-    Arm();
-    const int rc = cache.LookupFont(&font, "unknown key", map.c_str(), message, sizeof message);
-    failed = Disarm();
-    return rc == 0 ? std::string("ok") : std::to_string(rc) + " " + message;
-  });
-  EXPECT_EQ(texts, (std::set<std::string>{"1 Unable to Allocate Memory for fontmap",
-                                          "1 Insufficient memory while loading fontmap Xref file"}));
+TEST(FontMapMemory, CrossReferenceNamesWhatRanOut)
+{
+    const std::string map = testfiles::WriteText("memory-xref.map", kMapText);
+    const std::set<std::string> texts = FailEachAllocation([&](bool& failed) {
+        FontMapCache cache;
+        char message[256] = {};
+        Font* font = nullptr;
+        Arm();
+        const int rc = cache.LookupFont(&font, "unknown key", map.c_str(), message, sizeof message);
+        failed = Disarm();
+        return rc == 0 ? std::string("ok") : std::to_string(rc) + " " + message;
+    });
+    EXPECT_EQ(texts, (std::set<std::string>{"1 Unable to Allocate Memory for fontmap",
+                                            "1 Insufficient memory while loading fontmap Xref file"}));
 }
 
-TEST(FontMapMemory, SymbolFontListNamesWhatRanOut) {
-  const std::string map = testfiles::WriteText("memory-symbols.map", kMapText);
-  const std::set<std::string> texts = FailEachAllocation([&](bool& failed) {
+TEST(FontMapMemory, SymbolFontListNamesWhatRanOut)
+{
+    const std::string map = testfiles::WriteText("memory-symbols.map", kMapText);
+    const std::set<std::string> texts = FailEachAllocation([&](bool& failed) {
+        SymbolFontLists lists;
+        std::string errorText, reported;
+        const FontReportFn report = [&](const char* m, const char* t) {
+            reported = std::string(m) + ": " + t;
+        };
+        Arm();
+        const int answer = lists.IsSymbolFont(12, map.c_str(), errorText, report);
+        failed = Disarm();
+        if (answer == 1) return std::string("ok");
+        return std::to_string(answer) + " " + reported;
+    });
+    EXPECT_EQ(texts,
+              (std::set<std::string>{
+                  "0 Error checking font in fontmap file: Insufficient memory while loading fontmap file",
+                  "0 Error checking font in fontmap file: Insufficient memory while loading fontmap "
+                  "Xref file"}));
+}
+
+TEST(FontMapMemory, AListCutShortIsReadAgain)
+{
+    const std::string map = testfiles::WriteText("memory-again.map", kMapText);
     SymbolFontLists lists;
-    std::string errorText, reported;
-    const FontReportFn report = [&](const char* m, const char* t) {
-      reported = std::string(m) + ": " + t;
-    };
+    std::string errorText;
+    // Fail an allocation well inside the reading of the entries.
+    gPlannedFailure = 8;
     Arm();
-    const int answer = lists.IsSymbolFont(12, map.c_str(), errorText, report);
-    failed = Disarm();
-    if (answer == 1) return std::string("ok");
-    return std::to_string(answer) + " " + reported;
-  });
-  EXPECT_EQ(texts,
-            (std::set<std::string>{
-                "0 Error checking font in fontmap file: Insufficient memory while loading fontmap file",
-                "0 Error checking font in fontmap file: Insufficient memory while loading fontmap "
-                "Xref file"}));
+    EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, nullptr), 0);
+    EXPECT_TRUE(Disarm());
+    EXPECT_EQ(errorText, "Insufficient memory while loading fontmap Xref file");
+    EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, nullptr), 1);
 }
 
-TEST(FontMapMemory, AListCutShortIsReadAgain) {
-  const std::string map = testfiles::WriteText("memory-again.map", kMapText);
-  SymbolFontLists lists;
-  std::string errorText;
-  // Fail an allocation well inside the reading of the entries.
-  gPlannedFailure = 8;
-  Arm();
-  EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, nullptr), 0);
-  EXPECT_TRUE(Disarm());
-  EXPECT_EQ(errorText, "Insufficient memory while loading fontmap Xref file");
-  EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, nullptr), 1);
-}
-
-}  // namespace
+} // namespace

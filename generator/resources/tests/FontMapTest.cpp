@@ -10,127 +10,140 @@ using namespace resources;
 
 namespace {
 
-std::string FontFile(const std::string& name, const std::vector<std::string>& fontNames) {
-  std::vector<RscFont> fonts;
-  std::uint32_t id = 1;
-  for (const std::string& n : fontNames) {
-    RscFont f;
-    f.name = n;
-    f.id = id++;
-    f.defaultCode = 'A';
-    f.ascent = 10;
-    RscGlyph g;
-    g.code = 'A';
-    g.strokes.push_back({kStrokeOpenLine, 0, {{0, 0}, {static_cast<std::int16_t>(id), 0}}});
-    f.glyphs.push_back(g);
-    fonts.push_back(f);
-  }
-  return testfiles::Write(name, BuildFontResource(fonts));
+std::string FontFile(const std::string& name, const std::vector<std::string>& fontNames)
+{
+    std::vector<RscFont> fonts;
+    std::uint32_t id = 1;
+    for (const std::string& n : fontNames) {
+        RscFont f;
+        f.name = n;
+        f.id = id++;
+        f.defaultCode = 'A';
+        f.ascent = 10;
+        RscGlyph g;
+        g.code = 'A';
+        g.strokes.push_back({kStrokeOpenLine, 0, {{0, 0}, {static_cast<std::int16_t>(id), 0}}});
+        f.glyphs.push_back(g);
+        fonts.push_back(f);
+    }
+    return testfiles::Write(name, BuildFontResource(fonts));
 }
 
 struct ReportLines {
-  std::vector<std::string> lines;
-  FontReportFn Fn() {
-    return [this](const char* m, const char* t) { lines.push_back(std::string(m) + "|" + t); };
-  }
+    std::vector<std::string> lines;
+    FontReportFn Fn()
+    {
+        return [this](const char* m, const char* t) { lines.push_back(std::string(m) + "|" + t); };
+    }
 };
 
-}  // namespace
+} // namespace
 
-TEST(FontMap, ResourceFileNames) {
-  const std::vector<std::pair<const char*, bool>> cases = {
-      {"SYMBOLS.rsc", true}, {"x.rsc", true}, {".rsc", false}, {"a.RsC", true},
-      {"fonts.map", false},  {"rsc", false},  {"", false}};
-  for (const auto& [name, expected] : cases) EXPECT_EQ(IsResourceFileName(name), expected) << name;
+TEST(FontMap, ResourceFileNames)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"SYMBOLS.rsc", true}, {"x.rsc", true}, {".rsc", false}, {"a.RsC", true},
+        {"fonts.map", false},  {"rsc", false},  {"", false}};
+    for (const auto& [name, expected] : cases) EXPECT_EQ(IsResourceFileName(name), expected) << name;
 }
 
-TEST(FontMap, SymbolFontList) {
-  const std::string map = testfiles::WriteText("symbols.map",
-      "; comment\n"
-      "12 fonts.rsc SYM\n"
-      "#13 fonts.rsc SYM\n"
-      "\n"
-      "road fonts.rsc ROAD\n"
-      "  40\n");
-  SymbolFontLists lists;
-  ReportLines report;
-  std::string errorText;
-  EXPECT_EQ(lists.IsSymbolFont(12, map.c_str(), errorText, report.Fn()), 1);
-  EXPECT_EQ(lists.IsSymbolFont(40, map.c_str(), errorText, report.Fn()), 1);
-  EXPECT_TRUE(report.lines.empty());
-  EXPECT_EQ(lists.IsSymbolFont(13, map.c_str(), errorText, report.Fn()), 0);
-  ASSERT_EQ(report.lines.size(), 1u);
-  EXPECT_EQ(report.lines[0], "Error checking font in fontmap file|");
-  // Empty and .RSC names answer 0 at once, without a report line.
-  EXPECT_EQ(lists.IsSymbolFont(12, "", errorText, report.Fn()), 0);
-  EXPECT_EQ(lists.IsSymbolFont(12, "x.rsc", errorText, report.Fn()), 0);
-  EXPECT_EQ(report.lines.size(), 1u);
+TEST(FontMap, SymbolFontList)
+{
+    const std::string map = testfiles::WriteText("symbols.map", "; comment\n"
+                                                                "12 fonts.rsc SYM\n"
+                                                                "#13 fonts.rsc SYM\n"
+                                                                "\n"
+                                                                "road fonts.rsc ROAD\n"
+                                                                "  40\n");
+    SymbolFontLists lists;
+    ReportLines report;
+    std::string errorText;
+    EXPECT_EQ(lists.IsSymbolFont(12, map.c_str(), errorText, report.Fn()), 1);
+    EXPECT_EQ(lists.IsSymbolFont(40, map.c_str(), errorText, report.Fn()), 1);
+    EXPECT_TRUE(report.lines.empty());
+    EXPECT_EQ(lists.IsSymbolFont(13, map.c_str(), errorText, report.Fn()), 0);
+    ASSERT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(report.lines[0], "Error checking font in fontmap file|");
+    // Empty and .RSC names answer 0 at once, without a report line.
+    EXPECT_EQ(lists.IsSymbolFont(12, "", errorText, report.Fn()), 0);
+    EXPECT_EQ(lists.IsSymbolFont(12, "x.rsc", errorText, report.Fn()), 0);
+    EXPECT_EQ(report.lines.size(), 1u);
 
-  const std::string missing = testfiles::Path("none.map");
-  EXPECT_EQ(lists.IsSymbolFont(12, missing.c_str(), errorText, report.Fn()), 0);
-  EXPECT_EQ(errorText, "Unable to open fontmap Xref file: " + missing);
-  EXPECT_EQ(report.lines.back(), "Error checking font in fontmap file|" + errorText);
+    const std::string missing = testfiles::Path("none.map");
+    EXPECT_EQ(lists.IsSymbolFont(12, missing.c_str(), errorText, report.Fn()), 0);
+    EXPECT_EQ(errorText, "Unable to open fontmap Xref file: " + missing);
+    EXPECT_EQ(report.lines.back(), "Error checking font in fontmap file|" + errorText);
 }
 
-TEST(FontMap, CrossReferenceLookup) {
-  const std::string rsc = FontFile("xref.rsc", {"ROAD", "RAIL"});
-  const std::string map = testfiles::WriteText("xref.map",
-      "# key file font\n"
-      "road " + rsc + " ROAD\n"
-      "rail " + rsc + " RAIL\n"
-      "short " + rsc + "\n"
-      "gone " + testfiles::Path("gone.rsc") + " X\n");
-  FontMapCache cache;
-  char message[256] = {};
-  Font* road = nullptr;
-  Font* rail = nullptr;
-  ASSERT_EQ(cache.LookupFont(&road, "road", map.c_str(), message, sizeof message), 0);
-  ASSERT_EQ(cache.LookupFont(&rail, "rail", map.c_str(), message, sizeof message), 0);
-  ASSERT_TRUE(road && rail);
-  EXPECT_NE(road, rail);
-  EXPECT_EQ(road, OpenFont(rsc.c_str(), "ROAD"));
+TEST(FontMap, CrossReferenceLookup)
+{
+    const std::string rsc = FontFile("xref.rsc", {"ROAD", "RAIL"});
+    const std::string map = testfiles::WriteText("xref.map", "# key file font\n"
+                                                             "road " +
+                                                                 rsc +
+                                                                 " ROAD\n"
+                                                                 "rail " +
+                                                                 rsc +
+                                                                 " RAIL\n"
+                                                                 "short " +
+                                                                 rsc +
+                                                                 "\n"
+                                                                 "gone " +
+                                                                 testfiles::Path("gone.rsc") + " X\n");
+    FontMapCache cache;
+    char message[256] = {};
+    Font* road = nullptr;
+    Font* rail = nullptr;
+    ASSERT_EQ(cache.LookupFont(&road, "road", map.c_str(), message, sizeof message), 0);
+    ASSERT_EQ(cache.LookupFont(&rail, "rail", map.c_str(), message, sizeof message), 0);
+    ASSERT_TRUE(road && rail);
+    EXPECT_NE(road, rail);
+    EXPECT_EQ(road, OpenFont(rsc.c_str(), "ROAD"));
 
-  Font* font = road;
-  EXPECT_EQ(cache.LookupFont(&font, "short", map.c_str(), message, sizeof message), 0);
-  EXPECT_EQ(font, nullptr);  // a line of two fields is no entry
-  EXPECT_EQ(cache.LookupFont(&font, "other", map.c_str(), message, sizeof message), 0);
-  EXPECT_EQ(font, nullptr);
-  EXPECT_EQ(cache.LookupFont(&font, "gone", map.c_str(), message, sizeof message), 1);
-  EXPECT_EQ(std::string(message),
-            "Error: Unable to open resource file <" + testfiles::Path("gone.rsc") + ">");
+    Font* font = road;
+    EXPECT_EQ(cache.LookupFont(&font, "short", map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(font, nullptr); // a line of two fields is no entry
+    EXPECT_EQ(cache.LookupFont(&font, "other", map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(cache.LookupFont(&font, "gone", map.c_str(), message, sizeof message), 1);
+    EXPECT_EQ(std::string(message),
+              "Error: Unable to open resource file <" + testfiles::Path("gone.rsc") + ">");
 
-  // No key or no map: no font, no failure.
-  EXPECT_EQ(cache.LookupFont(&font, nullptr, map.c_str(), message, sizeof message), 0);
-  EXPECT_EQ(cache.LookupFont(&font, "road", "", message, sizeof message), 0);
-  EXPECT_EQ(font, nullptr);
+    // No key or no map: no font, no failure.
+    EXPECT_EQ(cache.LookupFont(&font, nullptr, map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(cache.LookupFont(&font, "road", "", message, sizeof message), 0);
+    EXPECT_EQ(font, nullptr);
 
-  const std::string missing = testfiles::Path("nomap.map");
-  EXPECT_EQ(cache.LookupFont(&font, "road", missing.c_str(), message, sizeof message), 1);
-  EXPECT_EQ(std::string(message), "Unable to open fontmap Xref file: " + missing);
+    const std::string missing = testfiles::Path("nomap.map");
+    EXPECT_EQ(cache.LookupFont(&font, "road", missing.c_str(), message, sizeof message), 1);
+    EXPECT_EQ(std::string(message), "Unable to open fontmap Xref file: " + missing);
 }
 
-TEST(FontMap, StarEntryAnswersEveryKey) {
-  const std::string rsc = FontFile("star.rsc", {"ANY", "ROAD"});
-  const std::string map = testfiles::WriteText("star.map",
-      "* " + rsc + " ANY\n"
-      "road " + rsc + " ROAD\n");
-  FontMapCache cache;
-  char message[256];
-  Font* a = nullptr;
-  Font* b = nullptr;
-  ASSERT_EQ(cache.LookupFont(&a, "road", map.c_str(), message, sizeof message), 0);
-  ASSERT_EQ(cache.LookupFont(&b, "whatever", map.c_str(), message, sizeof message), 0);
-  EXPECT_EQ(a, OpenFont(rsc.c_str(), "ANY"));
-  EXPECT_EQ(b, a);
+TEST(FontMap, StarEntryAnswersEveryKey)
+{
+    const std::string rsc = FontFile("star.rsc", {"ANY", "ROAD"});
+    const std::string map = testfiles::WriteText("star.map", "* " + rsc +
+                                                                 " ANY\n"
+                                                                 "road " +
+                                                                 rsc + " ROAD\n");
+    FontMapCache cache;
+    char message[256];
+    Font* a = nullptr;
+    Font* b = nullptr;
+    ASSERT_EQ(cache.LookupFont(&a, "road", map.c_str(), message, sizeof message), 0);
+    ASSERT_EQ(cache.LookupFont(&b, "whatever", map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(a, OpenFont(rsc.c_str(), "ANY"));
+    EXPECT_EQ(b, a);
 }
 
-TEST(FontMap, ResourceFileNamedDirectly) {
-  const std::string rsc = FontFile("DIRECT.RSC", {"SYM"});
-  FontMapCache cache;
-  char message[256] = {};
-  Font* font = nullptr;
-  ASSERT_EQ(cache.LookupFont(&font, "SYM", rsc.c_str(), message, sizeof message), 0);
-  EXPECT_EQ(font, OpenFont(rsc.c_str(), "SYM"));
-  EXPECT_EQ(cache.LookupFont(&font, "NOPE", rsc.c_str(), message, sizeof message), 1);
-  EXPECT_EQ(font, nullptr);
+TEST(FontMap, ResourceFileNamedDirectly)
+{
+    const std::string rsc = FontFile("DIRECT.RSC", {"SYM"});
+    FontMapCache cache;
+    char message[256] = {};
+    Font* font = nullptr;
+    ASSERT_EQ(cache.LookupFont(&font, "SYM", rsc.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(font, OpenFont(rsc.c_str(), "SYM"));
+    EXPECT_EQ(cache.LookupFont(&font, "NOPE", rsc.c_str(), message, sizeof message), 1);
+    EXPECT_EQ(font, nullptr);
 }

@@ -15,228 +15,239 @@ using namespace resources;
 
 namespace {
 
-RscGlyph Square(std::uint16_t code, std::int16_t size, std::uint8_t colour = 0) {
-  RscGlyph g;
-  g.code = code;
-  g.strokes.push_back({kStrokeOpenLine, colour, {{0, 0}, {size, 0}, {size, size}}});
-  g.strokes.push_back({kStrokeFilledPolygon, 3, {{1, 1}, {2, -4}, {3, 1}}});
-  return g;
+RscGlyph Square(std::uint16_t code, std::int16_t size, std::uint8_t colour = 0)
+{
+    RscGlyph g;
+    g.code = code;
+    g.strokes.push_back({kStrokeOpenLine, colour, {{0, 0}, {size, 0}, {size, size}}});
+    g.strokes.push_back({kStrokeFilledPolygon, 3, {{1, 1}, {2, -4}, {3, 1}}});
+    return g;
 }
 
-RscFont TestFont(const std::string& name, std::uint32_t id) {
-  RscFont f;
-  f.name = name;
-  f.id = id;
-  f.defaultCode = 'A';
-  f.ascent = 80;
-  f.descent = 20;
-  f.glyphs = {Square('B', 20), Square('A', 10), Square(0xFF80, 30)};
-  return f;
+RscFont TestFont(const std::string& name, std::uint32_t id)
+{
+    RscFont f;
+    f.name = name;
+    f.id = id;
+    f.defaultCode = 'A';
+    f.ascent = 80;
+    f.descent = 20;
+    f.glyphs = {Square('B', 20), Square('A', 10), Square(0xFF80, 30)};
+    return f;
 }
 
-std::string WriteFonts(const std::string& name, const std::vector<RscFont>& fonts) {
-  return testfiles::Write(name, BuildFontResource(fonts));
+std::string WriteFonts(const std::string& name, const std::vector<RscFont>& fonts)
+{
+    return testfiles::Write(name, BuildFontResource(fonts));
 }
 
-}  // namespace
+} // namespace
 
-TEST(FontResource, GlyphStrokesBoxAndHeight) {
-  const std::string path = WriteFonts("basic.rsc", {TestFont("OTHER", 4), TestFont("SYM", 7)});
-  Font* font = OpenFont(path.c_str(), "SYM");
-  ASSERT_NE(font, nullptr) << FontLastError();
-  const Glyph* g = GetGlyph(font, 'B');
-  ASSERT_NE(g, nullptr);
-  ASSERT_EQ(g->strokes.size(), 2u);
-  EXPECT_EQ(g->strokes[0].kind, kStrokeOpenLine);
-  EXPECT_EQ(g->strokes[0].colour, 0);
-  ASSERT_EQ(g->strokes[0].points.size(), 3u);
-  EXPECT_EQ(g->strokes[0].points[2].x, 20);
-  EXPECT_EQ(g->strokes[1].kind, kStrokeFilledPolygon);
-  EXPECT_EQ(g->strokes[1].colour, 3);
-  EXPECT_EQ((std::array<int, 4>{g->xmin, g->ymin, g->xmax, g->ymax}),
-            (std::array<int, 4>{0, -4, 20, 20}));
-  EXPECT_EQ(g->height, 100);
-  EXPECT_EQ(GetGlyph(font, 'B'), g);  // decoded once
-  // Codes 128..255 are looked up sign-extended: 128 finds the entry 0xFF80.
-  const Glyph* high = GetGlyph(font, 128);
-  ASSERT_NE(high, nullptr);
-  EXPECT_EQ(high->xmax, 30);
+TEST(FontResource, GlyphStrokesBoxAndHeight)
+{
+    const std::string path = WriteFonts("basic.rsc", {TestFont("OTHER", 4), TestFont("SYM", 7)});
+    Font* font = OpenFont(path.c_str(), "SYM");
+    ASSERT_NE(font, nullptr) << FontLastError();
+    const Glyph* g = GetGlyph(font, 'B');
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->strokes.size(), 2u);
+    EXPECT_EQ(g->strokes[0].kind, kStrokeOpenLine);
+    EXPECT_EQ(g->strokes[0].colour, 0);
+    ASSERT_EQ(g->strokes[0].points.size(), 3u);
+    EXPECT_EQ(g->strokes[0].points[2].x, 20);
+    EXPECT_EQ(g->strokes[1].kind, kStrokeFilledPolygon);
+    EXPECT_EQ(g->strokes[1].colour, 3);
+    EXPECT_EQ((std::array<int, 4>{g->xmin, g->ymin, g->xmax, g->ymax}), (std::array<int, 4>{0, -4, 20, 20}));
+    EXPECT_EQ(g->height, 100);
+    EXPECT_EQ(GetGlyph(font, 'B'), g); // decoded once
+    // Codes 128..255 are looked up sign-extended: 128 finds the entry 0xFF80.
+    const Glyph* high = GetGlyph(font, 128);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(high->xmax, 30);
 }
 
-TEST(FontResource, MissingGlyphTakesTheDefaultCharacterButSpaceFails) {
-  const std::string path = WriteFonts("default.rsc", {TestFont("SYM", 1)});
-  Font* font = OpenFont(path.c_str(), "SYM");
-  ASSERT_NE(font, nullptr);
-  const Glyph* z = GetGlyph(font, 'Z');
-  ASSERT_NE(z, nullptr);
-  EXPECT_EQ(z->xmax, 10);  // the strokes of 'A'
-  EXPECT_EQ(GetGlyph(font, ' '), nullptr);
+TEST(FontResource, MissingGlyphTakesTheDefaultCharacterButSpaceFails)
+{
+    const std::string path = WriteFonts("default.rsc", {TestFont("SYM", 1)});
+    Font* font = OpenFont(path.c_str(), "SYM");
+    ASSERT_NE(font, nullptr);
+    const Glyph* z = GetGlyph(font, 'Z');
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->xmax, 10); // the strokes of 'A'
+    EXPECT_EQ(GetGlyph(font, ' '), nullptr);
 
-  // A font that has a space draws it.
-  RscFont withSpace = TestFont("SP", 2);
-  withSpace.glyphs.push_back(Square(' ', 5));
-  const std::string path2 = WriteFonts("space.rsc", {withSpace});
-  const Glyph* sp = GetGlyph(OpenFont(path2.c_str(), "SP"), ' ');
-  ASSERT_NE(sp, nullptr);
-  EXPECT_EQ(sp->xmax, 5);
+    // A font that has a space draws it.
+    RscFont withSpace = TestFont("SP", 2);
+    withSpace.glyphs.push_back(Square(' ', 5));
+    const std::string path2 = WriteFonts("space.rsc", {withSpace});
+    const Glyph* sp = GetGlyph(OpenFont(path2.c_str(), "SP"), ' ');
+    ASSERT_NE(sp, nullptr);
+    EXPECT_EQ(sp->xmax, 5);
 }
 
-TEST(FontResource, FontWithoutGlyphsAndGlyphWithoutStrokes) {
-  RscFont empty = TestFont("EMPTY", 1);
-  empty.glyphs.clear();  // n = 1: only the end entry
-  RscFont blank = TestFont("BLANK", 2);
-  blank.glyphs = {RscGlyph{'A', {}}};
-  const std::string path = WriteFonts("empty.rsc", {empty, blank});
-  EXPECT_EQ(GetGlyph(OpenFont(path.c_str(), "EMPTY"), 'A'), nullptr);
-  const Glyph* g = GetGlyph(OpenFont(path.c_str(), "BLANK"), 'A');
-  ASSERT_NE(g, nullptr);
-  EXPECT_TRUE(g->strokes.empty());
-  EXPECT_EQ(g->xmin, 32767);
-  EXPECT_EQ(g->xmax, -32768);
+TEST(FontResource, FontWithoutGlyphsAndGlyphWithoutStrokes)
+{
+    RscFont empty = TestFont("EMPTY", 1);
+    empty.glyphs.clear(); // n = 1: only the end entry
+    RscFont blank = TestFont("BLANK", 2);
+    blank.glyphs = {RscGlyph{'A', {}}};
+    const std::string path = WriteFonts("empty.rsc", {empty, blank});
+    EXPECT_EQ(GetGlyph(OpenFont(path.c_str(), "EMPTY"), 'A'), nullptr);
+    const Glyph* g = GetGlyph(OpenFont(path.c_str(), "BLANK"), 'A');
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->strokes.empty());
+    EXPECT_EQ(g->xmin, 32767);
+    EXPECT_EQ(g->xmax, -32768);
 }
 
-TEST(FontResource, SearchFindsEveryCodeOfALargeTable) {
-  RscFont f = TestFont("MANY", 3);
-  f.glyphs.clear();
-  for (int code = 1; code < 700; code += 3) f.glyphs.push_back(Square(code, code % 100));
-  const std::string path = WriteFonts("many.rsc", {f});
-  Font* font = OpenFont(path.c_str(), "MANY");
-  ASSERT_NE(font, nullptr);
-  for (int code = 1; code < 127; code += 3) {
-    const Glyph* g = GetGlyph(font, code);
-    ASSERT_NE(g, nullptr) << code;
-    EXPECT_EQ(g->xmax, std::max(code % 100, 3)) << code;
-  }
+TEST(FontResource, SearchFindsEveryCodeOfALargeTable)
+{
+    RscFont f = TestFont("MANY", 3);
+    f.glyphs.clear();
+    for (int code = 1; code < 700; code += 3) f.glyphs.push_back(Square(code, code % 100));
+    const std::string path = WriteFonts("many.rsc", {f});
+    Font* font = OpenFont(path.c_str(), "MANY");
+    ASSERT_NE(font, nullptr);
+    for (int code = 1; code < 127; code += 3) {
+        const Glyph* g = GetGlyph(font, code);
+        ASSERT_NE(g, nullptr) << code;
+        EXPECT_EQ(g->xmax, std::max(code % 100, 3)) << code;
+    }
 }
 
-TEST(FontResource, FontOpenedOnceAndFileShared) {
-  const std::string path = WriteFonts("shared.rsc", {TestFont("ONE", 1), TestFont("TWO", 2)});
-  const long before = GetFontResourceStats().filesOpened;
-  Font* one = OpenFont(path.c_str(), "ONE");
-  EXPECT_EQ(OpenFont(path.c_str(), "ONE"), one);
-  Font* two = OpenFont(path.c_str(), "TWO");
-  ASSERT_NE(two, nullptr);
-  EXPECT_NE(one, two);
-  EXPECT_EQ(GetFontResourceStats().filesOpened, before + 1);
-  // A font name the file lacks fails without keeping the file open twice.
-  EXPECT_EQ(OpenFont(path.c_str(), "THREE"), nullptr);
-  EXPECT_EQ(GetFontResourceStats().filesOpened, before + 1);
+TEST(FontResource, FontOpenedOnceAndFileShared)
+{
+    const std::string path = WriteFonts("shared.rsc", {TestFont("ONE", 1), TestFont("TWO", 2)});
+    const long before = GetFontResourceStats().filesOpened;
+    Font* one = OpenFont(path.c_str(), "ONE");
+    EXPECT_EQ(OpenFont(path.c_str(), "ONE"), one);
+    Font* two = OpenFont(path.c_str(), "TWO");
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(GetFontResourceStats().filesOpened, before + 1);
+    // A font name the file lacks fails without keeping the file open twice.
+    EXPECT_EQ(OpenFont(path.c_str(), "THREE"), nullptr);
+    EXPECT_EQ(GetFontResourceStats().filesOpened, before + 1);
 }
 
-TEST(FontResource, OpenFailures) {
-  const std::string missing = testfiles::Path("nothere.rsc");
-  EXPECT_EQ(OpenFont(missing.c_str(), "X"), nullptr);
-  EXPECT_EQ(std::string(FontLastError()), "Error: Unable to open resource file <" + missing + ">");
+TEST(FontResource, OpenFailures)
+{
+    const std::string missing = testfiles::Path("nothere.rsc");
+    EXPECT_EQ(OpenFont(missing.c_str(), "X"), nullptr);
+    EXPECT_EQ(std::string(FontLastError()), "Error: Unable to open resource file <" + missing + ">");
 
-  const std::string text = testfiles::WriteText("text.rsc", std::string(200, 'x'));
-  EXPECT_EQ(OpenFont(text.c_str(), "X"), nullptr);
-  EXPECT_EQ(std::string(FontLastError()), "Error: Unable to open resource file <" + text + ">");
+    const std::string text = testfiles::WriteText("text.rsc", std::string(200, 'x'));
+    EXPECT_EQ(OpenFont(text.c_str(), "X"), nullptr);
+    EXPECT_EQ(std::string(FontLastError()), "Error: Unable to open resource file <" + text + ">");
 
-  // 'ftNM' present but listing no fonts.
-  std::vector<unsigned char> bytes = BuildFontResource({TestFont("A", 1)});
-  ResourceLocation names;
-  {
-    const std::string tmp = testfiles::Write("probe.rsc", bytes);
-    std::FILE* f = std::fopen(tmp.c_str(), "rb");
-    ASSERT_TRUE(FindResource(f, kTypeFontNames, 1, &names));
+    // 'ftNM' present but listing no fonts.
+    std::vector<unsigned char> bytes = BuildFontResource({TestFont("A", 1)});
+    ResourceLocation names;
+    {
+        const std::string tmp = testfiles::Write("probe.rsc", bytes);
+        std::FILE* f = std::fopen(tmp.c_str(), "rb");
+        ASSERT_TRUE(FindResource(f, kTypeFontNames, 1, &names));
+        std::fclose(f);
+    }
+    std::memset(&bytes[names.offset + 4], 0, 4);
+    const std::string none = testfiles::Write("nofonts.rsc", bytes);
+    EXPECT_EQ(OpenFont(none.c_str(), "A"), nullptr);
+    EXPECT_EQ(std::string(FontLastError()),
+              "Error: <" + none + "> is not a font resource file. Missing 'ftNM' resource.");
+    EXPECT_EQ(GetFontResourceStats().filesOpenNow, ResourceFilesOpenNow());
+}
+
+TEST(FontResource, VectorsPastTheEndFailTheGlyph)
+{
+    std::vector<unsigned char> bytes = BuildFontResource({TestFont("V", 9)});
+    const std::string probe = testfiles::Write("vprobe.rsc", bytes);
+    std::FILE* f = std::fopen(probe.c_str(), "rb");
+    ResourceLocation offsets;
+    ASSERT_TRUE(FindResource(f, kTypeVectorOffsets, 9, &offsets));
     std::fclose(f);
-  }
-  std::memset(&bytes[names.offset + 4], 0, 4);
-  const std::string none = testfiles::Write("nofonts.rsc", bytes);
-  EXPECT_EQ(OpenFont(none.c_str(), "A"), nullptr);
-  EXPECT_EQ(std::string(FontLastError()),
-            "Error: <" + none + "> is not a font resource file. Missing 'ftNM' resource.");
-  EXPECT_EQ(GetFontResourceStats().filesOpenNow, ResourceFilesOpenNow());
+    // Entry 1 ('B'): make its size reach past 'ftVC'.
+    bytes[offsets.offset + 8 + 4] = 0xFF;
+    bytes[offsets.offset + 8 + 5] = 0xFF;
+    const std::string path = testfiles::Write("vbad.rsc", bytes);
+    Font* font = OpenFont(path.c_str(), "V");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(GetGlyph(font, 'B'), nullptr);
+    EXPECT_NE(GetGlyph(font, 'A'), nullptr);
 }
 
-TEST(FontResource, VectorsPastTheEndFailTheGlyph) {
-  std::vector<unsigned char> bytes = BuildFontResource({TestFont("V", 9)});
-  const std::string probe = testfiles::Write("vprobe.rsc", bytes);
-  std::FILE* f = std::fopen(probe.c_str(), "rb");
-  ResourceLocation offsets;
-  ASSERT_TRUE(FindResource(f, kTypeVectorOffsets, 9, &offsets));
-  std::fclose(f);
-  // Entry 1 ('B'): make its size reach past 'ftVC'.
-  bytes[offsets.offset + 8 + 4] = 0xFF;
-  bytes[offsets.offset + 8 + 5] = 0xFF;
-  const std::string path = testfiles::Write("vbad.rsc", bytes);
-  Font* font = OpenFont(path.c_str(), "V");
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(GetGlyph(font, 'B'), nullptr);
-  EXPECT_NE(GetGlyph(font, 'A'), nullptr);
+TEST(FontResource, PoolsDropAndReloadWhenFull)
+{
+    // Two fonts whose tables together overflow the table pool, and a glyph
+    // whose vectors exceed the vector pool.
+    RscFont big1 = TestFont("BIG1", 1), big2 = TestFont("BIG2", 2);
+    for (int code = 300; code < 700; ++code) {
+        big1.glyphs.push_back(Square(code, 11));
+        big2.glyphs.push_back(Square(code, 12));
+    }
+    RscGlyph huge;
+    huge.code = 'H';
+    RscStroke s{kStrokeOpenLine, 0, {}};
+    for (int i = 0; i < 40000; ++i) s.points.push_back({static_cast<std::int16_t>(i % 1000), 1});
+    huge.strokes.push_back(s);
+    big2.glyphs.push_back(huge);
+    const std::string path = WriteFonts("big.rsc", {big1, big2});
+    Font* f1 = OpenFont(path.c_str(), "BIG1");
+    Font* f2 = OpenFont(path.c_str(), "BIG2");
+    ASSERT_TRUE(f1 && f2);
+    const long reloads = GetFontResourceStats().poolReloads;
+    EXPECT_EQ(GetGlyph(f1, 'B')->xmax, 20);
+    EXPECT_EQ(GetGlyph(f2, 'B')->xmax, 20);
+    EXPECT_EQ(GetGlyph(f1, 'A')->xmax, 10);
+    const Glyph* h = GetGlyph(f2, 'H');
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->strokes[0].points.size(), 40000u);
+    EXPECT_EQ(h->xmax, 999);
+    EXPECT_GT(GetFontResourceStats().poolReloads, reloads);
 }
 
-TEST(FontResource, PoolsDropAndReloadWhenFull) {
-  // Two fonts whose tables together overflow the table pool, and a glyph
-  // whose vectors exceed the vector pool.
-  RscFont big1 = TestFont("BIG1", 1), big2 = TestFont("BIG2", 2);
-  for (int code = 300; code < 700; ++code) {
-    big1.glyphs.push_back(Square(code, 11));
-    big2.glyphs.push_back(Square(code, 12));
-  }
-  RscGlyph huge;
-  huge.code = 'H';
-  RscStroke s{kStrokeOpenLine, 0, {}};
-  for (int i = 0; i < 40000; ++i) s.points.push_back({static_cast<std::int16_t>(i % 1000), 1});
-  huge.strokes.push_back(s);
-  big2.glyphs.push_back(huge);
-  const std::string path = WriteFonts("big.rsc", {big1, big2});
-  Font* f1 = OpenFont(path.c_str(), "BIG1");
-  Font* f2 = OpenFont(path.c_str(), "BIG2");
-  ASSERT_TRUE(f1 && f2);
-  const long reloads = GetFontResourceStats().poolReloads;
-  EXPECT_EQ(GetGlyph(f1, 'B')->xmax, 20);
-  EXPECT_EQ(GetGlyph(f2, 'B')->xmax, 20);
-  EXPECT_EQ(GetGlyph(f1, 'A')->xmax, 10);
-  const Glyph* h = GetGlyph(f2, 'H');
-  ASSERT_NE(h, nullptr);
-  EXPECT_EQ(h->strokes[0].points.size(), 40000u);
-  EXPECT_EQ(h->xmax, 999);
-  EXPECT_GT(GetFontResourceStats().poolReloads, reloads);
+TEST(RscWrite, CommandBuildsAReadableFile)
+{
+    const std::string description = testfiles::WriteText("desc.txt", "# a marker font\n"
+                                                                     "font MARKERS 5\n"
+                                                                     "default 'X'\n"
+                                                                     "metrics 90 10\n"
+                                                                     "glyph 'X'\n"
+                                                                     "  line 0 -10,-10 10,10\n"
+                                                                     "  line 0 -10,10 10,-10\n"
+                                                                     "glyph 66\n"
+                                                                     "  polygon 4 0,0 8,0 8,8 0,8\n"
+                                                                     "  stroke 9 0 1,1\n");
+    const std::string output = testfiles::Path("cmd.rsc");
+    const std::string tool = std::string(PLENVIA_BINARY_DIR) + "/generator/resources/rscwrite";
+    char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(description.c_str()),
+                    const_cast<char*>(output.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Font* font = OpenFont(output.c_str(), "MARKERS");
+    ASSERT_NE(font, nullptr);
+    const Glyph* x = GetGlyph(font, 'X');
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->strokes.size(), 2u);
+    EXPECT_EQ(x->height, 100);
+    const Glyph* b = GetGlyph(font, 'B');
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->strokes[0].kind, kStrokeFilledPolygon);
+    EXPECT_EQ(b->strokes[0].colour, 4);
+    EXPECT_EQ(b->strokes[1].kind, 9);
+    EXPECT_EQ(GetGlyph(font, 'Q')->strokes.size(), 2u); // the default character
 }
 
-TEST(RscWrite, CommandBuildsAReadableFile) {
-  const std::string description = testfiles::WriteText("desc.txt",
-      "# a marker font\n"
-      "font MARKERS 5\n"
-      "default 'X'\n"
-      "metrics 90 10\n"
-      "glyph 'X'\n"
-      "  line 0 -10,-10 10,10\n"
-      "  line 0 -10,10 10,-10\n"
-      "glyph 66\n"
-      "  polygon 4 0,0 8,0 8,8 0,8\n"
-      "  stroke 9 0 1,1\n");
-  const std::string output = testfiles::Path("cmd.rsc");
-  const std::string tool = std::string(PLENVIA_BINARY_DIR) + "/generator/resources/rscwrite";
-  char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(description.c_str()),
-                  const_cast<char*>(output.c_str()), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  Font* font = OpenFont(output.c_str(), "MARKERS");
-  ASSERT_NE(font, nullptr);
-  const Glyph* x = GetGlyph(font, 'X');
-  ASSERT_NE(x, nullptr);
-  EXPECT_EQ(x->strokes.size(), 2u);
-  EXPECT_EQ(x->height, 100);
-  const Glyph* b = GetGlyph(font, 'B');
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->strokes[0].kind, kStrokeFilledPolygon);
-  EXPECT_EQ(b->strokes[0].colour, 4);
-  EXPECT_EQ(b->strokes[1].kind, 9);
-  EXPECT_EQ(GetGlyph(font, 'Q')->strokes.size(), 2u);  // the default character
-}
-
-TEST(RscWrite, DescriptionErrorsNameTheLine) {
-  std::vector<RscFont> fonts;
-  std::string error;
-  EXPECT_FALSE(ParseFontDescription("font A 1\nglyph 65\nline 0 1,x\n", &fonts, &error));
-  EXPECT_EQ(error, "line 3: bad point '1,x'");
-  fonts.clear();
-  EXPECT_FALSE(ParseFontDescription("glyph 65\n", &fonts, &error));
-  EXPECT_EQ(error, "line 1: 'glyph' before the first 'font'");
+TEST(RscWrite, DescriptionErrorsNameTheLine)
+{
+    std::vector<RscFont> fonts;
+    std::string error;
+    EXPECT_FALSE(ParseFontDescription("font A 1\nglyph 65\nline 0 1,x\n", &fonts, &error));
+    EXPECT_EQ(error, "line 3: bad point '1,x'");
+    fonts.clear();
+    EXPECT_FALSE(ParseFontDescription("glyph 65\n", &fonts, &error));
+    EXPECT_EQ(error, "line 1: 'glyph' before the first 'font'");
 }

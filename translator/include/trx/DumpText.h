@@ -64,8 +64,7 @@ std::string_view leadingNumber(std::string_view text);
 // What to store for a field's (trimmed) text, by the field's type: false
 // means null; else value holds the text to hand to the engine, which may
 // point into text or into scratch.
-bool convertValue(jet::FieldType type, std::string_view text, std::string& scratch,
-                  std::string_view& value);
+bool convertValue(jet::FieldType type, std::string_view text, std::string& scratch, std::string_view& value);
 
 // Dumps are written in code page 1252; the engine takes UTF-8. Converts text
 // into out and returns true, or returns false (out untouched) when text is

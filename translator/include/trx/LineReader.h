@@ -35,10 +35,10 @@ private:
     std::FILE* file_ = nullptr;
     std::int64_t size_ = -1;
     std::vector<char> buffer_;
-    std::size_t begin_ = 0;   // first unread byte in buffer_
-    std::size_t end_ = 0;     // one past the last valid byte
+    std::size_t begin_ = 0; // first unread byte in buffer_
+    std::size_t end_ = 0;   // one past the last valid byte
     bool eof_ = false;
-    std::string longLine_;    // a line that did not fit the buffer
+    std::string longLine_; // a line that did not fit the buffer
 };
 
 } // namespace trx

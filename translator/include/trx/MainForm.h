@@ -31,7 +31,7 @@ struct FileDialogSetup {
     std::string title;
     std::string filter;
     std::string defaultSuffix;
-    bool fileMustExist = false;     // else only its folder must exist
+    bool fileMustExist = false; // else only its folder must exist
     bool refuseReadOnly = false;
 };
 

@@ -31,7 +31,8 @@ void makeRow(long i, Row& r)
     r.values[3] = std::to_string(i % 30000);
     r.values[4] = std::to_string(i / 100) + "." + std::to_string(i % 100);
     r.values[5] = std::to_string(i % 1000) + ".25";
-    r.values[6] = "1997-" + std::to_string(1 + i % 12) + "-" + std::to_string(1 + i % 28) + " 10:" + std::to_string(i % 60) + ":00";
+    r.values[6] = "1997-" + std::to_string(1 + i % 12) + "-" + std::to_string(1 + i % 28) +
+                  " 10:" + std::to_string(i % 60) + ":00";
     r.values[7] = (i % 2) ? "1" : "0";
 }
 
@@ -64,7 +65,8 @@ long runChild(const std::vector<std::string>& argv)
 int main(int argc, char** argv)
 {
     const long rows = argc > 1 ? std::stol(argv[1]) : 1000000;
-    const std::filesystem::path dir = argc > 2 ? argv[2] : std::filesystem::temp_directory_path() / "jet-bench";
+    const std::filesystem::path dir =
+        argc > 2 ? argv[2] : std::filesystem::temp_directory_path() / "jet-bench";
     std::filesystem::create_directories(dir);
     const std::string mdb = (dir / "bench.mdb").string();
     const std::string sqlite = (dir / "bench.sqlite").string();
@@ -87,8 +89,9 @@ int main(int argc, char** argv)
                 }
             };
             check(jet::createDatabase(mdb, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
-            check(db->execute("CREATE TABLE Bench (id long, code text(10), name text(40), qty short, price double, "
-                              "amount currency, day datetime, flag yesno)"));
+            check(db->execute(
+                "CREATE TABLE Bench (id long, code text(10), name text(40), qty short, price double, "
+                "amount currency, day datetime, flag yesno)"));
             if (indexesFirst) {
                 check(db->execute("CREATE UNIQUE INDEX ById ON Bench (id)"));
                 check(db->execute("CREATE INDEX ByCode ON Bench (code)"));
@@ -110,10 +113,11 @@ int main(int argc, char** argv)
             const double appendSeconds = seconds(start);
             check(db->close());
             const double total = seconds(start);
-            std::printf("jet (indexes %s the rows): %.2f s (%.2f s, then %.2f s closing with the index build), %.0f rows/s, "
-                        "file %.1f MB",
-                        indexesFirst ? "before" : "after", total, appendSeconds, total - appendSeconds, double(rows) / total,
-                        double(std::filesystem::file_size(mdb)) / 1e6);
+            std::printf(
+                "jet (indexes %s the rows): %.2f s (%.2f s, then %.2f s closing with the index build), %.0f rows/s, "
+                "file %.1f MB",
+                indexesFirst ? "before" : "after", total, appendSeconds, total - appendSeconds,
+                double(rows) / total, double(std::filesystem::file_size(mdb)) / 1e6);
             std::fflush(stdout);
             std::_Exit(0);
         }
@@ -137,9 +141,11 @@ int main(int argc, char** argv)
             out << '\n';
         }
     }
-    if (runChild({"sqlite3", sqlite,
-                  "CREATE TABLE Bench (id INTEGER, code TEXT, name TEXT, qty INTEGER, price REAL, amount NUMERIC, "
-                  "day TEXT, flag INTEGER); CREATE UNIQUE INDEX ById ON Bench (id); CREATE INDEX ByCode ON Bench (code);"}) < 0) {
+    if (runChild(
+            {"sqlite3", sqlite,
+             "CREATE TABLE Bench (id INTEGER, code TEXT, name TEXT, qty INTEGER, price REAL, amount NUMERIC, "
+             "day TEXT, flag INTEGER); CREATE UNIQUE INDEX ById ON Bench (id); CREATE INDEX ByCode ON Bench (code);"}) <
+        0) {
         std::fprintf(stderr, "sqlite3 failed\n");
         return 1;
     }
@@ -147,7 +153,8 @@ int main(int argc, char** argv)
     const long sqlitePeak = runChild({"sqlite3", sqlite, "-cmd", ".mode csv", ".import " + csv + " Bench"});
     const double sqliteSeconds = seconds(sqliteStart);
 
-    std::printf("sqlite3: %.2f s, %.0f rows/s, peak memory %ld MB, file %.1f MB\n", sqliteSeconds, double(rows) / sqliteSeconds,
-                sqlitePeak / 1024, double(std::filesystem::file_size(sqlite)) / 1e6);
+    std::printf("sqlite3: %.2f s, %.0f rows/s, peak memory %ld MB, file %.1f MB\n", sqliteSeconds,
+                double(rows) / sqliteSeconds, sqlitePeak / 1024,
+                double(std::filesystem::file_size(sqlite)) / 1e6);
     return 0;
 }

@@ -12,7 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char path[] = "/tmp/jet-fuzz-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return 0;
-    if (write(fd, data, size) != ssize_t(size)) { close(fd); unlink(path); return 0; }
+    if (write(fd, data, size) != ssize_t(size)) {
+        close(fd);
+        unlink(path);
+        return 0;
+    }
     close(fd);
     std::unique_ptr<jet::FileReader> reader;
     if (jet::FileReader::open(path, reader)) {

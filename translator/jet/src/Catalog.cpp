@@ -25,7 +25,8 @@ Column col(const char* name, FieldType type, int size)
     return c;
 }
 
-IndexDef idx(const char* name, std::vector<int> columns, bool unique, bool primary, bool required, bool ignoreNulls)
+IndexDef idx(const char* name, std::vector<int> columns, bool unique, bool primary, bool required,
+             bool ignoreNulls)
 {
     IndexDef d;
     d.name = name;
@@ -37,31 +38,75 @@ IndexDef idx(const char* name, std::vector<int> columns, bool unique, bool prima
     return d;
 }
 
-Cell longCell(std::int64_t v) { Cell c; c.null = false; c.integer = v; return c; }
-Cell realCell(double v) { Cell c; c.null = false; c.real = v; return c; }
-Cell bytesCell(const std::string& v) { Cell c; c.null = false; c.bytes = v; return c; }
+Cell longCell(std::int64_t v)
+{
+    Cell c;
+    c.null = false;
+    c.integer = v;
+    return c;
+}
+Cell realCell(double v)
+{
+    Cell c;
+    c.null = false;
+    c.real = v;
+    return c;
+}
+Cell bytesCell(const std::string& v)
+{
+    Cell c;
+    c.null = false;
+    c.bytes = v;
+    return c;
+}
 
 } // namespace
 
-const std::string& engineSid() { static const std::string s("\x02\x03", 2); return s; }
-const std::string& adminSid() { static const std::string s("\x03\x01", 2); return s; }
-const std::string& usersSid() { static const std::string s("\x02\x01", 2); return s; }
-const std::string& creatorSid() { static const std::string s("\x02\x04", 2); return s; }
+const std::string& engineSid()
+{
+    static const std::string s("\x02\x03", 2);
+    return s;
+}
+const std::string& adminSid()
+{
+    static const std::string s("\x03\x01", 2);
+    return s;
+}
+const std::string& usersSid()
+{
+    static const std::string s("\x02\x01", 2);
+    return s;
+}
+const std::string& creatorSid()
+{
+    static const std::string s("\x02\x04", 2);
+    return s;
+}
 
 TableSchema msysObjectsSchema()
 {
     TableSchema t;
     t.name = "MSysObjects";
     t.system = true;
-    t.columns = {col("Id", FieldType::Long, 4), col("ParentId", FieldType::Long, 4), col("Name", FieldType::Text, 255),
-                 col("Type", FieldType::Integer, 2), col("DateCreate", FieldType::DateTime, 8),
-                 col("DateUpdate", FieldType::DateTime, 8), col("Owner", FieldType::Binary, 255),
-                 col("Flags", FieldType::Long, 4), col("Database", FieldType::Memo, 0), col("Connect", FieldType::Memo, 0),
-                 col("ForeignName", FieldType::Text, 255), col("RmtInfoShort", FieldType::Binary, 255),
-                 col("RmtInfoLong", FieldType::LongBinary, 0), col("Lv", FieldType::LongBinary, 0),
-                 col("LvProp", FieldType::LongBinary, 0), col("LvModule", FieldType::LongBinary, 0),
+    t.columns = {col("Id", FieldType::Long, 4),
+                 col("ParentId", FieldType::Long, 4),
+                 col("Name", FieldType::Text, 255),
+                 col("Type", FieldType::Integer, 2),
+                 col("DateCreate", FieldType::DateTime, 8),
+                 col("DateUpdate", FieldType::DateTime, 8),
+                 col("Owner", FieldType::Binary, 255),
+                 col("Flags", FieldType::Long, 4),
+                 col("Database", FieldType::Memo, 0),
+                 col("Connect", FieldType::Memo, 0),
+                 col("ForeignName", FieldType::Text, 255),
+                 col("RmtInfoShort", FieldType::Binary, 255),
+                 col("RmtInfoLong", FieldType::LongBinary, 0),
+                 col("Lv", FieldType::LongBinary, 0),
+                 col("LvProp", FieldType::LongBinary, 0),
+                 col("LvModule", FieldType::LongBinary, 0),
                  col("LvExtra", FieldType::LongBinary, 0)};
-    t.indexes = {idx("ParentIdName", {1, 2}, true, false, false, false), idx("Id", {0}, true, true, false, false)};
+    t.indexes = {idx("ParentIdName", {1, 2}, true, false, false, false),
+                 idx("Id", {0}, true, true, false, false)};
     // Connect, Database, Lv, LvExtra, LvModule, LvProp, RmtInfoLong: the
     // order every Access 97 file lists them in.
     t.longValueOrder = {9, 8, 13, 16, 15, 14, 12};
@@ -73,8 +118,8 @@ TableSchema msysAcesSchema()
     TableSchema t;
     t.name = "MSysACEs";
     t.system = true;
-    t.columns = {col("ObjectId", FieldType::Long, 4), col("SID", FieldType::Binary, 255), col("ACM", FieldType::Long, 4),
-                 col("FInheritable", FieldType::Boolean, 1)};
+    t.columns = {col("ObjectId", FieldType::Long, 4), col("SID", FieldType::Binary, 255),
+                 col("ACM", FieldType::Long, 4), col("FInheritable", FieldType::Boolean, 1)};
     t.indexes = {idx("ObjectId", {0}, false, false, true, false)};
     return t;
 }
@@ -84,8 +129,9 @@ TableSchema msysQueriesSchema()
     TableSchema t;
     t.name = "MSysQueries";
     t.system = true;
-    t.columns = {col("ObjectId", FieldType::Long, 4), col("Attribute", FieldType::Byte, 1), col("Order", FieldType::Binary, 255),
-                 col("Name1", FieldType::Text, 255), col("Name2", FieldType::Text, 255), col("Expression", FieldType::Memo, 0),
+    t.columns = {col("ObjectId", FieldType::Long, 4),  col("Attribute", FieldType::Byte, 1),
+                 col("Order", FieldType::Binary, 255), col("Name1", FieldType::Text, 255),
+                 col("Name2", FieldType::Text, 255),   col("Expression", FieldType::Memo, 0),
                  col("Flag", FieldType::Integer, 2)};
     // Access 97 marks this index as the table's primary key.
     t.indexes = {idx("ObjectIdAttribute", {0, 1, 2}, true, true, false, false)};
@@ -97,10 +143,16 @@ TableSchema msysRelationshipsSchema()
     TableSchema t;
     t.name = "MSysRelationships";
     t.system = true;
-    t.columns = {col("szRelationship", FieldType::Text, 255), col("grbit", FieldType::Long, 4), col("ccolumn", FieldType::Long, 4),
-                 col("icolumn", FieldType::Long, 4), col("szObject", FieldType::Text, 255), col("szColumn", FieldType::Text, 255),
-                 col("szReferencedObject", FieldType::Text, 255), col("szReferencedColumn", FieldType::Text, 255)};
-    t.indexes = {idx("szRelationship", {0}, false, false, false, true), idx("szObject", {4}, false, false, false, true),
+    t.columns = {col("szRelationship", FieldType::Text, 255),
+                 col("grbit", FieldType::Long, 4),
+                 col("ccolumn", FieldType::Long, 4),
+                 col("icolumn", FieldType::Long, 4),
+                 col("szObject", FieldType::Text, 255),
+                 col("szColumn", FieldType::Text, 255),
+                 col("szReferencedObject", FieldType::Text, 255),
+                 col("szReferencedColumn", FieldType::Text, 255)};
+    t.indexes = {idx("szRelationship", {0}, false, false, false, true),
+                 idx("szObject", {4}, false, false, false, true),
                  idx("szReferencedObject", {6}, false, false, false, true)};
     return t;
 }
@@ -130,7 +182,8 @@ std::vector<Cell> aceRow(std::int32_t objectId, const std::string& sid, std::int
     return cells;
 }
 
-std::vector<Cell> queryRow(std::int32_t objectId, int attribute, const std::string& expression, int flag, bool hasFlag)
+std::vector<Cell> queryRow(std::int32_t objectId, int attribute, const std::string& expression, int flag,
+                           bool hasFlag)
 {
     std::vector<Cell> cells(7);
     cells[0] = longCell(objectId);
@@ -145,7 +198,7 @@ std::vector<CatalogObject> baseObjects()
     const auto system = std::int32_t(0x80000000u);
     PropertyBlock db;
     db.properties.push_back(textProperty("AccessVersion", "07.53"));
-    db.properties.back().ddl = false;   // as Access 97 flags it
+    db.properties.back().ddl = false; // as Access 97 flags it
     std::vector<CatalogObject> objects = {
         {kIdTablesContainer, kIdRoot, "Tables", 3, system, engineSid(), {}},
         {kIdDatabasesContainer, kIdRoot, "Databases", 3, system, engineSid(), {}},
@@ -174,13 +227,20 @@ std::vector<CatalogObject> baseObjects()
 std::vector<AceEntry> baseAces()
 {
     std::vector<AceEntry> aces = {
-        {2, adminSid(), 0x60000, false}, {3, adminSid(), 0x60000, false},
-        {4, adminSid(), 0x60000, false}, {5, adminSid(), 0xe0000, false},
-        {kIdTablesContainer, creatorSid(), 0xf00fe, true}, {kIdTablesContainer, adminSid(), 0xffeff, true},
-        {kIdRelationshipsContainer, creatorSid(), 0xf00fe, true}, {kIdRelationshipsContainer, adminSid(), 0x60001, false},
+        {2, adminSid(), 0x60000, false},
+        {3, adminSid(), 0x60000, false},
+        {4, adminSid(), 0x60000, false},
+        {5, adminSid(), 0xe0000, false},
+        {kIdTablesContainer, creatorSid(), 0xf00fe, true},
+        {kIdTablesContainer, adminSid(), 0xffeff, true},
+        {kIdRelationshipsContainer, creatorSid(), 0xf00fe, true},
+        {kIdRelationshipsContainer, adminSid(), 0x60001, false},
         {kIdDatabasesContainer, adminSid(), 0x60000, false},
-        {kIdMSysDb, adminSid(), 0x6000e, false}, {kIdMSysDb, usersSid(), 0xe, false},
-        {4, usersSid(), 0x14, false}, {5, usersSid(), 0x14, false}, {2, usersSid(), 0x14, false},
+        {kIdMSysDb, adminSid(), 0x6000e, false},
+        {kIdMSysDb, usersSid(), 0xe, false},
+        {4, usersSid(), 0x14, false},
+        {5, usersSid(), 0x14, false},
+        {2, usersSid(), 0x14, false},
         {kIdTablesContainer, usersSid(), 0xffeff, true},
         {kIdRelationshipsContainer, usersSid(), 0xfffff, true},
     };

@@ -22,15 +22,16 @@ struct CatalogObject {
     std::int32_t id = 0;
     std::int32_t parentId = 0;
     std::string name;
-    std::int16_t type = 0;          // 1 table, 2 database, 3 container, 5 query
+    std::int16_t type = 0; // 1 table, 2 database, 3 container, 5 query
     std::int32_t flags = 0;
-    std::string owner;              // SID bytes
-    std::string lvProp;             // property blob, empty for none
+    std::string owner;  // SID bytes
+    std::string lvProp; // property blob, empty for none
 };
 
 std::vector<Cell> objectRow(const CatalogObject& o, double now);
 std::vector<Cell> aceRow(std::int32_t objectId, const std::string& sid, std::int32_t acm, bool inheritable);
-std::vector<Cell> queryRow(std::int32_t objectId, int attribute, const std::string& expression, int flag, bool hasFlag);
+std::vector<Cell> queryRow(std::int32_t objectId, int attribute, const std::string& expression, int flag,
+                           bool hasFlag);
 
 // The objects of a new database before any table of the user: the
 // containers, MSysDb and the system tables (ids are their TDEF pages).
@@ -48,9 +49,9 @@ std::vector<AceEntry> baseAces();
 std::vector<AceEntry> tableAces(std::int32_t tableId, const std::vector<AceEntry>& all);
 
 // SIDs the engine writes for the built-in users.
-const std::string& engineSid();   // owner of system objects
-const std::string& adminSid();    // owner of what a user creates
-const std::string& usersSid();    // the Users group
-const std::string& creatorSid();  // stands for an object's creator in inherited rights
+const std::string& engineSid();  // owner of system objects
+const std::string& adminSid();   // owner of what a user creates
+const std::string& usersSid();   // the Users group
+const std::string& creatorSid(); // stands for an object's creator in inherited rights
 
 } // namespace jet

@@ -43,7 +43,10 @@ public:
     const format::PageBuffer& buffer() const { return buf_; }
 
 private:
-    void updateFreeSpace() { format::put16(buf_.data() + format::kDataFreeSpaceOffset, std::uint16_t(freeSpace())); }
+    void updateFreeSpace()
+    {
+        format::put16(buf_.data() + format::kDataFreeSpaceOffset, std::uint16_t(freeSpace()));
+    }
 
     format::PageBuffer buf_{};
     std::size_t rows_ = 0;

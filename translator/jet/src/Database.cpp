@@ -31,16 +31,23 @@ std::string canonical(const std::string& path)
 int fieldSize(const Column& c)
 {
     switch (c.type) {
-    case FieldType::Text: case FieldType::Binary: return c.size;
-    case FieldType::Memo: case FieldType::LongBinary: return 0;
-    case FieldType::Boolean: return 1;
-    default: return fixedTypeSize(c.type);
+    case FieldType::Text:
+    case FieldType::Binary:
+        return c.size;
+    case FieldType::Memo:
+    case FieldType::LongBinary:
+        return 0;
+    case FieldType::Boolean:
+        return 1;
+    default:
+        return fixedTypeSize(c.type);
     }
 }
 
 class RecordsetImpl final : public Recordset {
 public:
-    RecordsetImpl(std::shared_ptr<Engine> engine, TableStore* table) : engine_(std::move(engine)), table_(table)
+    RecordsetImpl(std::shared_ptr<Engine> engine, TableStore* table)
+        : engine_(std::move(engine)), table_(table)
     {
         cells_.resize(table_->schema().columns.size());
     }
@@ -48,7 +55,10 @@ public:
     Status addNew() override
     {
         if (Status s = check(); !s) return s;
-        for (Cell& c : cells_) { c.null = true; c.bytes.clear(); }
+        for (Cell& c : cells_) {
+            c.null = true;
+            c.bytes.clear();
+        }
         editing_ = true;
         return success();
     }
@@ -72,7 +82,7 @@ public:
     {
         if (Status s = check(); !s) return s;
         if (!editing_) return makeError(kErrUpdateWithoutAddNew);
-        editing_ = false;   // a refused record is dropped, as the caller moves on
+        editing_ = false; // a refused record is dropped, as the caller moves on
         return table_->appendRow(cells_, engine_->file());
     }
 
@@ -109,7 +119,8 @@ private:
 
     static bool isAscii(std::string_view s)
     {
-        for (unsigned char c : s) if (c >= 0x80) return false;
+        for (unsigned char c : s)
+            if (c >= 0x80) return false;
         return true;
     }
 
@@ -122,7 +133,8 @@ private:
 
 class DatabaseImpl final : public Database {
 public:
-    DatabaseImpl(std::shared_ptr<Engine> engine, bool primary) : engine_(std::move(engine)), primary_(primary) {}
+    DatabaseImpl(std::shared_ptr<Engine> engine, bool primary) : engine_(std::move(engine)), primary_(primary)
+    {}
 
     ~DatabaseImpl() override
     {
@@ -152,7 +164,8 @@ public:
         if (Status s = check(); !s) return s;
         TableStore* t = engine_->findTable(utf8ToCp1252(table));
         if (!t || t->schema().system) return makeError(kErrItemNotFound);
-        if (fieldIndex < 0 || std::size_t(fieldIndex) >= t->schema().columns.size()) return makeError(kErrItemNotFound);
+        if (fieldIndex < 0 || std::size_t(fieldIndex) >= t->schema().columns.size())
+            return makeError(kErrItemNotFound);
         t->schema().columns[std::size_t(fieldIndex)].required = required;
         return success();
     }

@@ -11,9 +11,9 @@ namespace {
 
 struct Token {
     enum Kind { Number, Word, Colon, Point, Separator } kind = Separator;
-    long value = 0;        // Number
-    int digits = 0;        // Number
-    std::string text;      // Word, lower case
+    long value = 0;   // Number
+    int digits = 0;   // Number
+    std::string text; // Word, lower case
 };
 
 Token token(Token::Kind kind)
@@ -41,11 +41,14 @@ bool tokenize(std::string_view s, std::vector<Token>& out)
                 t.text.push_back(char(std::tolower(static_cast<unsigned char>(s[i++]))));
             out.push_back(t);
         } else if (c == ':') {
-            out.push_back(token(Token::Colon)); ++i;
+            out.push_back(token(Token::Colon));
+            ++i;
         } else if (c == '.') {
-            out.push_back(token(Token::Point)); ++i;
+            out.push_back(token(Token::Point));
+            ++i;
         } else if (c == '/' || c == '-' || c == ',' || std::isspace(c)) {
-            out.push_back(token(Token::Separator)); ++i;
+            out.push_back(token(Token::Separator));
+            ++i;
         } else {
             return false;
         }
@@ -56,17 +59,18 @@ bool tokenize(std::string_view s, std::vector<Token>& out)
 int monthFromName(const std::string& w)
 {
     static constexpr std::array<std::string_view, 12> names = {
-        "january", "february", "march", "april", "may", "june",
-        "july", "august", "september", "october", "november", "december"};
-    if (w.size() < 3)
-        return 0;
+        "january", "february", "march",     "april",   "may",      "june",
+        "july",    "august",   "september", "october", "november", "december"};
+    if (w.size() < 3) return 0;
     for (int m = 0; m < 12; ++m)
-        if (names[m].starts_with(w) || (w == "sept" && m == 8))
-            return m + 1;
+        if (names[m].starts_with(w) || (w == "sept" && m == 8)) return m + 1;
     return 0;
 }
 
-bool isLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(long y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(long y, int m)
 {
@@ -90,8 +94,7 @@ long serialDay(long y, int m, int d)
 
 long expandYear(const Token& t)
 {
-    if (t.digits <= 2)
-        return t.value < 30 ? 2000 + t.value : 1900 + t.value;
+    if (t.digits <= 2) return t.value < 30 ? 2000 + t.value : 1900 + t.value;
     return t.value;
 }
 
@@ -100,22 +103,24 @@ long expandYear(const Token& t)
 bool parseDateTime(std::string_view text, double& value)
 {
     std::vector<Token> tokens;
-    if (!tokenize(text, tokens))
-        return false;
+    if (!tokenize(text, tokens)) return false;
 
     // ---- the time: h:m[:s[.fraction]] [am|pm]
     double seconds = 0;
     bool haveTime = false;
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].kind != Token::Number || tokens[i + 1].kind != Token::Colon || tokens[i + 2].kind != Token::Number)
+        if (tokens[i].kind != Token::Number || tokens[i + 1].kind != Token::Colon ||
+            tokens[i + 2].kind != Token::Number)
             continue;
         long h = tokens[i].value, m = tokens[i + 2].value;
         double s = 0;
         std::size_t end = i + 3;
-        if (end + 1 < tokens.size() && tokens[end].kind == Token::Colon && tokens[end + 1].kind == Token::Number) {
+        if (end + 1 < tokens.size() && tokens[end].kind == Token::Colon &&
+            tokens[end + 1].kind == Token::Number) {
             s = double(tokens[end + 1].value);
             end += 2;
-            if (end + 1 < tokens.size() && tokens[end].kind == Token::Point && tokens[end + 1].kind == Token::Number) {
+            if (end + 1 < tokens.size() && tokens[end].kind == Token::Point &&
+                tokens[end + 1].kind == Token::Number) {
                 s += double(tokens[end + 1].value) / std::pow(10.0, tokens[end + 1].digits);
                 end += 2;
             }
@@ -123,7 +128,8 @@ bool parseDateTime(std::string_view text, double& value)
         std::size_t word = end;
         while (word < tokens.size() && tokens[word].kind == Token::Separator) ++word;
         if (word < tokens.size() && tokens[word].kind == Token::Word &&
-            (tokens[word].text == "am" || tokens[word].text == "pm" || tokens[word].text == "a" || tokens[word].text == "p")) {
+            (tokens[word].text == "am" || tokens[word].text == "pm" || tokens[word].text == "a" ||
+             tokens[word].text == "p")) {
             if (h < 1 || h > 12) return false;
             const bool pm = tokens[word].text[0] == 'p';
             h = h % 12 + (pm ? 12 : 0);
@@ -155,20 +161,27 @@ bool parseDateTime(std::string_view text, double& value)
                 nameAt = k;
             }
         if (nameAt < 0) {
-            if (parts[0].digits >= 3) {             // y-m-d
-                year = parts[0].value; month = int(parts[1].value); day = int(parts[2].value);
-            } else {                                 // m/d/y, or d/m/y where m/d cannot be
-                month = int(parts[0].value); day = int(parts[1].value); year = expandYear(parts[2]);
+            if (parts[0].digits >= 3) { // y-m-d
+                year = parts[0].value;
+                month = int(parts[1].value);
+                day = int(parts[2].value);
+            } else { // m/d/y, or d/m/y where m/d cannot be
+                month = int(parts[0].value);
+                day = int(parts[1].value);
+                year = expandYear(parts[2]);
                 if (month > 12 && day <= 12) std::swap(month, day);
             }
         } else {
             month = monthFromName(parts[nameAt].text);
             std::vector<Token> nums;
-            for (int k = 0; k < 3; ++k) if (k != nameAt) nums.push_back(parts[k]);
-            if (nameAt == 1 && nums[0].digits >= 3) {       // y-mon-d
-                year = nums[0].value; day = int(nums[1].value);
-            } else {                                         // d-mon-y, mon d y
-                day = int(nums[0].value); year = expandYear(nums[1]);
+            for (int k = 0; k < 3; ++k)
+                if (k != nameAt) nums.push_back(parts[k]);
+            if (nameAt == 1 && nums[0].digits >= 3) { // y-mon-d
+                year = nums[0].value;
+                day = int(nums[1].value);
+            } else { // d-mon-y, mon d y
+                day = int(nums[0].value);
+                year = expandYear(nums[1]);
             }
         }
         if (parts[0].digits > 4 || parts[1].digits > 4 || parts[2].digits > 4) return false;

@@ -60,7 +60,7 @@ Status Engine::create(const std::string& path, std::string_view locale)
     if (!locale.empty() && !sameName(locale, wanted)) return makeError(kErrInvalidArgument);
     if (Status s = file_.create(path); !s) return s;
     path_ = path;
-    for (int page = 0; page <= 5; ++page) file_.allocate();   // header, global map, system TDEFs
+    for (int page = 0; page <= 5; ++page) file_.allocate(); // header, global map, system TDEFs
     tables_.push_back(std::make_unique<TableStore>(msysObjectsSchema(), 2));
     tables_.push_back(std::make_unique<TableStore>(msysAcesSchema(), 3));
     tables_.push_back(std::make_unique<TableStore>(msysQueriesSchema(), 4));
@@ -86,7 +86,10 @@ StoredQuery* Engine::findQuery(std::string_view n)
     return nullptr;
 }
 
-bool Engine::nameTaken(std::string_view n) { return findTable(n) || findQuery(n) || isForeignTable(n); }
+bool Engine::nameTaken(std::string_view n)
+{
+    return findTable(n) || findQuery(n) || isForeignTable(n);
+}
 
 Status Engine::execute(std::string_view sql)
 {
@@ -100,7 +103,8 @@ Status Engine::execute(std::string_view sql)
 Status Engine::createTable(const CreateTableStatement& st)
 {
     if (!validName(st.table)) return makeError(kErrInvalidName, cp1252ToUtf8(st.table));
-    if (findTable(st.table) || isForeignTable(st.table)) return makeError(kErrTableExists, cp1252ToUtf8(st.table));
+    if (findTable(st.table) || isForeignTable(st.table))
+        return makeError(kErrTableExists, cp1252ToUtf8(st.table));
     if (findQuery(st.table)) return makeError(kErrObjectExists, cp1252ToUtf8(st.table));
     for (const Column& c : st.columns)
         if (!validName(c.name)) return makeError(kErrInvalidName, cp1252ToUtf8(c.name));
@@ -193,7 +197,8 @@ Status Engine::writeCatalog(double now)
         for (const Column& c : t.schema().columns) {
             PropertyBlock b{c.name, {}};
             if (c.required) b.properties.push_back(yesNoProperty("Required", true));
-            if (c.type == FieldType::Text || c.type == FieldType::Memo) b.properties.push_back(yesNoProperty("AllowZeroLength", true));
+            if (c.type == FieldType::Text || c.type == FieldType::Memo)
+                b.properties.push_back(yesNoProperty("AllowZeroLength", true));
             if (!b.properties.empty()) blocks.push_back(std::move(b));
         }
         if (blocks.empty()) return std::string();
@@ -216,7 +221,10 @@ Status Engine::writeCatalog(double now)
                 if (row[0].integer == std::int64_t(l.store->tdefPage()) && row[3].integer == 1) {
                     const std::string blob = requiredBlob(*l.store);
                     row[14] = Cell{};
-                    if (!blob.empty()) { row[14].null = false; row[14].bytes = blob; }
+                    if (!blob.empty()) {
+                        row[14].null = false;
+                        row[14].bytes = blob;
+                    }
                 }
         }
         for (const auto& row : keptAces_)
@@ -231,26 +239,40 @@ Status Engine::writeCatalog(double now)
     std::vector<AceEntry> existing = rights;
     for (const auto& row : keptAces_)
         if (!row[0].null && !row[2].null)
-            existing.push_back({std::int32_t(row[0].integer), row[1].bytes, std::int32_t(row[2].integer), !row[3].null && row[3].integer != 0});
+            existing.push_back({std::int32_t(row[0].integer), row[1].bytes, std::int32_t(row[2].integer),
+                                !row[3].null && row[3].integer != 0});
 
     // ---- tables and queries made since
     for (std::size_t i = 4; i < tables_.size(); ++i) {
         const TableStore& t = *tables_[i];
         if (isLoaded(t)) continue;
-        CatalogObject o{std::int32_t(t.tdefPage()), kIdTablesContainer, t.schema().name, 1, 0, adminSid(), requiredBlob(t)};
+        CatalogObject o{std::int32_t(t.tdefPage()),
+                        kIdTablesContainer,
+                        t.schema().name,
+                        1,
+                        0,
+                        adminSid(),
+                        requiredBlob(t)};
         objectRows.push_back(objectRow(o, now));
         for (AceEntry& a : tableAces(std::int32_t(t.tdefPage()), existing)) rights.push_back(std::move(a));
     }
     for (const StoredQuery& q : queries_) {
         if (!q.kept) {
-            const CatalogObject o{q.id, kIdTablesContainer, q.name, 5, isDdl(q.sql) ? kQueryTypeDdl : kQueryTypeSelect, adminSid(), {}};
+            const CatalogObject o{q.id,
+                                  kIdTablesContainer,
+                                  q.name,
+                                  5,
+                                  isDdl(q.sql) ? kQueryTypeDdl : kQueryTypeSelect,
+                                  adminSid(),
+                                  {}};
             objectRows.push_back(objectRow(o, now));
             for (AceEntry& a : tableAces(q.id, existing)) rights.push_back(std::move(a));
         }
         if (q.kept && !q.sqlChanged) continue;
         if (Status s = queries.appendRow(queryRow(q.id, 0, {}, 0, true), file_); !s) return s;
         if (!q.sql.empty())
-            if (Status s = queries.appendRow(queryRow(q.id, 1, utf8ToCp1252(q.sql), 7, true), file_); !s) return s;
+            if (Status s = queries.appendRow(queryRow(q.id, 1, utf8ToCp1252(q.sql), 7, true), file_); !s)
+                return s;
         if (Status s = queries.appendRow(queryRow(q.id, 255, {}, 0, false), file_); !s) return s;
     }
     for (const auto& row : keptQueries_) {
@@ -324,7 +346,8 @@ Status Engine::close()
     }
     std::vector<TableMaps> maps;
     if (result) result = writeMaps(maps);
-    for (std::size_t i = 0; result && i < tables_.size(); ++i) result = writeTdef(*tables_[i], maps[i], file_);
+    for (std::size_t i = 0; result && i < tables_.size(); ++i)
+        result = writeTdef(*tables_[i], maps[i], file_);
 
     // ---- the global map on page 1 lists the free pages
     if (result) {

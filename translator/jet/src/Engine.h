@@ -14,11 +14,11 @@
 namespace jet {
 
 struct StoredQuery {
-    std::string name;     // code page 1252
-    std::string sql;      // as given (UTF-8)
+    std::string name; // code page 1252
+    std::string sql;  // as given (UTF-8)
     std::int32_t id = 0;
-    bool kept = false;          // read from the file
-    bool sqlChanged = false;    // a kept query given new SQL
+    bool kept = false;       // read from the file
+    bool sqlChanged = false; // a kept query given new SQL
 };
 
 class Engine {
@@ -59,7 +59,7 @@ private:
     PageFile file_;
     std::string path_;
     bool open_ = false;
-    std::vector<std::unique_ptr<TableStore>> tables_;   // the four system tables first
+    std::vector<std::unique_ptr<TableStore>> tables_; // the four system tables first
     std::vector<StoredQuery> queries_;
     std::int32_t nextObjectId_ = std::int32_t(0x80000007u);
     double created_ = 0;
@@ -68,8 +68,8 @@ private:
     bool reopened_ = false;
     std::vector<std::vector<Cell>> keptObjects_, keptAces_, keptQueries_, keptRelationships_;
     std::vector<LoadedTable> loaded_;
-    std::vector<std::string> foreignTables_;   // tables left exactly as they are
-    std::vector<std::int32_t> droppedIds_;     // kept objects deleted since
+    std::vector<std::string> foreignTables_; // tables left exactly as they are
+    std::vector<std::int32_t> droppedIds_;   // kept objects deleted since
 };
 
 // The engine's clock as a date value (local time, days since 1899-12-30).

@@ -41,7 +41,7 @@ std::vector<std::vector<Cell>> toCells(const std::vector<std::vector<ReadValue>>
 // laid out; false for anything else.
 bool appendableSchema(const ReadTable& t, TableSchema& schema)
 {
-    if (t.maxColumns != int(t.columns.size())) return false;   // deleted columns
+    if (t.maxColumns != int(t.columns.size())) return false; // deleted columns
     int lastVar = -1, fixedEnd = 0, varCount = 0;
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         const ReadColumn& rc = t.columns[i];
@@ -51,14 +51,14 @@ bool appendableSchema(const ReadTable& t, TableSchema& schema)
         c.type = rc.type;
         c.number = rc.number;
         c.fixed = rc.flags & kColumnFixed;
-        if (c.fixed != isFixedType(c.type)) return false;      // a number kept as a variable column
+        if (c.fixed != isFixedType(c.type)) return false; // a number kept as a variable column
         c.fixedOffset = std::uint16_t(c.fixed ? rc.fixedOffset : 0);
         c.varIndex = std::uint16_t(rc.varIndex);
         c.length = std::uint16_t(rc.length);
         c.size = c.type == FieldType::Text || c.type == FieldType::Binary ? rc.length : fixedTypeSize(c.type);
         c.storedFlags = rc.flags;
         if (!c.fixed) {
-            if (rc.varIndex != lastVar + 1) return false;       // variable columns out of field order
+            if (rc.varIndex != lastVar + 1) return false; // variable columns out of field order
             lastVar = rc.varIndex;
             ++varCount;
         } else {
@@ -71,7 +71,8 @@ bool appendableSchema(const ReadTable& t, TableSchema& schema)
     schema.varCount = varCount;
     std::vector<std::uint32_t> roots;
     for (const ReadIndex& ri : t.indexes) {
-        if (std::find(roots.begin(), roots.end(), ri.rootPage) != roots.end()) return false;   // one index under two names
+        if (std::find(roots.begin(), roots.end(), ri.rootPage) != roots.end())
+            return false; // one index under two names
         roots.push_back(ri.rootPage);
         IndexDef d;
         d.name = utf8ToCp1252(ri.name);
@@ -94,7 +95,8 @@ Status Engine::open(const std::string& path)
 {
     std::unique_ptr<FileReader> reader;
     if (Status s = FileReader::open(path, reader); !s) return s;
-    if (reader->codePage() != kCodePage1252 || reader->sortOrder() != kSortGeneral || reader->databaseKey() != 0)
+    if (reader->codePage() != kCodePage1252 || reader->sortOrder() != kSortGeneral ||
+        reader->databaseKey() != 0)
         return makeError(kErrUnrecognizedFormat, path);
     path_ = path;
     reopened_ = true;
@@ -108,7 +110,8 @@ Status Engine::open(const std::string& path)
             std::vector<std::uint8_t> buf;
             if (p <= 5 || !reader->readPage(p, buf)) continue;
             const bool data = buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == owner;
-            const bool index = (buf[0] == kPageIndexLeaf || buf[0] == kPageIndexNode) && get32(buf.data() + 4) == owner;
+            const bool index =
+                (buf[0] == kPageIndexLeaf || buf[0] == kPageIndexNode) && get32(buf.data() + 4) == owner;
             if (data || index) unused.push_back(p);
         }
     };
@@ -131,13 +134,15 @@ Status Engine::open(const std::string& path)
         for (std::uint32_t p : t.mapPages) {
             std::vector<std::uint8_t> buf;
             if (p <= 5 || !reader->readPage(p, buf)) continue;
-            if ((buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == 0) || buf[0] == kPageUsageMap) mayBeFree.push_back(p);
+            if ((buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == 0) || buf[0] == kPageUsageMap)
+                mayBeFree.push_back(p);
         }
         if (!withLongValues) return;
         for (const auto& lv : t.longValuePages)
             for (std::uint32_t p : lv.second) {
                 std::vector<std::uint8_t> buf;
-                if (p > 5 && reader->readPage(p, buf) && buf[0] == kPageData && get32(buf.data() + kDataTdefOffset) == kLvalTag)
+                if (p > 5 && reader->readPage(p, buf) && buf[0] == kPageData &&
+                    get32(buf.data() + kDataTdefOffset) == kLvalTag)
                     mayBeFree.push_back(p);
             }
     };
@@ -151,7 +156,8 @@ Status Engine::open(const std::string& path)
     }
 
     // ---- the system tables, kept row by row
-    auto readSystem = [&](std::uint32_t page, const char* name, std::vector<std::vector<Cell>>& rows) -> Status {
+    auto readSystem = [&](std::uint32_t page, const char* name,
+                          std::vector<std::vector<Cell>>& rows) -> Status {
         ReadTable t;
         if (Status s = reader->readTable(page, name, t); !s) return s;
         release(t.dataPages, page);
@@ -185,7 +191,8 @@ Status Engine::open(const std::string& path)
         if (type == 5 && parent == kIdTablesContainer) {
             StoredQuery q{name, {}, id, true, false};
             for (const auto& qr : keptQueries_)
-                if (qr[0].integer == id && qr[1].integer == 1 && !qr[5].null) q.sql = cp1252ToUtf8(qr[5].bytes);
+                if (qr[0].integer == id && qr[1].integer == 1 && !qr[5].null)
+                    q.sql = cp1252ToUtf8(qr[5].bytes);
             queries_.push_back(std::move(q));
             if (id >= nextObjectId_ && id < 0) nextObjectId_ = id + 1;
             continue;
@@ -212,15 +219,18 @@ Status Engine::open(const std::string& path)
         rewritten(t, false);
         LoadedTable loaded;
         loaded.objectRow = r;
-        const std::vector<std::string> required = row[14].null ? std::vector<std::string>{} : requiredFields(row[14].bytes);
+        const std::vector<std::string> required =
+            row[14].null ? std::vector<std::string>{} : requiredFields(row[14].bytes);
         for (Column& c : schema.columns) {
-            c.required = std::any_of(required.begin(), required.end(), [&](const std::string& f) { return sameName(f, c.name); });
+            c.required = std::any_of(required.begin(), required.end(),
+                                     [&](const std::string& f) { return sameName(f, c.name); });
             loaded.required.push_back(c.required);
         }
         std::vector<std::vector<ReadValue>> values;
         std::vector<RowPosition> positions;
         if (Status s = reader->readRows(t, values, true, &positions); !s) return s;
-        auto store = std::make_unique<TableStore>(std::move(schema), std::uint32_t(id), t.tdefPages, t.dataPages, t.longValuePages);
+        auto store = std::make_unique<TableStore>(std::move(schema), std::uint32_t(id), t.tdefPages,
+                                                  t.dataPages, t.longValuePages);
         std::vector<std::pair<std::uint32_t, std::uint8_t>> where;
         for (const RowPosition& p : positions) where.emplace_back(p.page, p.row);
         if (Status s = store->indexStoredRows(toCells(values), where); !s) return s;

@@ -31,9 +31,8 @@ constexpr std::array kErrors = {
     ErrorEntry{kErrReadOnly, "Cannot update.  Database or object is read-only."},
     ErrorEntry{kErrDiskIoRead, "Disk I/O error during read."},
     ErrorEntry{kErrDiskIo, "Disk or network error."},
-    ErrorEntry{kErrInvalidPath,
-               "'|' isn't a valid path.  Make sure that the path name is spelled correctly "
-               "and that you are connected to the server on which the file resides."},
+    ErrorEntry{kErrInvalidPath, "'|' isn't a valid path.  Make sure that the path name is spelled correctly "
+                                "and that you are connected to the server on which the file resides."},
     ErrorEntry{kErrRecordTooLarge, "Record is too large."},
     ErrorEntry{kErrCannotOpen,
                "The Microsoft Jet database engine cannot open the file '|'.  It is already "
@@ -63,9 +62,8 @@ constexpr std::array kErrors = {
     ErrorEntry{kErrSyntaxCreateTable, "Syntax error in CREATE TABLE statement."},
     ErrorEntry{kErrSyntaxCreateIndex, "Syntax error in CREATE INDEX statement."},
     ErrorEntry{kErrSyntaxFieldDefinition, "Syntax error in field definition."},
-    ErrorEntry{kErrRequiredNull,
-               "The field '|' can't contain a Null value because the Required property for "
-               "this field is set to True.  Enter a value in this field."},
+    ErrorEntry{kErrRequiredNull, "The field '|' can't contain a Null value because the Required property for "
+                                 "this field is set to True.  Enter a value in this field."},
     ErrorEntry{kErrUnrecognizedFormat, "Unrecognized database format '|'."},
     ErrorEntry{kErrNumericOverflow, "Numeric field overflow."},
     ErrorEntry{kErrTableOrConstraintNotFound, "Can't find table or constraint."},
@@ -79,8 +77,7 @@ constexpr std::array kErrors = {
 std::string_view errorText(long number)
 {
     for (const auto& e : kErrors)
-        if (e.number == number)
-            return e.text;
+        if (e.number == number) return e.text;
     return "Reserved error; there is no message for this error.";
 }
 

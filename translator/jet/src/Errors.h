@@ -60,6 +60,9 @@ std::string_view errorText(long number);
 // by the next of the names given, in order.
 Status makeError(long number, std::string_view name1 = {}, std::string_view name2 = {});
 
-inline Status success() { return Status{}; }
+inline Status success()
+{
+    return Status{};
+}
 
 } // namespace jet

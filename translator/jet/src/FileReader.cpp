@@ -27,13 +27,16 @@ Status FileReader::open(const std::string& path, std::unique_ptr<FileReader>& ou
 {
     std::unique_ptr<FileReader> r(new FileReader);
     r->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (r->fd_ < 0) return errno == ENOENT ? makeError(kErrFileNotFound, path) : makeError(kErrCannotOpen, path);
-    struct stat st{};
-    if (::fstat(r->fd_, &st) != 0 || st.st_size < off_t(3 * kPageSize)) return makeError(kErrUnrecognizedFormat, path);
+    if (r->fd_ < 0)
+        return errno == ENOENT ? makeError(kErrFileNotFound, path) : makeError(kErrCannotOpen, path);
+    struct stat st {};
+    if (::fstat(r->fd_, &st) != 0 || st.st_size < off_t(3 * kPageSize))
+        return makeError(kErrUnrecognizedFormat, path);
     r->pageCount_ = std::uint32_t(st.st_size / off_t(kPageSize));
     std::vector<std::uint8_t> p0;
     if (Status s = r->readPage(0, p0); !s) return s;
-    if (p0[0] != 0 || std::memcmp(p0.data() + 4, "Standard Jet DB", 15) != 0) return makeError(kErrUnrecognizedFormat, path);
+    if (p0[0] != 0 || std::memcmp(p0.data() + 4, "Standard Jet DB", 15) != 0)
+        return makeError(kErrUnrecognizedFormat, path);
     PageBuffer header;
     std::copy(p0.begin(), p0.end(), header.begin());
     header = unmaskHeaderPage(header);
@@ -49,11 +52,14 @@ Status FileReader::open(const std::string& path, std::unique_ptr<FileReader>& ou
     std::vector<std::vector<ReadValue>> rows;
     if (Status s = r->readRows(objects, rows); !s) return s;
     auto col = [&](const char* n) {
-        for (const auto& c : objects.columns) if (c.name == n) return c.number;
+        for (const auto& c : objects.columns)
+            if (c.name == n) return c.number;
         return -1;
     };
-    const int id = col("Id"), parent = col("ParentId"), name = col("Name"), type = col("Type"), flags = col("Flags");
-    if (id < 0 || parent < 0 || name < 0 || type < 0 || flags < 0) return makeError(kErrUnrecognizedFormat, path);
+    const int id = col("Id"), parent = col("ParentId"), name = col("Name"), type = col("Type"),
+              flags = col("Flags");
+    if (id < 0 || parent < 0 || name < 0 || type < 0 || flags < 0)
+        return makeError(kErrUnrecognizedFormat, path);
     for (const auto& row : rows) {
         CatalogEntry e;
         e.id = std::int32_t(row[std::size_t(id)].integer);
@@ -99,7 +105,8 @@ Status FileReader::pagesOfMap(std::uint32_t pointer, std::vector<std::uint32_t>&
         if (p[0] != kPageUsageMap) return makeError(kErrDiskIoRead);
         for (std::size_t i = 4; i < kPageSize; ++i)
             for (int b = 0; b < 8; ++b)
-                if (p[i] >> b & 1) pages.push_back(std::uint32_t(k * kPagesPerMapPage + (i - 4) * 8 + std::size_t(b)));
+                if (p[i] >> b & 1)
+                    pages.push_back(std::uint32_t(k * kPagesPerMapPage + (i - 4) * 8 + std::size_t(b)));
     }
     return success();
 }
@@ -121,10 +128,12 @@ Status FileReader::freePages(std::vector<std::uint32_t>& pages, std::vector<std:
     if (Status s = pagesOfMap(rowPointer(kGlobalMapPage, 0), pages); !s) return s;
     if (bitmapPages) {
         mapHolders(rowPointer(kGlobalMapPage, 0), *bitmapPages);
-        bitmapPages->erase(std::remove(bitmapPages->begin(), bitmapPages->end(), kGlobalMapPage), bitmapPages->end());
+        bitmapPages->erase(std::remove(bitmapPages->begin(), bitmapPages->end(), kGlobalMapPage),
+                           bitmapPages->end());
     }
     // Past its end the map lists pages the file may grow into.
-    pages.erase(std::remove_if(pages.begin(), pages.end(), [this](std::uint32_t p) { return p < 2 || p >= pageCount_; }),
+    pages.erase(std::remove_if(pages.begin(), pages.end(),
+                               [this](std::uint32_t p) { return p < 2 || p >= pageCount_; }),
                 pages.end());
     return success();
 }
@@ -137,7 +146,8 @@ Status FileReader::rowAt(std::uint32_t pointer, std::string& row, int depth) con
     if (Status s = readPage(page, p); !s) return s;
     if (p[0] != kPageData) return makeError(kErrDiskIoRead);
     const std::uint16_t rows = get16(p.data() + kDataRowCountOffset);
-    if (number >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return makeError(kErrDiskIoRead);
+    if (number >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize)
+        return makeError(kErrDiskIoRead);
     const std::uint16_t raw = get16(p.data() + kDataHeaderSize + 2 * number);
     const std::size_t start = raw & 0x1FFF;
     std::size_t end = kPageSize;
@@ -147,7 +157,7 @@ Status FileReader::rowAt(std::uint32_t pointer, std::string& row, int depth) con
         if (o > start && o < end) end = o;
     }
     if (start < kDataHeaderSize || start > end) return makeError(kErrDiskIoRead);
-    if (raw & 0x4000) {   // the row moved: here is only a pointer to it
+    if (raw & 0x4000) { // the row moved: here is only a pointer to it
         if (end - start < 4 || depth > 4) return makeError(kErrDiskIoRead);
         return rowAt(get32(p.data() + start), row, depth + 1);
     }
@@ -232,7 +242,12 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
         c.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
     }
-    struct Real { std::vector<std::pair<int, bool>> cols; std::uint32_t root; std::uint8_t flags; std::uint32_t used; };
+    struct Real {
+        std::vector<std::pair<int, bool>> cols;
+        std::uint32_t root;
+        std::uint8_t flags;
+        std::uint32_t used;
+    };
     std::vector<Real> reals;
     for (std::uint32_t i = 0; i < real; ++i, at += kRealIndexDescSize) {
         if (!need(kRealIndexDescSize)) return makeError(kErrUnrecognizedFormat, name);
@@ -308,7 +323,7 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
         const std::uint16_t count = get16(p.data() + kDataRowCountOffset);
         for (std::uint16_t r = 0; r < count; ++r) {
             const std::uint16_t raw = get16(p.data() + kDataHeaderSize + 2 * r);
-            if (raw & 0x8000) continue;   // deleted
+            if (raw & 0x8000) continue; // deleted
             if (Status s = rowAt(rowPointer(page, std::uint8_t(r)), row); !s) return s;
             if (!decodeRow(schema, row, cells)) return makeError(kErrDiskIoRead);
             std::vector<ReadValue> values(table.columns.size());
@@ -320,7 +335,9 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
                 v.real = c.real;
                 if (c.null) continue;
                 switch (table.columns[i].type) {
-                case FieldType::Text: v.bytes = rawText ? c.bytes : cp1252ToUtf8(c.bytes); break;
+                case FieldType::Text:
+                    v.bytes = rawText ? c.bytes : cp1252ToUtf8(c.bytes);
+                    break;
                 case FieldType::Memo: {
                     std::string lv;
                     if (Status s = longValue(c.bytes, lv); !s) return s;
@@ -330,7 +347,9 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
                 case FieldType::LongBinary:
                     if (Status s = longValue(c.bytes, v.bytes); !s) return s;
                     break;
-                default: v.bytes = c.bytes; break;
+                default:
+                    v.bytes = c.bytes;
+                    break;
                 }
             }
             rows.push_back(std::move(values));

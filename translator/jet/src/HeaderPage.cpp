@@ -38,17 +38,17 @@ PageBuffer buildHeaderPage()
     p[0] = kPageHeader;
     p[1] = 0x01;
     std::memcpy(p.data() + 4, "Standard Jet DB", 15);
-    p[0x14] = 0x00;   // Jet 3
+    p[0x14] = 0x00; // Jet 3
     // The masked area as a new Jet 3 database holds it: a table of small
     // numbers the engine keeps there, then the locale.
-    static constexpr std::uint8_t kMasked[] = {
-        0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-        0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
+    static constexpr std::uint8_t kMasked[] = {0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00,
+                                               0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+                                               0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
     std::memcpy(p.data() + kMaskOffset, kMasked, sizeof kMasked);
     put16(p.data() + 0x38, 0x0001);
     put16(p.data() + 0x3A, kSortGeneral);
     put16(p.data() + 0x3C, kCodePage1252);
-    put32(p.data() + 0x3E, 0);        // no database key: not encrypted
+    put32(p.data() + 0x3E, 0); // no database key: not encrypted
     put16(p.data() + 0x56, 0x251E);
     rc4(p.data() + kMaskOffset, kMaskLength);
     // Every database Access 97 writes holds 256 two-byte entries from 0x600

@@ -46,7 +46,7 @@ public:
 private:
     int fd_ = -1;
     std::uint32_t pageCount_ = 0;
-    std::vector<std::uint32_t> free_;   // highest first, handed out from the back
+    std::vector<std::uint32_t> free_; // highest first, handed out from the back
     std::string path_;
 };
 

@@ -41,14 +41,15 @@ std::vector<std::string> requiredFields(const std::string& blob)
         } else if (at + 12 <= end) {
             const std::size_t headerLength = get32(b + at + 6);
             const std::size_t nameLength = get16(b + at + 10);
-            const std::string object = at + 12 + nameLength <= end ? blob.substr(at + 12, nameLength) : std::string();
+            const std::string object =
+                at + 12 + nameLength <= end ? blob.substr(at + 12, nameLength) : std::string();
             for (std::size_t p = at + 6 + headerLength; p + 8 <= end;) {
                 const std::size_t l = get16(b + p);
                 if (l < 8 || p + l > end) break;
                 const std::uint16_t nameIndex = get16(b + p + 4);
                 const std::size_t valueLength = get16(b + p + 6);
-                if (nameIndex < names.size() && names[nameIndex] == "Required" && valueLength >= 1 && p + 8 < end &&
-                    b[p + 8] != 0 && !object.empty())
+                if (nameIndex < names.size() && names[nameIndex] == "Required" && valueLength >= 1 &&
+                    p + 8 < end && b[p + 8] != 0 && !object.empty())
                     fields.push_back(object);
                 p += l;
             }

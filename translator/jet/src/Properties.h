@@ -10,13 +10,13 @@ namespace jet {
 
 struct Property {
     std::string name;
-    std::uint8_t type = 1;     // 1 yes/no, 2 byte, 3 integer, 4 long, 10 text
-    std::string value;         // stored bytes
-    bool ddl = true;           // set through DDL / the engine, not only by the UI
+    std::uint8_t type = 1; // 1 yes/no, 2 byte, 3 integer, 4 long, 10 text
+    std::string value;     // stored bytes
+    bool ddl = true;       // set through DDL / the engine, not only by the UI
 };
 
 struct PropertyBlock {
-    std::string objectName;    // empty for the object itself, else a field name
+    std::string objectName; // empty for the object itself, else a field name
     std::vector<Property> properties;
 };
 

@@ -28,9 +28,9 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
         if (n < maskSize + 2) return false;
         const std::size_t varLen = r[n - maskSize - 1];
         std::size_t jumps = (n - 1) / 256;
-        const std::size_t colPtr = n - maskSize - jumps - 2;   // offset entry 0
+        const std::size_t colPtr = n - maskSize - jumps - 2; // offset entry 0
         if (colPtr < varLen) return false;
-        if ((colPtr - varLen) / 256 < jumps) --jumps;          // the last jump was only padding
+        if ((colPtr - varLen) / 256 < jumps) --jumps; // the last jump was only padding
         std::size_t used = 0;
         offsets.resize(varLen + 1);
         const std::size_t colPtr2 = n - maskSize - ((n - 1) / 256) - 2;
@@ -43,7 +43,11 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
     for (const Column& c : table.columns) {
         Cell& cell = cells[std::size_t(c.number)];
         const bool bit = c.number < columnCount && (mask[c.number / 8] >> (c.number % 8)) & 1;
-        if (c.type == FieldType::Boolean) { cell.null = false; cell.integer = bit ? 1 : 0; continue; }
+        if (c.type == FieldType::Boolean) {
+            cell.null = false;
+            cell.integer = bit ? 1 : 0;
+            continue;
+        }
         if (!bit) continue;
         cell.null = false;
         const std::uint8_t* p = nullptr;
@@ -52,12 +56,18 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
             available = 1 + std::size_t(c.fixedOffset) <= n ? n - 1 - c.fixedOffset : 0;
             p = available ? r + 1 + c.fixedOffset : r;
         } else {
-            if (std::size_t(c.varIndex) + 1 >= offsets.size()) { cell.null = true; continue; }
+            if (std::size_t(c.varIndex) + 1 >= offsets.size()) {
+                cell.null = true;
+                continue;
+            }
             const std::size_t start = offsets[c.varIndex], end = offsets[std::size_t(c.varIndex) + 1];
             if (start > end || end > n) return false;
             p = r + start;
             available = end - start;
-            if (!isFixedType(c.type)) { cell.bytes.assign(row.substr(start, end - start)); continue; }
+            if (!isFixedType(c.type)) {
+                cell.bytes.assign(row.substr(start, end - start));
+                continue;
+            }
         }
         // A number may also be kept as a variable column (older tables do);
         // a type without a fixed size in the fixed area is taken as bytes.
@@ -68,13 +78,33 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
         }
         if (available < size) return false;
         switch (c.type) {
-        case FieldType::Byte: cell.integer = p[0]; break;
-        case FieldType::Integer: cell.integer = std::int16_t(get16(p)); break;
-        case FieldType::Long: cell.integer = std::int32_t(get32(p)); break;
-        case FieldType::Currency: cell.integer = std::int64_t(get64(p)); break;
-        case FieldType::Single: { float f; std::uint32_t b = get32(p); std::memcpy(&f, &b, 4); cell.real = f; break; }
-        case FieldType::Double: case FieldType::DateTime: { std::uint64_t b = get64(p); std::memcpy(&cell.real, &b, 8); break; }
-        default: break;
+        case FieldType::Byte:
+            cell.integer = p[0];
+            break;
+        case FieldType::Integer:
+            cell.integer = std::int16_t(get16(p));
+            break;
+        case FieldType::Long:
+            cell.integer = std::int32_t(get32(p));
+            break;
+        case FieldType::Currency:
+            cell.integer = std::int64_t(get64(p));
+            break;
+        case FieldType::Single: {
+            float f;
+            std::uint32_t b = get32(p);
+            std::memcpy(&f, &b, 4);
+            cell.real = f;
+            break;
+        }
+        case FieldType::Double:
+        case FieldType::DateTime: {
+            std::uint64_t b = get64(p);
+            std::memcpy(&cell.real, &b, 8);
+            break;
+        }
+        default:
+            break;
         }
     }
     return true;

@@ -26,10 +26,18 @@ bool encodeRow(const TableSchema& table, const std::vector<Cell>& cells,
         if (!c.fixed || cell.null) continue;
         auto* p = reinterpret_cast<std::uint8_t*>(out.data()) + 1 + c.fixedOffset;
         switch (c.type) {
-        case FieldType::Byte: put8(p, std::uint8_t(cell.integer)); break;
-        case FieldType::Integer: put16(p, std::uint16_t(cell.integer)); break;
-        case FieldType::Long: put32(p, std::uint32_t(cell.integer)); break;
-        case FieldType::Currency: put64(p, std::uint64_t(cell.integer)); break;
+        case FieldType::Byte:
+            put8(p, std::uint8_t(cell.integer));
+            break;
+        case FieldType::Integer:
+            put16(p, std::uint16_t(cell.integer));
+            break;
+        case FieldType::Long:
+            put32(p, std::uint32_t(cell.integer));
+            break;
+        case FieldType::Currency:
+            put64(p, std::uint64_t(cell.integer));
+            break;
         case FieldType::Single: {
             const float f = float(cell.real);
             std::uint32_t bits;
@@ -44,7 +52,8 @@ bool encodeRow(const TableSchema& table, const std::vector<Cell>& cells,
             put64(p, bits);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -61,7 +70,7 @@ bool encodeRow(const TableSchema& table, const std::vector<Cell>& cells,
         if (!cells[std::size_t(c.number)].null) out.append(varData[c.varIndex]);
     }
     const std::size_t dataEnd = out.size();
-    offsets[std::size_t(table.varCount)] = dataEnd;   // the end-of-data entry
+    offsets[std::size_t(table.varCount)] = dataEnd; // the end-of-data entry
 
     // ---- trailer: offsets hold one byte each; a jump table counts the 256s
     const std::size_t fixedTrailer = std::size_t(table.varCount) + 1 + 1 + std::size_t(maskSize);
@@ -84,7 +93,10 @@ bool encodeRow(const TableSchema& table, const std::vector<Cell>& cells,
     for (std::size_t j = 0; j < jumps; ++j) {
         const std::size_t limit = (j + 1) * 256;
         for (std::size_t i = 0; i < offsets.size(); ++i)
-            if (offsets[i] >= limit) { jumpTable[j] = char(i); break; }
+            if (offsets[i] >= limit) {
+                jumpTable[j] = char(i);
+                break;
+            }
     }
     for (std::size_t j = jumps; j-- > 0;) out.push_back(jumpTable[j]);
     out.push_back(char(table.varCount));

@@ -31,24 +31,39 @@ int TableSchema::findIndex(std::string_view n) const
 bool isFixedType(FieldType t)
 {
     switch (t) {
-    case FieldType::Text: case FieldType::Binary: case FieldType::Memo: case FieldType::LongBinary:
+    case FieldType::Text:
+    case FieldType::Binary:
+    case FieldType::Memo:
+    case FieldType::LongBinary:
         return false;
     default:
         return true;
     }
 }
 
-bool isLongValueType(FieldType t) { return t == FieldType::Memo || t == FieldType::LongBinary; }
+bool isLongValueType(FieldType t)
+{
+    return t == FieldType::Memo || t == FieldType::LongBinary;
+}
 
 int fixedTypeSize(FieldType t)
 {
     switch (t) {
-    case FieldType::Boolean: return 0;
-    case FieldType::Byte: return 1;
-    case FieldType::Integer: return 2;
-    case FieldType::Long: case FieldType::Single: return 4;
-    case FieldType::Currency: case FieldType::Double: case FieldType::DateTime: return 8;
-    default: return 0;
+    case FieldType::Boolean:
+        return 0;
+    case FieldType::Byte:
+        return 1;
+    case FieldType::Integer:
+        return 2;
+    case FieldType::Long:
+    case FieldType::Single:
+        return 4;
+    case FieldType::Currency:
+    case FieldType::Double:
+    case FieldType::DateTime:
+        return 8;
+    default:
+        return 0;
     }
 }
 

@@ -11,18 +11,18 @@
 namespace jet {
 
 struct Column {
-    std::string name;                  // code page 1252
+    std::string name; // code page 1252
     FieldType type = FieldType::Text;
-    int size = 0;                      // Text: characters; Binary: bytes; else the value's bytes
+    int size = 0; // Text: characters; Binary: bytes; else the value's bytes
     bool required = false;
 
     // Layout in the row, filled in by layOutColumns().
     int number = 0;
-    bool fixed = false;                // stored in the fixed area (or the null mask)
+    bool fixed = false; // stored in the fixed area (or the null mask)
     std::uint16_t fixedOffset = 0;
-    std::uint16_t varIndex = 0;        // fixed columns: count of variable columns before them
-    std::uint16_t length = 0;          // the TDEF's column length
-    std::uint8_t storedFlags = 0;      // flags read from a file (0: the engine's own)
+    std::uint16_t varIndex = 0;   // fixed columns: count of variable columns before them
+    std::uint16_t length = 0;     // the TDEF's column length
+    std::uint8_t storedFlags = 0; // flags read from a file (0: the engine's own)
 };
 
 struct IndexColumn {
@@ -35,8 +35,8 @@ struct IndexDef {
     std::vector<IndexColumn> columns;
     bool unique = false;
     bool primary = false;
-    bool required = false;     // DISALLOW NULL
-    bool ignoreNulls = false;  // IGNORE NULL: rows with a null key are left out
+    bool required = false;    // DISALLOW NULL
+    bool ignoreNulls = false; // IGNORE NULL: rows with a null key are left out
 };
 
 struct TableSchema {
@@ -48,16 +48,16 @@ struct TableSchema {
     // maps, when not field order (column numbers).
     std::vector<int> longValueOrder;
 
-    int fixedSize = 0;         // bytes of the fixed area
+    int fixedSize = 0; // bytes of the fixed area
     int varCount = 0;
 
-    int findColumn(std::string_view cp1252Name) const;   // -1 when missing
+    int findColumn(std::string_view cp1252Name) const; // -1 when missing
     int findIndex(std::string_view cp1252Name) const;
 };
 
 bool isFixedType(FieldType t);
-bool isLongValueType(FieldType t);   // memo, long binary
-int fixedTypeSize(FieldType t);       // bytes in the fixed area (0 for yes/no)
+bool isLongValueType(FieldType t); // memo, long binary
+int fixedTypeSize(FieldType t);    // bytes in the fixed area (0 for yes/no)
 
 // Assigns column numbers, fixed offsets and variable indexes in field order.
 void layOutColumns(TableSchema& table);

@@ -35,10 +35,12 @@ public:
         }
         if (std::isdigit(static_cast<unsigned char>(c))) {
             t.kind = Tok::Number;
-            while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) t.text += s_[pos_++];
+            while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_])))
+                t.text += s_[pos_++];
             return true;
         }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+            static_cast<unsigned char>(c) >= 0x80) {
             t.kind = Tok::Name;
             while (pos_ < s_.size()) {
                 const unsigned char d = s_[pos_];
@@ -68,9 +70,23 @@ public:
 
     bool isWord(std::string_view w) const { return cur_.kind == Tok::Name && sameName(cur_.text, w); }
     bool isPunct(char c) const { return cur_.kind == Tok::Punct && cur_.text[0] == c; }
-    bool advance() { ok_ = ok_ && lex_.next(cur_); return ok_; }
-    bool acceptWord(std::string_view w) { if (!isWord(w)) return false; advance(); return true; }
-    bool acceptPunct(char c) { if (!isPunct(c)) return false; advance(); return true; }
+    bool advance()
+    {
+        ok_ = ok_ && lex_.next(cur_);
+        return ok_;
+    }
+    bool acceptWord(std::string_view w)
+    {
+        if (!isWord(w)) return false;
+        advance();
+        return true;
+    }
+    bool acceptPunct(char c)
+    {
+        if (!isPunct(c)) return false;
+        advance();
+        return true;
+    }
     bool lexOk() const { return ok_; }
     const Tok& cur() const { return cur_; }
 
@@ -107,8 +123,10 @@ Status parseColumn(Parser& p, Column& col)
     if (!sqlTypeFor(typeName, col.type, defaultSize)) return makeError(kErrSyntaxFieldDefinition);
     col.size = defaultSize;
     if (p.acceptPunct('(')) {
-        if (col.type != FieldType::Text && col.type != FieldType::Binary) return makeError(kErrSyntaxFieldDefinition);
-        if (p.cur().kind != Tok::Number || p.cur().text.size() > 4) return makeError(kErrSyntaxFieldDefinition);
+        if (col.type != FieldType::Text && col.type != FieldType::Binary)
+            return makeError(kErrSyntaxFieldDefinition);
+        if (p.cur().kind != Tok::Number || p.cur().text.size() > 4)
+            return makeError(kErrSyntaxFieldDefinition);
         const int n = std::stoi(p.cur().text);
         p.advance();
         if (!p.acceptPunct(')')) return makeError(kErrSyntaxFieldDefinition);
@@ -156,18 +174,28 @@ Status parseCreateIndex(Parser& p, bool unique, DdlStatement& out)
         std::string col;
         if (!p.name(col)) return makeError(kErrSyntaxCreateIndex);
         bool desc = false;
-        if (p.acceptWord("desc")) desc = true;
-        else p.acceptWord("asc");
+        if (p.acceptWord("desc"))
+            desc = true;
+        else
+            p.acceptWord("asc");
         st.columns.emplace_back(col, desc);
     } while (p.acceptPunct(','));
     if (!p.acceptPunct(')')) return makeError(kErrSyntaxCreateIndex);
     if (st.columns.size() > 10) return makeError(kErrSyntaxCreateIndex);
     if (p.acceptWord("with")) {
         do {
-            if (p.acceptWord("primary")) { st.primary = true; st.unique = true; st.disallowNull = true; }
-            else if (p.acceptWord("disallow")) { if (!p.acceptWord("null")) return makeError(kErrSyntaxCreateIndex); st.disallowNull = true; }
-            else if (p.acceptWord("ignore")) { if (!p.acceptWord("null")) return makeError(kErrSyntaxCreateIndex); st.ignoreNull = true; }
-            else return makeError(kErrSyntaxCreateIndex);
+            if (p.acceptWord("primary")) {
+                st.primary = true;
+                st.unique = true;
+                st.disallowNull = true;
+            } else if (p.acceptWord("disallow")) {
+                if (!p.acceptWord("null")) return makeError(kErrSyntaxCreateIndex);
+                st.disallowNull = true;
+            } else if (p.acceptWord("ignore")) {
+                if (!p.acceptWord("null")) return makeError(kErrSyntaxCreateIndex);
+                st.ignoreNull = true;
+            } else
+                return makeError(kErrSyntaxCreateIndex);
         } while (p.cur().kind == Tok::Name);
     }
     if (Status s = p.finish(); !s) return s;
@@ -179,31 +207,64 @@ Status parseCreateIndex(Parser& p, bool unique, DdlStatement& out)
 
 bool sqlTypeFor(std::string_view n, FieldType& type, int& size)
 {
-    struct Entry { std::string_view name; FieldType type; int size; };
+    struct Entry {
+        std::string_view name;
+        FieldType type;
+        int size;
+    };
     static constexpr Entry kTypes[] = {
-        {"text", FieldType::Text, 255}, {"char", FieldType::Text, 255}, {"character", FieldType::Text, 255},
-        {"varchar", FieldType::Text, 255}, {"string", FieldType::Text, 255}, {"alphanumeric", FieldType::Text, 255},
-        {"memo", FieldType::Memo, 0}, {"longtext", FieldType::Memo, 0}, {"longchar", FieldType::Memo, 0},
+        {"text", FieldType::Text, 255},
+        {"char", FieldType::Text, 255},
+        {"character", FieldType::Text, 255},
+        {"varchar", FieldType::Text, 255},
+        {"string", FieldType::Text, 255},
+        {"alphanumeric", FieldType::Text, 255},
+        {"memo", FieldType::Memo, 0},
+        {"longtext", FieldType::Memo, 0},
+        {"longchar", FieldType::Memo, 0},
         {"note", FieldType::Memo, 0},
-        {"byte", FieldType::Byte, 1}, {"integer1", FieldType::Byte, 1},
-        {"short", FieldType::Integer, 2}, {"smallint", FieldType::Integer, 2}, {"integer2", FieldType::Integer, 2},
-        {"long", FieldType::Long, 4}, {"int", FieldType::Long, 4}, {"integer", FieldType::Long, 4},
+        {"byte", FieldType::Byte, 1},
+        {"integer1", FieldType::Byte, 1},
+        {"short", FieldType::Integer, 2},
+        {"smallint", FieldType::Integer, 2},
+        {"integer2", FieldType::Integer, 2},
+        {"long", FieldType::Long, 4},
+        {"int", FieldType::Long, 4},
+        {"integer", FieldType::Long, 4},
         {"integer4", FieldType::Long, 4},
-        {"single", FieldType::Single, 4}, {"real", FieldType::Single, 4}, {"float4", FieldType::Single, 4},
+        {"single", FieldType::Single, 4},
+        {"real", FieldType::Single, 4},
+        {"float4", FieldType::Single, 4},
         {"ieeesingle", FieldType::Single, 4},
-        {"double", FieldType::Double, 8}, {"float", FieldType::Double, 8}, {"float8", FieldType::Double, 8},
-        {"ieeedouble", FieldType::Double, 8}, {"number", FieldType::Double, 8}, {"numeric", FieldType::Double, 8},
-        {"currency", FieldType::Currency, 8}, {"money", FieldType::Currency, 8},
-        {"datetime", FieldType::DateTime, 8}, {"date", FieldType::DateTime, 8}, {"time", FieldType::DateTime, 8},
+        {"double", FieldType::Double, 8},
+        {"float", FieldType::Double, 8},
+        {"float8", FieldType::Double, 8},
+        {"ieeedouble", FieldType::Double, 8},
+        {"number", FieldType::Double, 8},
+        {"numeric", FieldType::Double, 8},
+        {"currency", FieldType::Currency, 8},
+        {"money", FieldType::Currency, 8},
+        {"datetime", FieldType::DateTime, 8},
+        {"date", FieldType::DateTime, 8},
+        {"time", FieldType::DateTime, 8},
         {"timestamp", FieldType::DateTime, 8},
-        {"yesno", FieldType::Boolean, 1}, {"bit", FieldType::Boolean, 1}, {"logical", FieldType::Boolean, 1},
-        {"logical1", FieldType::Boolean, 1}, {"boolean", FieldType::Boolean, 1},
-        {"binary", FieldType::Binary, 255}, {"varbinary", FieldType::Binary, 255},
-        {"longbinary", FieldType::LongBinary, 0}, {"general", FieldType::LongBinary, 0},
+        {"yesno", FieldType::Boolean, 1},
+        {"bit", FieldType::Boolean, 1},
+        {"logical", FieldType::Boolean, 1},
+        {"logical1", FieldType::Boolean, 1},
+        {"boolean", FieldType::Boolean, 1},
+        {"binary", FieldType::Binary, 255},
+        {"varbinary", FieldType::Binary, 255},
+        {"longbinary", FieldType::LongBinary, 0},
+        {"general", FieldType::LongBinary, 0},
         {"oleobject", FieldType::LongBinary, 0},
     };
     for (const Entry& e : kTypes)
-        if (sameName(n, e.name)) { type = e.type; size = e.size; return true; }
+        if (sameName(n, e.name)) {
+            type = e.type;
+            size = e.size;
+            return true;
+        }
     return false;
 }
 

@@ -13,13 +13,13 @@ namespace jet {
 
 struct CreateTableStatement {
     std::string table;
-    std::vector<Column> columns;       // name, type, size, required
+    std::vector<Column> columns; // name, type, size, required
 };
 
 struct CreateIndexStatement {
     std::string index;
     std::string table;
-    std::vector<std::pair<std::string, bool>> columns;   // name, descending
+    std::vector<std::pair<std::string, bool>> columns; // name, descending
     bool unique = false;
     bool primary = false;
     bool disallowNull = false;

@@ -5,7 +5,6 @@
 #include "RowDecoder.h"
 #include "RowEncoder.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -16,24 +15,37 @@ using namespace format;
 
 namespace {
 
-constexpr std::size_t kLongValueRowMax = kPageSize - kDataHeaderSize - 2;   // one value row per page
-constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                   // less the next-part pointer
+constexpr std::size_t kLongValueRowMax = kPageSize - kDataHeaderSize - 2; // one value row per page
+constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                 // less the next-part pointer
 
-std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::size_t hashKey(std::string_view key)
+{
+    return std::hash<std::string_view>{}(key);
+}
 
 index::KeyType keyTypeFor(FieldType t)
 {
     switch (t) {
-    case FieldType::Boolean: return index::KeyType::Boolean;
-    case FieldType::Byte: return index::KeyType::Byte;
-    case FieldType::Integer: return index::KeyType::Integer;
-    case FieldType::Long: return index::KeyType::Long;
-    case FieldType::Currency: return index::KeyType::Currency;
-    case FieldType::Single: return index::KeyType::Single;
-    case FieldType::Double: return index::KeyType::Double;
-    case FieldType::DateTime: return index::KeyType::DateTime;
-    case FieldType::Binary: return index::KeyType::Binary;
-    default: return index::KeyType::Text;
+    case FieldType::Boolean:
+        return index::KeyType::Boolean;
+    case FieldType::Byte:
+        return index::KeyType::Byte;
+    case FieldType::Integer:
+        return index::KeyType::Integer;
+    case FieldType::Long:
+        return index::KeyType::Long;
+    case FieldType::Currency:
+        return index::KeyType::Currency;
+    case FieldType::Single:
+        return index::KeyType::Single;
+    case FieldType::Double:
+        return index::KeyType::Double;
+    case FieldType::DateTime:
+        return index::KeyType::DateTime;
+    case FieldType::Binary:
+        return index::KeyType::Binary;
+    default:
+        return index::KeyType::Text;
     }
 }
 
@@ -55,7 +67,8 @@ TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage)
 TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
                        std::vector<std::uint32_t> dataPages,
                        const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages)
-    : schema_(std::move(schema)), tdefPage_(tdefPage), tdefPages_(std::move(tdefPages)), dataPages_(std::move(dataPages))
+    : schema_(std::move(schema)), tdefPage_(tdefPage), tdefPages_(std::move(tdefPages)),
+      dataPages_(std::move(dataPages))
 {
     for (const Column& c : schema_.columns)
         if (isLongValueType(c.type)) {
@@ -93,7 +106,8 @@ bool TableStore::nullsRefused(const IndexDef& def) const
     return def.required || (def.primary && !schema_.system);
 }
 
-std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const
+std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull,
+                               bool& allNull) const
 {
     anyNull = false;
     allNull = true;
@@ -117,15 +131,29 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
         const Cell& c = cells[std::size_t(ic.column)];
         columns.push_back(index::KeyColumn{keyTypeFor(col.type), ic.descending});
         std::optional<index::KeyValue>& v = values[k];
-        if (col.type == FieldType::Boolean) { v.emplace(std::in_place_index<0>, !c.null && c.integer != 0); continue; }
-        if (c.null) { v.reset(); continue; }
+        if (col.type == FieldType::Boolean) {
+            v.emplace(std::in_place_index<0>, !c.null && c.integer != 0);
+            continue;
+        }
+        if (c.null) {
+            v.reset();
+            continue;
+        }
         switch (col.type) {
-        case FieldType::Byte: case FieldType::Integer: case FieldType::Long: case FieldType::Currency:
-            v.emplace(std::in_place_index<1>, std::int64_t(c.integer)); break;
-        case FieldType::Single: case FieldType::Double: case FieldType::DateTime:
-            v.emplace(std::in_place_index<2>, c.real); break;
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        case FieldType::Currency:
+            v.emplace(std::in_place_index<1>, std::int64_t(c.integer));
+            break;
+        case FieldType::Single:
+        case FieldType::Double:
+        case FieldType::DateTime:
+            v.emplace(std::in_place_index<2>, c.real);
+            break;
         default:
-            v.emplace(std::in_place_index<3>, c.bytes); break;
+            v.emplace(std::in_place_index<3>, c.bytes);
+            break;
         }
     }
     return index::encodeKey(columns, values);
@@ -221,7 +249,10 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
         bool anyNull, allNull;
         keys_[i] = keyFor(def, cells, anyNull, allNull);
         if (anyNull && nullsRefused(def)) return makeError(kErrIndexNull);
-        if (def.ignoreNulls && allNull) { skip[i] = 1; continue; }
+        if (def.ignoreNulls && allNull) {
+            skip[i] = 1;
+            continue;
+        }
         if (def.unique && !anyNull && isDuplicate(indexes_[i], keys_[i])) return makeError(kErrDuplicateKey);
     }
 
@@ -284,7 +315,8 @@ Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vec
         if (o > start && o < end) end = o;
     }
     if (start < kDataHeaderSize || start >= end) return makeError(kErrDiskIoRead);
-    if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start), cells))
+    if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start),
+                   cells))
         return makeError(kErrDiskIoRead);
     return success();
 }
@@ -292,20 +324,23 @@ Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vec
 Status TableStore::addIndex(IndexDef def, PageFile& file)
 {
     for (const IndexColumn& ic : def.columns)
-        if (isLongValueType(schema_.columns[std::size_t(ic.column)].type)) return makeError(kErrInvalidFieldType);
+        if (isLongValueType(schema_.columns[std::size_t(ic.column)].type))
+            return makeError(kErrInvalidFieldType);
     StoredIndex index;
     std::vector<Cell> cells;
     // Index the rows stored so far, reading them back from their pages.
     for (std::uint32_t page : dataPages_) {
         PageBuffer buf;
-        if (currentOpen_ && page == currentPage_) buf = current_.buffer();
-        else if (Status s = file.read(page, buf); !s) return s;
+        if (currentOpen_ && page == currentPage_)
+            buf = current_.buffer();
+        else if (Status s = file.read(page, buf); !s)
+            return s;
         const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
         for (std::uint16_t r = 0; r < rows; ++r) {
             const std::uint16_t raw = get16(buf.data() + kDataHeaderSize + 2 * r);
-            if (raw & 0x8000) continue;   // deleted, or the target of a moved row
+            if (raw & 0x8000) continue; // deleted, or the target of a moved row
             const std::uint8_t rowNumber = std::uint8_t(r);
-            if (raw & 0x4000) {           // moved: the row is where the pointer says
+            if (raw & 0x4000) { // moved: the row is where the pointer says
                 const std::size_t at = raw & 0x1FFF;
                 if (at + 4 > kPageSize) return makeError(kErrDiskIoRead);
                 const std::uint32_t pointer = get32(buf.data() + at);
@@ -353,7 +388,8 @@ Status TableStore::buildIndexes(PageFile& file)
         index.entries = {};
         index::BuiltIndex built;
         try {
-            built = index::buildIndexPages(std::move(entries), [&file] { return file.allocate(); }, tdefPage_);
+            built = index::buildIndexPages(
+                std::move(entries), [&file] { return file.allocate(); }, tdefPage_);
         } catch (const std::exception&) {
             return makeError(kErrRecordTooLarge);
         }

@@ -22,15 +22,15 @@ using StoredEntry = index::Entry;
 
 struct StoredIndex {
     std::vector<StoredEntry> entries;
-    std::vector<std::uint32_t> hashSlots;   // unique indexes: entry number + 1, 0 = empty
+    std::vector<std::uint32_t> hashSlots; // unique indexes: entry number + 1, 0 = empty
     std::uint32_t rootPage = 0;
     std::uint32_t uniqueKeys = 0;
-    std::vector<std::uint32_t> pages;       // its index pages, once built
+    std::vector<std::uint32_t> pages; // its index pages, once built
 };
 
 struct LongValueColumn {
     int column = 0;
-    DataPage page;                 // shared page for values of one page or less
+    DataPage page; // shared page for values of one page or less
     std::uint32_t pageNumber = 0;
     bool open = false;
     std::vector<std::uint32_t> pages;
@@ -44,7 +44,8 @@ public:
     // pages stay as they are and new rows go onto new pages. rows and
     // positions are its stored rows, for its index entries.
     TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
-               std::vector<std::uint32_t> dataPages, const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages);
+               std::vector<std::uint32_t> dataPages,
+               const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages);
     Status indexStoredRows(const std::vector<std::vector<Cell>>& rows,
                            const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions);
     const std::vector<std::uint32_t>& tdefPages() const { return tdefPages_; }
@@ -71,9 +72,10 @@ public:
     const std::vector<LongValueColumn>& longValueColumns() const { return longValues_; }
 
 private:
-    Status storeLongValue(LongValueColumn& lv, const std::string& value, bool allowInline,
-                          PageFile& file, std::string& header);
-    std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull, bool& allNull) const;
+    Status storeLongValue(LongValueColumn& lv, const std::string& value, bool allowInline, PageFile& file,
+                          std::string& header);
+    std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull,
+                       bool& allNull) const;
     bool nullsRefused(const IndexDef& def) const;
     bool isDuplicate(const StoredIndex& index, const std::string& key) const;
     void insertHash(StoredIndex& index, std::uint32_t entryNumber);
@@ -82,7 +84,7 @@ private:
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
-    std::vector<std::uint32_t> tdefPages_;   // the definition's pages as stored (first one included)
+    std::vector<std::uint32_t> tdefPages_; // the definition's pages as stored (first one included)
     std::uint32_t rowCount_ = 0;
     DataPage current_;
     std::uint32_t currentPage_ = 0;

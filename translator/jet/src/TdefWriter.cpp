@@ -22,16 +22,16 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
     append8(t, kPageTdef);
     append8(t, 0x01);
     t += "VC";
-    append32(t, 0);                             // next page, set below
-    append32(t, 0);                             // length, set below
+    append32(t, 0); // next page, set below
+    append32(t, 0); // length, set below
     append32(t, table.rowCount());
-    append32(t, 0);                             // next autonumber
+    append32(t, 0); // next autonumber
     append8(t, s.system ? kTableTypeSystem : kTableTypeUser);
     append16(t, std::uint16_t(s.columns.size()));
     append16(t, std::uint16_t(s.varCount));
     append16(t, std::uint16_t(s.columns.size()));
-    append32(t, indexCount);                    // logical indexes
-    append32(t, indexCount);                    // real indexes, one per logical index
+    append32(t, indexCount); // logical indexes
+    append32(t, indexCount); // real indexes, one per logical index
     append32(t, maps.used);
     append32(t, maps.free);
 
@@ -112,7 +112,8 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
         const auto& o = s.longValueOrder;
         return std::size_t(std::find(o.begin(), o.end(), lvs[k].column) - o.begin());
     };
-    std::stable_sort(lvOrder.begin(), lvOrder.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+    std::stable_sort(lvOrder.begin(), lvOrder.end(),
+                     [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
     for (std::size_t k : lvOrder) {
         append16(t, std::uint16_t(lvs[k].column));
         append32(t, maps.longValue[k].first);
@@ -126,7 +127,8 @@ Status writeTdef(const TableStore& table, const TableMaps& maps, PageFile& file)
     // continuation page an 8-byte header and kPageSize - 8 bytes more.
     std::vector<std::uint32_t> pages{table.tdefPage()};
     const std::size_t rest = t.size() > kPageSize ? t.size() - kPageSize : 0;
-    const std::size_t continuations = (rest + (kPageSize - kTdefHeaderSize) - 1) / (kPageSize - kTdefHeaderSize);
+    const std::size_t continuations =
+        (rest + (kPageSize - kTdefHeaderSize) - 1) / (kPageSize - kTdefHeaderSize);
     // A definition read from the file keeps its continuation pages first.
     for (std::size_t k = 0; k < continuations; ++k)
         pages.push_back(k + 1 < table.tdefPages().size() ? table.tdefPages()[k + 1] : file.allocate());

@@ -13,8 +13,8 @@ namespace jet {
 struct TableMaps {
     std::uint32_t used = 0;
     std::uint32_t free = 0;
-    std::vector<std::uint32_t> indexUsed;                  // per index
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> longValue;   // per long-value column: used, free
+    std::vector<std::uint32_t> indexUsed;                           // per index
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> longValue; // per long-value column: used, free
 };
 
 // Writes the table's definition at its TDEF page, with continuation pages

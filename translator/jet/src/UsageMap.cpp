@@ -15,7 +15,7 @@ Status buildUsageMap(std::vector<std::uint32_t> pages, PageFile& file, std::stri
     row.assign(kUsageMapRowSize, '\0');
     auto* r = reinterpret_cast<std::uint8_t*>(row.data());
     if (pages.empty() || pages.back() < kInlineMapPages) {
-        r[0] = 0;   // inline, starting at page 0 as the engine writes small maps
+        r[0] = 0; // inline, starting at page 0 as the engine writes small maps
         for (std::uint32_t p : pages) r[5 + p / 8] |= std::uint8_t(1 << (p % 8));
         return success();
     }
@@ -28,13 +28,13 @@ Status buildUsageMap(std::vector<std::uint32_t> pages, PageFile& file, std::stri
             if (bit < kInlineMapPages) r[5 + bit / 8] |= std::uint8_t(1 << (bit % 8));
         }
         if (pages.back() - start < kInlineMapPages) return success();
-        row.assign(kUsageMapRowSize, '\0');   // does not fit after rounding: use a reference map
+        row.assign(kUsageMapRowSize, '\0'); // does not fit after rounding: use a reference map
     }
     r[0] = 1;
     std::size_t i = 0;
     while (i < pages.size()) {
         const std::uint32_t slot = pages[i] / kPagesPerMapPage;
-        if (slot >= kReferenceMapPointers) return makeError(kErrDiskFull);   // beyond 1 GB: the format's limit
+        if (slot >= kReferenceMapPointers) return makeError(kErrDiskFull); // beyond 1 GB: the format's limit
         PageBuffer map{};
         map[0] = kPageUsageMap;
         map[1] = 0x01;
@@ -62,7 +62,7 @@ Status buildFreePageMap(PageFile& file, std::string& row)
     }
     std::vector<std::uint32_t> mapPages;
     while (mapPages.size() * kPagesPerMapPage < file.pageCount()) {
-        if (mapPages.size() == kReferenceMapPointers) break;   // 1 GB: the format's limit
+        if (mapPages.size() == kReferenceMapPointers) break; // 1 GB: the format's limit
         mapPages.push_back(file.allocate());
     }
     std::vector<PageBuffer> maps(mapPages.size());

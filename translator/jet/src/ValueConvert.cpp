@@ -27,18 +27,16 @@ bool equalsNoCase(std::string_view a, std::string_view b)
 // Rounds half to even, as the engine rounds a number stored in an integer field.
 double roundHalfEven(double v)
 {
-    const double r = std::nearbyint(v);   // default rounding mode is to nearest, ties to even
+    const double r = std::nearbyint(v); // default rounding mode is to nearest, ties to even
     return r;
 }
 
 Status convertInteger(std::string_view text, std::int64_t lo, std::int64_t hi, Cell& cell)
 {
     double v;
-    if (!parseNumber(text, v))
-        return makeError(kErrConversion);
+    if (!parseNumber(text, v)) return makeError(kErrConversion);
     v = roundHalfEven(v);
-    if (!(v >= double(lo) && v <= double(hi)))
-        return makeError(kErrNumericOverflow);
+    if (!(v >= double(lo) && v <= double(hi))) return makeError(kErrNumericOverflow);
     cell.null = false;
     cell.integer = static_cast<std::int64_t>(v);
     return success();
@@ -50,7 +48,10 @@ Status convertCurrency(std::string_view text, Cell& cell)
 {
     std::string_view s = trim(text);
     bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) { negative = s.front() == '-'; s.remove_prefix(1); }
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
     if (!s.empty() && s.front() == '$') s.remove_prefix(1);
     bool plain = !s.empty();
     __int128 units = 0;
@@ -62,11 +63,17 @@ Status convertCurrency(std::string_view text, Cell& cell)
         if (c >= '0' && c <= '9') {
             digits = true;
             if (decimals >= 4) {
-                if (roundDigit < 0) roundDigit = c - '0'; else if (c != '0') sticky = true;
+                if (roundDigit < 0)
+                    roundDigit = c - '0';
+                else if (c != '0')
+                    sticky = true;
                 continue;
             }
             units = units * 10 + (c - '0');
-            if (units > (__int128)1 << 70) { plain = false; break; }
+            if (units > (__int128)1 << 70) {
+                plain = false;
+                break;
+            }
             if (decimals >= 0) ++decimals;
         } else if (c == '.' && decimals < 0) {
             decimals = 0;
@@ -81,15 +88,15 @@ Status convertCurrency(std::string_view text, Cell& cell)
         for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) units *= 10;
         if (roundDigit > 5 || (roundDigit == 5 && (sticky || (units & 1)))) units += 1;
         if (negative) units = -units;
-        if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min())
+        if (units > std::numeric_limits<std::int64_t>::max() ||
+            units < std::numeric_limits<std::int64_t>::min())
             return makeError(kErrNumericOverflow);
         cell.null = false;
         cell.integer = static_cast<std::int64_t>(units);
         return success();
     }
     double v;
-    if (!parseNumber(text, v))
-        return makeError(kErrConversion);
+    if (!parseNumber(text, v)) return makeError(kErrConversion);
     const double scaled = roundHalfEven(v * 10000.0);
     if (!(scaled >= -9.2233720368547758e18 && scaled < 9.2233720368547758e18))
         return makeError(kErrNumericOverflow);
@@ -108,8 +115,7 @@ Status convertBoolean(std::string_view text, Cell& cell)
         value = 0;
     else {
         double v;
-        if (!parseNumber(s, v))
-            return makeError(kErrConversion);
+        if (!parseNumber(s, v)) return makeError(kErrConversion);
         value = v != 0 ? 1 : 0;
     }
     cell.null = false;
@@ -122,26 +128,36 @@ Status convertBoolean(std::string_view text, Cell& cell)
 bool parseNumber(std::string_view text, double& value)
 {
     std::string_view s = trim(text);
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     std::string clean;
     clean.reserve(s.size());
     bool sawDigit = false, sawPoint = false, sawExp = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c >= '0' && c <= '9') { sawDigit = true; clean.push_back(c); }
-        else if ((c == '+' || c == '-') && (i == 0 || (clean.size() && (clean.back() == 'e')))) clean.push_back(c);
-        else if (c == '.' && !sawPoint && !sawExp) { sawPoint = true; clean.push_back(c); }
-        else if (c == ',' && !sawPoint && !sawExp && sawDigit) continue;   // thousands separator
-        else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && sawDigit && !sawExp) { sawExp = true; clean.push_back('e'); }
-        else return false;
+        if (c >= '0' && c <= '9') {
+            sawDigit = true;
+            clean.push_back(c);
+        } else if ((c == '+' || c == '-') && (i == 0 || (clean.size() && (clean.back() == 'e'))))
+            clean.push_back(c);
+        else if (c == '.' && !sawPoint && !sawExp) {
+            sawPoint = true;
+            clean.push_back(c);
+        } else if (c == ',' && !sawPoint && !sawExp && sawDigit)
+            continue; // thousands separator
+        else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && sawDigit && !sawExp) {
+            sawExp = true;
+            clean.push_back('e');
+        } else
+            return false;
     }
-    if (!sawDigit)
-        return false;
+    if (!sawDigit) return false;
     const char* first = clean.data();
     if (*first == '+') ++first;
     auto [ptr, ec] = std::from_chars(first, clean.data() + clean.size(), value);
-    if (ec == std::errc::result_out_of_range) { value = std::numeric_limits<double>::infinity(); return true; }
+    if (ec == std::errc::result_out_of_range) {
+        value = std::numeric_limits<double>::infinity();
+        return true;
+    }
     return ec == std::errc() && ptr == clean.data() + clean.size();
 }
 
@@ -161,20 +177,17 @@ Status convertText(const Column& column, std::string_view text, Cell& cell)
     case FieldType::Single:
     case FieldType::Double: {
         double v;
-        if (!parseNumber(text, v))
-            return makeError(kErrConversion);
+        if (!parseNumber(text, v)) return makeError(kErrConversion);
         const double limit = column.type == FieldType::Single ? double(std::numeric_limits<float>::max())
-                                                             : std::numeric_limits<double>::max();
-        if (!(std::fabs(v) <= limit))
-            return makeError(kErrNumericOverflow);
+                                                              : std::numeric_limits<double>::max();
+        if (!(std::fabs(v) <= limit)) return makeError(kErrNumericOverflow);
         cell.null = false;
         cell.real = column.type == FieldType::Single ? double(static_cast<float>(v)) : v;
         return success();
     }
     case FieldType::DateTime: {
         double v;
-        if (!parseDateTime(text, v))
-            return makeError(kErrConversion);
+        if (!parseDateTime(text, v)) return makeError(kErrConversion);
         cell.null = false;
         cell.real = v;
         return success();
@@ -188,8 +201,7 @@ Status convertText(const Column& column, std::string_view text, Cell& cell)
         const std::size_t limit = column.type == FieldType::Text || column.type == FieldType::Binary
                                       ? std::size_t(column.size)
                                       : std::size_t(1) << 30;
-        if (bytes.size() > limit)
-            return makeError(kErrFieldTooSmall);
+        if (bytes.size() > limit) return makeError(kErrFieldTooSmall);
         cell.null = false;
         cell.bytes = std::move(bytes);
         return success();

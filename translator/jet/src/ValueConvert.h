@@ -13,9 +13,9 @@ namespace jet {
 // One field value of a record being added.
 struct Cell {
     bool null = true;
-    std::int64_t integer = 0;   // yes/no (0/1), byte, integer, long, currency (1/10000 units)
-    double real = 0;            // single, double, date/time (days since 1899-12-30)
-    std::string bytes;          // text (code page 1252), binary, memo, long binary
+    std::int64_t integer = 0; // yes/no (0/1), byte, integer, long, currency (1/10000 units)
+    double real = 0;          // single, double, date/time (days since 1899-12-30)
+    std::string bytes;        // text (code page 1252), binary, memo, long binary
 };
 
 // Converts text (UTF-8) to the column's type. Fails with 3421 for a text

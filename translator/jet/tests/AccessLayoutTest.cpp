@@ -17,8 +17,9 @@ namespace {
 
 std::string referenceFile(const std::string& name)
 {
-    for (const std::filesystem::path& p : {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
-                                          std::filesystem::path("/work/shared/reference/jet3")})
+    for (const std::filesystem::path& p :
+         {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
+          std::filesystem::path("/work/shared/reference/jet3")})
         if (std::filesystem::exists(p / name)) return (p / name).string();
     return {};
 }
@@ -27,7 +28,10 @@ std::string hex(const std::string& bytes)
 {
     std::string out;
     char b[3];
-    for (unsigned char c : bytes) { std::snprintf(b, sizeof b, "%02x", c); out += b; }
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02x", c);
+        out += b;
+    }
     return out;
 }
 
@@ -61,7 +65,8 @@ std::vector<std::string> rights(const FileReader& reader, const Roles& roles)
     for (const auto& r : rowsOf(reader, "MSysACEs")) {
         const std::string role = roleOf(roles, names[r[0].integer]);
         if (role.empty() || r[1].bytes.size() > 2) continue;
-        out.push_back(role + " " + hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
+        out.push_back(role + " " + hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " +
+                      std::to_string(r[3].integer));
     }
     return out;
 }
@@ -76,8 +81,8 @@ std::set<std::string> objects(const FileReader& reader, const Roles& roles)
         if (role.empty()) continue;
         std::string present;
         for (std::size_t c = 8; c < r.size(); ++c) present += c == 14 ? '.' : (r[c].null ? '-' : '+');
-        out.insert(role + " " + std::to_string(r[1].integer) + " " + std::to_string(r[3].integer) + " " + hex(r[6].bytes) +
-                   " " + std::to_string(r[7].integer) + " " + present);
+        out.insert(role + " " + std::to_string(r[1].integer) + " " + std::to_string(r[3].integer) + " " +
+                   hex(r[6].bytes) + " " + std::to_string(r[7].integer) + " " + present);
     }
     return out;
 }
@@ -86,8 +91,9 @@ const Roles& baseRoles()
 {
     static const Roles roles = [] {
         Roles r;
-        for (const char* n : {"Tables", "Databases", "Relationships", "MSysDb", "MSysObjects", "MSysACEs", "MSysQueries",
-                              "MSysRelationships", "Forms", "Reports", "Scripts", "Modules", "SysRel"})
+        for (const char* n :
+             {"Tables", "Databases", "Relationships", "MSysDb", "MSysObjects", "MSysACEs", "MSysQueries",
+              "MSysRelationships", "Forms", "Reports", "Scripts", "Modules", "SysRel"})
             r[n] = n;
         return r;
     }();
@@ -103,7 +109,7 @@ struct TdefShape {
     std::vector<std::string> columns;
     std::vector<std::string> realIndexes;
     std::vector<std::string> logicalIndexes;
-    std::vector<int> longValueColumns;   // in the order the maps are listed
+    std::vector<int> longValueColumns; // in the order the maps are listed
 };
 
 std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int n)
@@ -137,13 +143,15 @@ TdefShape shapeOf(const FileReader& reader, std::uint32_t page)
     for (std::size_t i = 0; i < real; ++i, at += 39) {
         std::string d;
         for (std::size_t k = 0; k < 10; ++k)
-            if (le(b, at + 3 * k, 2) != 0xFFFF) d += hex(std::string(b.begin() + long(at + 3 * k), b.begin() + long(at + 3 * k + 3)));
+            if (le(b, at + 3 * k, 2) != 0xFFFF)
+                d += hex(std::string(b.begin() + long(at + 3 * k), b.begin() + long(at + 3 * k + 3)));
         s.realIndexes.push_back(d + " flags " + hex(std::string(1, char(b[at + 38]))));
     }
     for (std::size_t i = 0; i < logical; ++i, at += 20)
         s.logicalIndexes.push_back(hex(std::string(b.begin() + long(at), b.begin() + long(at) + 20)));
     for (std::size_t i = 0; i < logical; ++i) at += 1 + b[at];
-    for (; at + 2 <= b.size() && le(b, at, 2) != 0xFFFF; at += 10) s.longValueColumns.push_back(int(le(b, at, 2)));
+    for (; at + 2 <= b.size() && le(b, at, 2) != 0xFFFF; at += 10)
+        s.longValueColumns.push_back(int(le(b, at, 2)));
     return s;
 }
 
@@ -160,8 +168,9 @@ void expectSameShape(const TdefShape& ours, const TdefShape& access, const std::
 // made first, then the primary key on A.
 void createTable1(Database& db)
 {
-    JET_ASSERT_OK(db.execute("CREATE TABLE Table1 (A TEXT(50), B TEXT(100), C BYTE, D SHORT, E LONG, F DOUBLE, "
-                             "G DATETIME, H CURRENCY, I YESNO)"));
+    JET_ASSERT_OK(
+        db.execute("CREATE TABLE Table1 (A TEXT(50), B TEXT(100), C BYTE, D SHORT, E LONG, F DOUBLE, "
+                   "G DATETIME, H CURRENCY, I YESNO)"));
     JET_ASSERT_OK(db.execute("CREATE INDEX B ON Table1 (B)"));
     JET_ASSERT_OK(db.execute("CREATE UNIQUE INDEX PrimaryKey ON Table1 (A) WITH PRIMARY"));
 }
@@ -176,9 +185,17 @@ protected:
         JET_ASSERT_OK(createDatabase(path_, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
         createTable1(*db);
         JET_ASSERT_OK(db->createQuery("MakeT5", "CREATE TABLE Table5 (col1 CHAR, col2 CHAR);"));
-        appendRows(*db, "Table1", {{{"A", "a1"}, {"B", "b1"}, {"C", "7"}, {"D", "-3"}, {"E", "70000"}, {"F", "1.5"},
-                                    {"G", "2026-12-31"}, {"H", "12.3456"}, {"I", "True"}},
-                                   {{"A", "a2"}, {"B", std::nullopt}, {"C", "8"}, {"I", "False"}}});
+        appendRows(*db, "Table1",
+                   {{{"A", "a1"},
+                     {"B", "b1"},
+                     {"C", "7"},
+                     {"D", "-3"},
+                     {"E", "70000"},
+                     {"F", "1.5"},
+                     {"G", "2026-12-31"},
+                     {"H", "12.3456"},
+                     {"I", "True"}},
+                    {{"A", "a2"}, {"B", std::nullopt}, {"C", "8"}, {"I", "False"}}});
         JET_ASSERT_OK(db->close());
         JET_ASSERT_OK(FileReader::open(path_, ours_));
     }
@@ -202,7 +219,8 @@ TEST_F(AccessLayoutTest, RightsAreThoseAccessGivesEachKindOfObject)
     EXPECT_EQ(rights(*ours_, baseRoles()), rights(*access, baseRoles()));
     // A user table (Access: indexTestV1997's Table1) and a query
     // (queryTestV1997's data-definition query).
-    EXPECT_EQ(rights(*ours_, {{"Table1", "table"}}), rights(*reference("indexTestV1997.mdb"), {{"Table1", "table"}}));
+    EXPECT_EQ(rights(*ours_, {{"Table1", "table"}}),
+              rights(*reference("indexTestV1997.mdb"), {{"Table1", "table"}}));
     EXPECT_EQ(rights(*ours_, {{"MakeT5", "query"}}),
               rights(*reference("queryTestV1997.mdb"), {{"DataDefinitionQuery", "query"}}));
 }
@@ -211,15 +229,16 @@ TEST_F(AccessLayoutTest, CatalogueRowsMatchAccess)
 {
     ASSERT_EQ(objects(*ours_, baseRoles()).size(), baseRoles().size());
     EXPECT_EQ(objects(*ours_, baseRoles()), objects(*reference("testV1997.mdb"), baseRoles()));
-    EXPECT_EQ(objects(*ours_, {{"Table1", "table"}}), objects(*reference("testV1997.mdb"), {{"Table1", "table"}}));
+    EXPECT_EQ(objects(*ours_, {{"Table1", "table"}}),
+              objects(*reference("testV1997.mdb"), {{"Table1", "table"}}));
 
     // A data-definition query: parent, type, owner and flags (Access adds
     // its own LvExtra and properties).
     const auto queryRow = [this](const FileReader& reader, const std::string& name) {
         for (const auto& r : rowsOf(reader, "MSysObjects"))
             if (r[2].bytes == name)
-                return std::to_string(r[1].integer) + " " + std::to_string(r[3].integer) + " " + hex(r[6].bytes) + " " +
-                       std::to_string(r[7].integer);
+                return std::to_string(r[1].integer) + " " + std::to_string(r[3].integer) + " " +
+                       hex(r[6].bytes) + " " + std::to_string(r[7].integer);
         return std::string("missing");
     };
     EXPECT_EQ(queryRow(*ours_, "MakeT5"), queryRow(*reference("queryTestV1997.mdb"), "DataDefinitionQuery"));
@@ -238,7 +257,8 @@ TEST_F(AccessLayoutTest, TableDefinitionsMatchAccess)
 {
     const auto access = reference("testV1997.mdb");
     for (std::uint32_t page : {2u, 3u, 4u, 5u})
-        expectSameShape(shapeOf(*ours_, page), shapeOf(*access, page), "system table on page " + std::to_string(page));
+        expectSameShape(shapeOf(*ours_, page), shapeOf(*access, page),
+                        "system table on page " + std::to_string(page));
     ReadTable mine, theirs;
     JET_ASSERT_OK(ours_->table("Table1", mine));
     JET_ASSERT_OK(access->table("Table1", theirs));
@@ -281,7 +301,8 @@ TEST_F(AccessLayoutTest, TableAddedToAnAccessFileInheritsItsContainersRights)
         std::multiset<std::string> out;
         for (const auto& r : rowsOf(*reopened, "MSysACEs"))
             if (names[r[0].integer] == name)
-                out.insert(hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " + std::to_string(r[3].integer));
+                out.insert(hex(r[1].bytes) + " " + std::to_string(r[2].integer) + " " +
+                           std::to_string(r[3].integer));
         return out;
     };
     ASSERT_EQ(withAdmins("Table1").size(), 3u);
@@ -304,7 +325,8 @@ TEST_F(AccessLayoutTest, MdbtoolsReadsTheAccessStyleParts)
 
     const RunResult queries = run({"mdb-export", "-H", path_, "MSysQueries"});
     ASSERT_EQ(queries.exitCode, 0) << queries.err;
-    EXPECT_NE(queries.out.find("\"CREATE TABLE Table5 (col1 CHAR, col2 CHAR);\",7"), std::string::npos) << queries.out;
+    EXPECT_NE(queries.out.find("\"CREATE TABLE Table5 (col1 CHAR, col2 CHAR);\",7"), std::string::npos)
+        << queries.out;
 
     const RunResult objects = run({"mdb-export", "-H", "-b", "hex", path_, "MSysObjects"});
     ASSERT_EQ(objects.exitCode, 0) << objects.err;
@@ -313,7 +335,8 @@ TEST_F(AccessLayoutTest, MdbtoolsReadsTheAccessStyleParts)
     const RunResult table = run({"mdb-export", "-H", "-d", "|", "-T", "%Y-%m-%d", path_, "Table1"});
     ASSERT_EQ(table.exitCode, 0) << table.err;
     EXPECT_EQ(splitLines(table.out),
-              (std::vector<std::string>{"\"a1\"|\"b1\"|7|-3|70000|1.5|\"2026-12-31\"|12.3456|1", "\"a2\"||8||||||0"}));
+              (std::vector<std::string>{"\"a1\"|\"b1\"|7|-3|70000|1.5|\"2026-12-31\"|12.3456|1",
+                                        "\"a2\"||8||||||0"}));
 
     const RunResult schema = run({"mdb-schema", path_, "access"});
     ASSERT_EQ(schema.exitCode, 0) << schema.err;

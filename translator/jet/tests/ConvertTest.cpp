@@ -22,25 +22,44 @@ Column column(FieldType type, int size = 0)
 struct IntegerCase {
     FieldType type;
     const char* text;
-    long error;            // 0 = accepted
+    long error; // 0 = accepted
     std::int64_t value;
 };
 
 TEST(ConvertTest, IntegersCurrencyAndYesNo)
 {
     const IntegerCase cases[] = {
-        {FieldType::Byte, "0", 0, 0}, {FieldType::Byte, "255", 0, 255}, {FieldType::Byte, "256", 3349, 0},
-        {FieldType::Byte, "-1", 3349, 0}, {FieldType::Integer, "-32768", 0, -32768}, {FieldType::Integer, "32768", 3349, 0},
-        {FieldType::Integer, " 12 ", 0, 12}, {FieldType::Integer, "2.5", 0, 2}, {FieldType::Integer, "3.5", 0, 4},
-        {FieldType::Integer, "-2.5", 0, -2}, {FieldType::Long, "2147483647", 0, 2147483647},
-        {FieldType::Long, "2147483648", 3349, 0}, {FieldType::Long, "1,000", 0, 1000}, {FieldType::Long, "1e3", 0, 1000},
-        {FieldType::Long, "+7", 0, 7}, {FieldType::Long, "abc", 3421, 0}, {FieldType::Long, "", 3421, 0},
-        {FieldType::Long, "12abc", 3421, 0}, {FieldType::Currency, "1234.5678", 0, 12345678},
-        {FieldType::Currency, "-0.0001", 0, -1}, {FieldType::Currency, "0.00005", 0, 0}, {FieldType::Currency, "0.00015", 0, 2},
+        {FieldType::Byte, "0", 0, 0},
+        {FieldType::Byte, "255", 0, 255},
+        {FieldType::Byte, "256", 3349, 0},
+        {FieldType::Byte, "-1", 3349, 0},
+        {FieldType::Integer, "-32768", 0, -32768},
+        {FieldType::Integer, "32768", 3349, 0},
+        {FieldType::Integer, " 12 ", 0, 12},
+        {FieldType::Integer, "2.5", 0, 2},
+        {FieldType::Integer, "3.5", 0, 4},
+        {FieldType::Integer, "-2.5", 0, -2},
+        {FieldType::Long, "2147483647", 0, 2147483647},
+        {FieldType::Long, "2147483648", 3349, 0},
+        {FieldType::Long, "1,000", 0, 1000},
+        {FieldType::Long, "1e3", 0, 1000},
+        {FieldType::Long, "+7", 0, 7},
+        {FieldType::Long, "abc", 3421, 0},
+        {FieldType::Long, "", 3421, 0},
+        {FieldType::Long, "12abc", 3421, 0},
+        {FieldType::Currency, "1234.5678", 0, 12345678},
+        {FieldType::Currency, "-0.0001", 0, -1},
+        {FieldType::Currency, "0.00005", 0, 0},
+        {FieldType::Currency, "0.00015", 0, 2},
         {FieldType::Currency, "922337203685477.5807", 0, 9223372036854775807LL},
-        {FieldType::Currency, "922337203685477.5808", 3349, 0}, {FieldType::Currency, "$5", 0, 50000},
-        {FieldType::Currency, "x", 3421, 0}, {FieldType::Boolean, "True", 0, 1}, {FieldType::Boolean, "no", 0, 0},
-        {FieldType::Boolean, "-1", 0, 1}, {FieldType::Boolean, "0", 0, 0}, {FieldType::Boolean, "maybe", 3421, 0},
+        {FieldType::Currency, "922337203685477.5808", 3349, 0},
+        {FieldType::Currency, "$5", 0, 50000},
+        {FieldType::Currency, "x", 3421, 0},
+        {FieldType::Boolean, "True", 0, 1},
+        {FieldType::Boolean, "no", 0, 0},
+        {FieldType::Boolean, "-1", 0, 1},
+        {FieldType::Boolean, "0", 0, 0},
+        {FieldType::Boolean, "maybe", 3421, 0},
         {FieldType::Boolean, "", 3421, 0},
     };
     for (const IntegerCase& c : cases) {
@@ -71,20 +90,41 @@ TEST(ConvertTest, RealNumbers)
 
 struct DateCase {
     const char* text;
-    double value;   // NAN = refused
+    double value; // NAN = refused
 };
 
 TEST(ConvertTest, DatesAndTimes)
 {
     const double t1030 = (10 * 3600 + 30 * 60) / 86400.0;
     const DateCase cases[] = {
-        {"1997-05-12", 35562}, {"1997-05-12 10:30", 35562 + t1030}, {"1997-05-12 10:30:00", 35562 + t1030},
-        {"5/12/1997", 35562}, {"05/12/97", 35562}, {"12-May-1997", 35562}, {"12-MAY-97", 35562},
-        {"May 12, 1997", 35562}, {"1997/05/12 10:30:00 AM", 35562 + t1030}, {"5/12/1997 10:30 PM", 35562 + t1030 + 0.5},
-        {"12:00:00 AM", 0}, {"10:30", t1030}, {"1899-12-30", 0}, {"1899-12-31", 1}, {"1899-12-29 06:00", -1.25},
-        {"1900-01-01", 2}, {"2000-02-29", 36585}, {"2001-02-29", NAN}, {"13/05/1997", 35563}, {"1997-13-01", NAN},
-        {"25:00", NAN}, {"10:61", NAN}, {"", NAN}, {"yesterday", NAN}, {"1/1/29", 47119}, {"1/1/30", 10959},
-        {"9999-12-31 23:59:59", 2958465 + 86399 / 86400.0}, {"1997-05-12 10:30:00.5", 35562 + t1030 + 0.5 / 86400},
+        {"1997-05-12", 35562},
+        {"1997-05-12 10:30", 35562 + t1030},
+        {"1997-05-12 10:30:00", 35562 + t1030},
+        {"5/12/1997", 35562},
+        {"05/12/97", 35562},
+        {"12-May-1997", 35562},
+        {"12-MAY-97", 35562},
+        {"May 12, 1997", 35562},
+        {"1997/05/12 10:30:00 AM", 35562 + t1030},
+        {"5/12/1997 10:30 PM", 35562 + t1030 + 0.5},
+        {"12:00:00 AM", 0},
+        {"10:30", t1030},
+        {"1899-12-30", 0},
+        {"1899-12-31", 1},
+        {"1899-12-29 06:00", -1.25},
+        {"1900-01-01", 2},
+        {"2000-02-29", 36585},
+        {"2001-02-29", NAN},
+        {"13/05/1997", 35563},
+        {"1997-13-01", NAN},
+        {"25:00", NAN},
+        {"10:61", NAN},
+        {"", NAN},
+        {"yesterday", NAN},
+        {"1/1/29", 47119},
+        {"1/1/30", 10959},
+        {"9999-12-31 23:59:59", 2958465 + 86399 / 86400.0},
+        {"1997-05-12 10:30:00.5", 35562 + t1030 + 0.5 / 86400},
     };
     for (const DateCase& c : cases) {
         double v = 0;
@@ -106,8 +146,13 @@ TEST(ConvertTest, TextsAndBinary)
     ASSERT_TRUE(convertText(column(FieldType::Text, 5), "", cell).ok());
     EXPECT_FALSE(cell.null);
     EXPECT_EQ(cell.bytes, "");
-    ASSERT_TRUE(convertText(column(FieldType::Text, 5), "\xE2\x82\xAC" "1234", cell).ok());   // 5 characters, the euro one byte
-    EXPECT_EQ(cell.bytes, "\x80" "1234");
+    ASSERT_TRUE(convertText(column(FieldType::Text, 5),
+                            "\xE2\x82\xAC"
+                            "1234",
+                            cell)
+                    .ok()); // 5 characters, the euro one byte
+    EXPECT_EQ(cell.bytes, "\x80"
+                          "1234");
     Cell untouched;
     const Status s = convertText(column(FieldType::Text, 5), "123456", untouched);
     EXPECT_EQ(s.number, 3163);

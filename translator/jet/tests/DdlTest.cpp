@@ -11,13 +11,19 @@ namespace {
 TEST(DdlTest, TypeSpellings)
 {
     const std::pair<const char*, FieldType> spellings[] = {
-        {"text", FieldType::Text}, {"char", FieldType::Text}, {"varchar", FieldType::Text}, {"byte", FieldType::Byte},
-        {"short", FieldType::Integer}, {"smallint", FieldType::Integer}, {"integer", FieldType::Long},
-        {"long", FieldType::Long}, {"int", FieldType::Long}, {"single", FieldType::Single}, {"real", FieldType::Single},
-        {"double", FieldType::Double}, {"float", FieldType::Double}, {"currency", FieldType::Currency},
-        {"money", FieldType::Currency}, {"datetime", FieldType::DateTime}, {"date", FieldType::DateTime},
-        {"memo", FieldType::Memo}, {"longtext", FieldType::Memo}, {"yesno", FieldType::Boolean}, {"bit", FieldType::Boolean}, {"boolean", FieldType::Boolean},
-        {"binary", FieldType::Binary}, {"longbinary", FieldType::LongBinary}, {"DOUBLE", FieldType::Double},
+        {"text", FieldType::Text},      {"char", FieldType::Text},
+        {"varchar", FieldType::Text},   {"byte", FieldType::Byte},
+        {"short", FieldType::Integer},  {"smallint", FieldType::Integer},
+        {"integer", FieldType::Long},   {"long", FieldType::Long},
+        {"int", FieldType::Long},       {"single", FieldType::Single},
+        {"real", FieldType::Single},    {"double", FieldType::Double},
+        {"float", FieldType::Double},   {"currency", FieldType::Currency},
+        {"money", FieldType::Currency}, {"datetime", FieldType::DateTime},
+        {"date", FieldType::DateTime},  {"memo", FieldType::Memo},
+        {"longtext", FieldType::Memo},  {"yesno", FieldType::Boolean},
+        {"bit", FieldType::Boolean},    {"boolean", FieldType::Boolean},
+        {"binary", FieldType::Binary},  {"longbinary", FieldType::LongBinary},
+        {"DOUBLE", FieldType::Double},
     };
     for (const auto& [name, type] : spellings) {
         DdlStatement st;
@@ -30,7 +36,10 @@ TEST(DdlTest, TypeSpellings)
 TEST(DdlTest, CreateTableWithSizesAndNotNull)
 {
     DdlStatement st;
-    ASSERT_TRUE(parseDdl("create table [My Table] (code char(10) NOT NULL, name text, n integer null, `v` double);", st).ok());
+    ASSERT_TRUE(
+        parseDdl("create table [My Table] (code char(10) NOT NULL, name text, n integer null, `v` double);",
+                 st)
+            .ok());
     const auto& t = std::get<CreateTableStatement>(st);
     EXPECT_EQ(t.table, "My Table");
     ASSERT_EQ(t.columns.size(), 4u);
@@ -59,12 +68,24 @@ TEST(DdlTest, CreateIndex)
 TEST(DdlTest, RefusedStatements)
 {
     const std::pair<const char*, long> cases[] = {
-        {"SELECT * FROM t", 3129}, {"DROP TABLE t", 3129}, {"", 3129}, {"CREATE VIEW v", 3129},
-        {"CREATE TABLE t", 3290}, {"CREATE TABLE t (a text", 3290}, {"CREATE TABLE t (a decimal(10,2))", 3292},
-        {"CREATE TABLE t (a)", 3292}, {"CREATE TABLE t (a text(0))", 3292}, {"CREATE TABLE t (a text(256))", 3292},
-        {"CREATE TABLE t (a long(4))", 3292}, {"CREATE TABLE t (a long not)", 3292}, {"CREATE TABLE t (a long, A text)", 3191},
-        {"CREATE TABLE t (a long) extra", 3142}, {"CREATE INDEX i t (a)", 3291}, {"CREATE INDEX i ON t ()", 3291},
-        {"CREATE UNIQUE i ON t (a)", 3291}, {"CREATE INDEX i ON t (a) WITH NOTHING", 3291},
+        {"SELECT * FROM t", 3129},
+        {"DROP TABLE t", 3129},
+        {"", 3129},
+        {"CREATE VIEW v", 3129},
+        {"CREATE TABLE t", 3290},
+        {"CREATE TABLE t (a text", 3290},
+        {"CREATE TABLE t (a decimal(10,2))", 3292},
+        {"CREATE TABLE t (a)", 3292},
+        {"CREATE TABLE t (a text(0))", 3292},
+        {"CREATE TABLE t (a text(256))", 3292},
+        {"CREATE TABLE t (a long(4))", 3292},
+        {"CREATE TABLE t (a long not)", 3292},
+        {"CREATE TABLE t (a long, A text)", 3191},
+        {"CREATE TABLE t (a long) extra", 3142},
+        {"CREATE INDEX i t (a)", 3291},
+        {"CREATE INDEX i ON t ()", 3291},
+        {"CREATE UNIQUE i ON t (a)", 3291},
+        {"CREATE INDEX i ON t (a) WITH NOTHING", 3291},
         {"CREATE TABLE [t (a long)", 3290},
     };
     for (const auto& [sql, number] : cases) {

@@ -30,7 +30,9 @@ protected:
 TEST_F(ErrorsTest, StatementsRefusedWithTheEngineError)
 {
     const std::pair<const char*, Status> cases[] = {
-        {"ALTER TABLE T ADD COLUMN x long", Status{3129, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."}},
+        {"ALTER TABLE T ADD COLUMN x long",
+         Status{3129,
+                "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."}},
         {"CREATE TABLE U (a varchar2(10))", Status{3292, "Syntax error in field definition."}},
         {"CREATE TABLE U (a long", Status{3290, "Syntax error in CREATE TABLE statement."}},
         {"CREATE TABLE T (a long)", Status{3010, "Table 'T' already exists."}},
@@ -49,8 +51,9 @@ TEST_F(ErrorsTest, StatementsRefusedWithTheEngineError)
     std::unique_ptr<Recordset> rs;
     const Status missing = db_->openAppendRecordset("Nowhere", rs);
     EXPECT_EQ(missing.number, 3078);
-    EXPECT_EQ(missing.description, "The Microsoft Jet database engine cannot find the input table or query 'Nowhere'.  "
-                                   "Make sure it exists and that its name is spelled correctly.");
+    EXPECT_EQ(missing.description,
+              "The Microsoft Jet database engine cannot find the input table or query 'Nowhere'.  "
+              "Make sure it exists and that its name is spelled correctly.");
     JET_ASSERT_OK(db_->close());
     EXPECT_EQ(run({"mdb-tables", "-1", path_}).out, "T\n");
 }
@@ -69,7 +72,7 @@ TEST_F(ErrorsTest, ValuesAndRecordsRefusedRowByRow)
     EXPECT_EQ(rs->setField("n", "99999999999").number, 3349);
     EXPECT_EQ(rs->setField("nothere", "1").number, 3265);
     JET_ASSERT_OK(rs->setField("req", "a"));
-    JET_ASSERT_OK(rs->update());                       // stored with n, code and d null
+    JET_ASSERT_OK(rs->update()); // stored with n, code and d null
 
     JET_ASSERT_OK(rs->addNew());
     JET_ASSERT_OK(rs->setField("n", "1"));
@@ -88,8 +91,9 @@ TEST_F(ErrorsTest, ValuesAndRecordsRefusedRowByRow)
     JET_ASSERT_OK(rs->setField("n", "2"));
     const Status required = rs->update();
     EXPECT_EQ(required.number, 3314);
-    EXPECT_EQ(required.description, "The field 'req' can't contain a Null value because the Required property for this "
-                                    "field is set to True.  Enter a value in this field.");
+    EXPECT_EQ(required.description,
+              "The field 'req' can't contain a Null value because the Required property for this "
+              "field is set to True.  Enter a value in this field.");
 
     JET_ASSERT_OK(rs->addNew());
     JET_ASSERT_OK(rs->setField("n", "3"));
@@ -121,7 +125,9 @@ TEST(DatabaseFileErrors, CreateRefusesExistingFilesAndMissingFolders)
 {
     TempDir dir;
     const std::string path = dir.file("exists.mdb");
-    { std::ofstream(path) << "keep me"; }
+    {
+        std::ofstream(path) << "keep me";
+    }
     std::unique_ptr<Database> db;
     const Status exists = createDatabase(path, kLocale, db);
     EXPECT_EQ(exists.number, 3204);
@@ -165,7 +171,8 @@ TEST(StoredQueries, CreateSetExecuteDelete)
     const RunResult queries = run({"mdb-export", "-H", "-d", "|", path, "MSysQueries"});
     EXPECT_NE(queries.out.find("|1||||\"CREATE INDEX ib ON T (b)\"|7"), std::string::npos) << queries.out;
     const RunResult schema = run({"mdb-schema", "-T", "T", path, "postgres"});
-    EXPECT_NE(schema.out.find("CREATE UNIQUE INDEX \"t_ia_idx\" ON \"t\" (\"a\");"), std::string::npos) << schema.out;
+    EXPECT_NE(schema.out.find("CREATE UNIQUE INDEX \"t_ia_idx\" ON \"t\" (\"a\");"), std::string::npos)
+        << schema.out;
 }
 
 TEST(SecondConnection, SharesTheOpenDatabase)
@@ -189,7 +196,8 @@ TEST(SecondConnection, SharesTheOpenDatabase)
     JET_ASSERT_OK(db->tableDef("T", def));
     EXPECT_TRUE(def.fields[1].required);
     JET_ASSERT_OK(db->close());
-    EXPECT_NE(run({"mdb-schema", "-T", "T", path, "postgres"}).out.find("\"b\"\t\t\tVARCHAR (10) NOT NULL"), std::string::npos);
+    EXPECT_NE(run({"mdb-schema", "-T", "T", path, "postgres"}).out.find("\"b\"\t\t\tVARCHAR (10) NOT NULL"),
+              std::string::npos);
     EXPECT_EQ(run({"mdb-export", "-H", path, "T"}).out, "1,\"x\"\n");
 }
 
@@ -210,8 +218,9 @@ TEST(DamagedFiles, PageReaderStaysInBounds)
         JET_ASSERT_OK(createDatabase(good, kLocale, db));
         JET_ASSERT_OK(db->execute("CREATE TABLE T (n long, t text(50), m memo, d datetime)"));
         JET_ASSERT_OK(db->execute("CREATE INDEX ByT ON T (t)"));
-        appendRows(*db, "T", {{{"n", "1"}, {"t", "a"}, {"m", std::string(3000, 'm')}, {"d", "1997-01-01"}},
-                              {{"n", "2"}, {"t", std::string(50, 'b')}, {"m", std::string(70, 'x')}}});
+        appendRows(*db, "T",
+                   {{{"n", "1"}, {"t", "a"}, {"m", std::string(3000, 'm')}, {"d", "1997-01-01"}},
+                    {{"n", "2"}, {"t", std::string(50, 'b')}, {"m", std::string(70, 'x')}}});
         JET_ASSERT_OK(db->close());
     }
     std::string bytes;
@@ -229,9 +238,14 @@ TEST(DamagedFiles, PageReaderStaysInBounds)
             seed = seed * 1103515245u + 12345u;
             const std::size_t at = page * 2048 + (seed >> 8) % 2048;
             copy[at] = char(k % 3 == 0 ? 0xFF : k % 3 == 1 ? 0x00 : copy[at] ^ 0x5A);
-            { std::ofstream(bad, std::ios::binary | std::ios::trunc) << copy; }
+            {
+                std::ofstream(bad, std::ios::binary | std::ios::trunc) << copy;
+            }
             std::unique_ptr<FileReader> reader;
-            if (!FileReader::open(bad, reader)) { ++refused; continue; }
+            if (!FileReader::open(bad, reader)) {
+                ++refused;
+                continue;
+            }
             bool ok = true;
             for (const CatalogEntry& e : reader->catalog()) {
                 if (e.type != 1) continue;

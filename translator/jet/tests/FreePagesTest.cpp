@@ -16,8 +16,9 @@ const char* const kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
 std::filesystem::path referenceDir()
 {
-    for (const std::filesystem::path& p : {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
-                                           std::filesystem::path("/work/shared/reference/jet3")})
+    for (const std::filesystem::path& p :
+         {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
+          std::filesystem::path("/work/shared/reference/jet3")})
         if (std::filesystem::exists(p)) return p;
     return {};
 }
@@ -36,7 +37,8 @@ std::set<std::uint32_t> pagesInUse(const FileReader& reader)
         if (e.type != 1 || e.id <= 0) continue;
         ReadTable t;
         EXPECT_TRUE(reader.readTable(std::uint32_t(e.id), e.name, t).ok()) << e.name;
-        for (const auto* list : {&t.tdefPages, &t.dataPages, &t.mapPages}) used.insert(list->begin(), list->end());
+        for (const auto* list : {&t.tdefPages, &t.dataPages, &t.mapPages})
+            used.insert(list->begin(), list->end());
         for (const ReadIndex& i : t.indexes) used.insert(i.pages.begin(), i.pages.end());
         for (const auto& lv : t.longValuePages) used.insert(lv.second.begin(), lv.second.end());
     }
@@ -69,7 +71,8 @@ void expectEveryPageAccountedFor(const std::string& path)
     for (std::uint32_t p : free) EXPECT_EQ(used.count(p), 0u) << "page " << p << " is listed free but in use";
     const std::set<std::uint32_t> freeSet(free.begin(), free.end());
     for (std::uint32_t p = 2; p < reader->pageCount(); ++p)
-        EXPECT_TRUE(used.count(p) || freeSet.count(p)) << "page " << p << " of " << path << " is neither used nor free";
+        EXPECT_TRUE(used.count(p) || freeSet.count(p))
+            << "page " << p << " of " << path << " is neither used nor free";
 }
 
 // Access's own free-page maps list no page a table uses, so the engine may

@@ -34,7 +34,8 @@ protected:
 
     static std::vector<std::string> exportRows(const std::string& table)
     {
-        const RunResult r = run({"mdb-export", "-H", "-T", "%Y-%m-%d %H:%M:%S", "-d", "|", "-b", "hex", path_, table});
+        const RunResult r =
+            run({"mdb-export", "-H", "-T", "%Y-%m-%d %H:%M:%S", "-d", "|", "-b", "hex", path_, table});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return splitLines(r.out);
     }
@@ -80,7 +81,8 @@ TEST_F(SampleDatabaseTest, MdbSchemaShowsTypesRequiredAndIndexes)
     };
     const std::vector<std::string> lines = splitLines(r.out);
     for (const std::string& e : expected)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << "missing: " << e << "\nin:\n" << r.out;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << "missing: " << e << "\nin:\n"
+                                                                         << r.out;
 }
 
 TEST_F(SampleDatabaseTest, MdbExportGivesEveryValue)
@@ -88,20 +90,25 @@ TEST_F(SampleDatabaseTest, MdbExportGivesEveryValue)
     const std::vector<std::string> rows = exportRows("AllTypes");
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], "1|\"Hello, World\"|\"abc\"|255|-32768|2147483647|1234.5678|1.5|3.141592653589793|"
-                       "\"1997-05-12 10:30:15\"|1|\"4142434445464748\"|\"" + pattern(60, 1) + "\"|\"6F6C652D6279746573\"|\"r1\"");
+                       "\"1997-05-12 10:30:15\"|1|\"4142434445464748\"|\"" +
+                           pattern(60, 1) + "\"|\"6F6C652D6279746573\"|\"r1\"");
     EXPECT_EQ(rows[1], "2||||||||||0||||\"r2\"");
-    EXPECT_EQ(rows[2], "3|\"" + std::string(255, 'z') + "\"||0|32767|-2147483648|-0.0001||-1e+300|\"1899-12-31 00:00:00\"|0||\"" +
+    EXPECT_EQ(rows[2], "3|\"" + std::string(255, 'z') +
+                           "\"||0|32767|-2147483648|-0.0001||-1e+300|\"1899-12-31 00:00:00\"|0||\"" +
                            pattern(2000, 2) + "\"||\"r3\"");
     EXPECT_EQ(rows[3].substr(0, 2), "4|");
     EXPECT_NE(rows[3].find("\"" + pattern(100000, 3) + "\""), std::string::npos);
-    EXPECT_EQ(rows[4], "5|\"\xC3\x9Cn\xC3\xAF""c\xC3\xB6""d\xC3\xA9 \xE2\x82\xAC\"|||||0.0000|||\"1997-05-12 16:05:00\"|0||||\"r5\"");
+    EXPECT_EQ(rows[4], "5|\"\xC3\x9Cn\xC3\xAF"
+                       "c\xC3\xB6"
+                       "d\xC3\xA9 \xE2\x82\xAC\"|||||0.0000|||\"1997-05-12 16:05:00\"|0||||\"r5\"");
 
     const std::vector<std::string> wide = exportRows("Wide");
     ASSERT_EQ(wide.size(), 3u);
     for (int r = 0; r < 3; ++r) {
         std::string expected = std::to_string(r);
         for (int i = 0; i < kWideColumns; ++i)
-            expected += (r == 1 && i % 5 == 0) ? "|" : "|\"" + pattern(std::size_t(50 - (i % 7)), i + r) + "\"";
+            expected +=
+                (r == 1 && i % 5 == 0) ? "|" : "|\"" + pattern(std::size_t(50 - (i % 7)), i + r) + "\"";
         EXPECT_EQ(wide[std::size_t(r)], expected) << "row " << r;
     }
 
@@ -109,19 +116,22 @@ TEST_F(SampleDatabaseTest, MdbExportGivesEveryValue)
     ASSERT_EQ(many.size(), 1u);
     std::string expectedMany;
     for (int i = 0; i < kManyColumns; ++i)
-        expectedMany += (i ? "|" : "") + (i % 2 ? std::to_string(i * 1000) : "\"v" + std::to_string(i) + "\"");
+        expectedMany +=
+            (i ? "|" : "") + (i % 2 ? std::to_string(i * 1000) : "\"v" + std::to_string(i) + "\"");
     EXPECT_EQ(many[0], expectedMany);
 
     const std::vector<std::string> big = exportRows("Big");
     ASSERT_EQ(big.size(), std::size_t(kBigRows));
-    EXPECT_EQ(big[12345], "12345|\"name " + std::to_string((12345 * 7919) % kBigRows) + " " + pattern(20, 12345) + "\"|12345.25");
+    EXPECT_EQ(big[12345], "12345|\"name " + std::to_string((12345 * 7919) % kBigRows) + " " +
+                              pattern(20, 12345) + "\"|12345.25");
 }
 
 TEST_F(SampleDatabaseTest, MdbReaderTellsEmptyFromNullAndReadsDatesExactly)
 {
     const std::string modules = nodeModules();
     if (modules.empty()) GTEST_SKIP() << "mdb-reader is not installed in " << PLENVIA_NODE_MODULES;
-    const std::string script = std::string(PLENVIA_SOURCE_DIR) + "/translator/jet/tests/read_with_mdb_reader.mjs";
+    const std::string script =
+        std::string(PLENVIA_SOURCE_DIR) + "/translator/jet/tests/read_with_mdb_reader.mjs";
     const RunResult r = run({"node", script, modules, path_, "AllTypes", "Wide", "Big", "ManyColumns"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = splitLines(r.out);
@@ -129,23 +139,30 @@ TEST_F(SampleDatabaseTest, MdbReaderTellsEmptyFromNullAndReadsDatesExactly)
     EXPECT_EQ(lines[0], "TABLES AllTypes Wide ManyColumns Big");
     EXPECT_EQ(lines[1], "TABLE AllTypes 5");
     const std::vector<std::string> columns = {
-        "COLUMN id long 4", "COLUMN t text 255", "COLUMN ch text 10", "COLUMN b byte 1", "COLUMN s integer 2",
-        "COLUMN l long 4", "COLUMN c currency 8", "COLUMN f float 4", "COLUMN d double 8", "COLUMN dt datetime 8",
-        "COLUMN y boolean 0", "COLUMN bin binary 8", "COLUMN m memo 0", "COLUMN ole ole 0", "COLUMN req text 20"};
+        "COLUMN id long 4",   "COLUMN t text 255",    "COLUMN ch text 10",   "COLUMN b byte 1",
+        "COLUMN s integer 2", "COLUMN l long 4",      "COLUMN c currency 8", "COLUMN f float 4",
+        "COLUMN d double 8",  "COLUMN dt datetime 8", "COLUMN y boolean 0",  "COLUMN bin binary 8",
+        "COLUMN m memo 0",    "COLUMN ole ole 0",     "COLUMN req text 20"};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 17), columns);
-    EXPECT_EQ(lines[17], "F:1\tS:\"Hello, World\"\tS:\"abc\"\tF:255\tF:-32768\tF:2147483647\tS:\"1234.5678\"\tF:1.5\t"
-                         "F:3.141592653589793\tD:1997-05-12T10:30:15.000Z\tB:true\tX:4142434445464748\tS:\"" +
-                             pattern(60, 1) + "\"\tX:6f6c652d6279746573\tS:\"r1\"");
+    EXPECT_EQ(lines[17],
+              "F:1\tS:\"Hello, World\"\tS:\"abc\"\tF:255\tF:-32768\tF:2147483647\tS:\"1234.5678\"\tF:1.5\t"
+              "F:3.141592653589793\tD:1997-05-12T10:30:15.000Z\tB:true\tX:4142434445464748\tS:\"" +
+                  pattern(60, 1) + "\"\tX:6f6c652d6279746573\tS:\"r1\"");
     EXPECT_EQ(lines[18], "F:2\tS:\"\"\tN\tN\tN\tN\tN\tN\tN\tN\tB:false\tN\tS:\"\"\tN\tS:\"r2\"");
-    EXPECT_EQ(lines[19], "F:3\tS:\"" + std::string(255, 'z') + "\"\tN\tF:0\tF:32767\tF:-2147483648\tS:\"-0.0001\"\tN\t"
-                         "F:-1e+300\tD:1899-12-31T00:00:00.000Z\tB:false\tN\tS:\"" + pattern(2000, 2) + "\"\tN\tS:\"r3\"");
+    EXPECT_EQ(lines[19], "F:3\tS:\"" + std::string(255, 'z') +
+                             "\"\tN\tF:0\tF:32767\tF:-2147483648\tS:\"-0.0001\"\tN\t"
+                             "F:-1e+300\tD:1899-12-31T00:00:00.000Z\tB:false\tN\tS:\"" +
+                             pattern(2000, 2) + "\"\tN\tS:\"r3\"");
     EXPECT_NE(lines[20].find("\tS:\"" + pattern(100000, 3) + "\"\t"), std::string::npos);
-    EXPECT_EQ(lines[21], "F:5\tS:\"\xC3\x9Cn\xC3\xAF""c\xC3\xB6""d\xC3\xA9 \xE2\x82\xAC\"\tN\tN\tN\tN\tS:\"0.0000\"\tN\tN\t"
+    EXPECT_EQ(lines[21], "F:5\tS:\"\xC3\x9Cn\xC3\xAF"
+                         "c\xC3\xB6"
+                         "d\xC3\xA9 \xE2\x82\xAC\"\tN\tN\tN\tN\tS:\"0.0000\"\tN\tN\t"
                          "D:1997-05-12T16:05:00.000Z\tB:false\tN\tN\tN\tS:\"r5\"");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TABLE Big " + std::to_string(kBigRows)), lines.end());
     std::string many;
     for (int i = 0; i < kManyColumns; ++i)
-        many += (i ? "\t" : "") + (i % 2 ? "F:" + std::to_string(i * 1000) : "S:\"v" + std::to_string(i) + "\"");
+        many +=
+            (i ? "\t" : "") + (i % 2 ? "F:" + std::to_string(i * 1000) : "S:\"v" + std::to_string(i) + "\"");
     EXPECT_EQ(lines.back(), many);
 }
 
@@ -159,8 +176,8 @@ std::string mdbDriver()
         while (std::getline(in, line))
             if (line == "[MDBTools]") return "MDBTools";
     }
-    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libmdbodbc.so",
-                            "/usr/lib/odbc/libmdbodbc.so"})
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/odbc/libmdbodbc.so",
+                            "/usr/lib/aarch64-linux-gnu/odbc/libmdbodbc.so", "/usr/lib/odbc/libmdbodbc.so"})
         if (std::filesystem::exists(lib)) return lib;
     return {};
 }
@@ -178,15 +195,17 @@ TEST_F(SampleDatabaseTest, OdbcSelectWithWhereThroughMdbtoolsDriver)
     std::string connect = "DRIVER=" + driver + ";DBQ=" + path_ + ";";
     SQLCHAR outConnect[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, outConnect,
-                                          sizeof outConnect, &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
+                                          outConnect, sizeof outConnect, &outLength, SQL_DRIVER_NOPROMPT);
     ASSERT_TRUE(SQL_SUCCEEDED(rc)) << connect;
     ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st)));
 
     auto query = [&](const std::string& sql) {
         std::vector<std::vector<std::string>> rows;
         SQLFreeStmt(st, SQL_CLOSE);
-        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS))) << sql;
+        EXPECT_TRUE(SQL_SUCCEEDED(
+            SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
+            << sql;
         SQLSMALLINT columns = 0;
         SQLNumResultCols(st, &columns);
         while (SQL_SUCCEEDED(SQLFetch(st))) {
@@ -203,7 +222,8 @@ TEST_F(SampleDatabaseTest, OdbcSelectWithWhereThroughMdbtoolsDriver)
     };
     EXPECT_EQ(query("SELECT id, t, l FROM AllTypes WHERE id = 1"),
               (std::vector<std::vector<std::string>>{{"1", "Hello, World", "2147483647"}}));
-    EXPECT_EQ(query("SELECT id, v FROM Big WHERE id = 59999"), (std::vector<std::vector<std::string>>{{"59999", "59999.25"}}));
+    EXPECT_EQ(query("SELECT id, v FROM Big WHERE id = 59999"),
+              (std::vector<std::vector<std::string>>{{"59999", "59999.25"}}));
     EXPECT_EQ(query("SELECT n FROM Wide WHERE n > 1"), (std::vector<std::vector<std::string>>{{"2"}}));
 
     SQLFreeHandle(SQL_HANDLE_STMT, st);
@@ -226,10 +246,10 @@ TEST_F(SampleDatabaseTest, OwnReaderSeesRawValuesAndReferenceUsageMap)
     std::vector<std::vector<ReadValue>> rows;
     JET_ASSERT_OK(reader->readRows(all, rows));
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_DOUBLE_EQ(rows[3][9].real, -1.25);              // 1899-12-29 06:00, counted as the engine does
+    EXPECT_DOUBLE_EQ(rows[3][9].real, -1.25); // 1899-12-29 06:00, counted as the engine does
     EXPECT_DOUBLE_EQ(rows[0][9].real, 35562.0 + (10 * 3600 + 30 * 60 + 15) / 86400.0);
-    EXPECT_EQ(rows[0][6].integer, 12345678);                // currency in 1/10000
-    EXPECT_EQ(rows[3][13].bytes, pattern(3000, 4));          // long binary over two pages
+    EXPECT_EQ(rows[0][6].integer, 12345678);        // currency in 1/10000
+    EXPECT_EQ(rows[3][13].bytes, pattern(3000, 4)); // long binary over two pages
 
     ReadTable many;
     JET_ASSERT_OK(reader->table("ManyColumns", many));
@@ -242,10 +262,12 @@ TEST_F(SampleDatabaseTest, OwnReaderSeesRawValuesAndReferenceUsageMap)
     EXPECT_GT(big.dataPages.size(), 1024u);
     std::vector<std::uint8_t> tdef;
     JET_ASSERT_OK(reader->readPage(big.tdefPage, tdef));
-    const std::uint32_t used = tdef[35] | (tdef[36] << 8) | (tdef[37] << 16) | (std::uint32_t(tdef[38]) << 24);
+    const std::uint32_t used =
+        tdef[35] | (tdef[36] << 8) | (tdef[37] << 16) | (std::uint32_t(tdef[38]) << 24);
     std::vector<std::uint8_t> mapPage;
     JET_ASSERT_OK(reader->readPage(used >> 8, mapPage));
-    const std::size_t rowOffset = (mapPage[10 + 2 * (used & 0xFF)] | (mapPage[11 + 2 * (used & 0xFF)] << 8)) & 0x1FFF;
+    const std::size_t rowOffset =
+        (mapPage[10 + 2 * (used & 0xFF)] | (mapPage[11 + 2 * (used & 0xFF)] << 8)) & 0x1FFF;
     EXPECT_EQ(mapPage[rowOffset], 1) << "reference usage map";
 }
 
@@ -285,7 +307,8 @@ TEST_F(SampleDatabaseTest, IndexPagesListEveryRowInKeyOrder)
             const ReadValue& v = pageRows[e.row][std::size_t(idx.columns[0].first)];
             std::string key;
             if (idx.name == "BigId")
-                key = index::encodeKey({{index::KeyType::Long, false}}, {index::KeyValue{std::int64_t(v.integer)}});
+                key = index::encodeKey({{index::KeyType::Long, false}},
+                                       {index::KeyValue{std::int64_t(v.integer)}});
             else
                 key = index::encodeKey({{index::KeyType::Text, false}}, {index::KeyValue{v.bytes}});
             EXPECT_EQ(e.key, key) << "entry " << k;
@@ -300,14 +323,15 @@ TEST_F(SampleDatabaseTest, IndexPagesListEveryRowInKeyOrder)
         for (const ReadIndex& idx : t.indexes) {
             const auto entries = index::readIndexEntries(fetch, idx.rootPage);
             ASSERT_TRUE(entries.has_value()) << e.name << "." << idx.name;
-            EXPECT_TRUE(std::is_sorted(entries->begin(), entries->end(), index::entryLess)) << e.name << "." << idx.name;
+            EXPECT_TRUE(std::is_sorted(entries->begin(), entries->end(), index::entryLess))
+                << e.name << "." << idx.name;
             if (!(idx.flags & 0x02)) {
                 EXPECT_EQ(entries->size(), t.rowCount) << e.name << "." << idx.name;
             }
         }
     }
     EXPECT_EQ(big.indexes[0].name, "BigId");
-    EXPECT_EQ(big.indexes[0].flags & 0x01, 0x01);   // unique
+    EXPECT_EQ(big.indexes[0].flags & 0x01, 0x01); // unique
 }
 
 } // namespace

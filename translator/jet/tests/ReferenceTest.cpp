@@ -15,8 +15,9 @@ namespace {
 // The shared folder lies beside the checkout.
 std::filesystem::path referenceDir()
 {
-    for (const std::filesystem::path& p : {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
-                                          std::filesystem::path("/work/shared/reference/jet3")})
+    for (const std::filesystem::path& p :
+         {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
+          std::filesystem::path("/work/shared/reference/jet3")})
         if (std::filesystem::exists(p)) return p;
     return {};
 }
@@ -80,7 +81,8 @@ TEST_P(ReferenceTest, OwnReaderAgreesWithMdbtools)
         EXPECT_EQ(table.rowCount, rows.size());
         // The values, where no value holds the separators chosen here (the
         // index-code tables hold every character).
-        const RunResult r = run({"mdb-export", "-H", "-Q", "-b", "hex", "-d", "\x1f", "-R", "\x1e", path, name});
+        const RunResult r =
+            run({"mdb-export", "-H", "-Q", "-b", "hex", "-d", "\x1f", "-R", "\x1e", path, name});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::vector<std::string> lines;
         for (std::size_t start = 0; start < r.out.size();) {
@@ -91,7 +93,8 @@ TEST_P(ReferenceTest, OwnReaderAgreesWithMdbtools)
         }
         bool splittable = lines.size() == rows.size();
         for (const std::string& line : lines)
-            splittable = splittable && std::size_t(std::count(line.begin(), line.end(), '\x1f')) + 1 == table.columns.size();
+            splittable = splittable && std::size_t(std::count(line.begin(), line.end(), '\x1f')) + 1 ==
+                                           table.columns.size();
         if (!splittable) continue;
         // Compare the text and long columns value by value; rows that moved
         // may come in another order, so each column's values are sorted.
@@ -126,7 +129,9 @@ TEST_P(ReferenceTest, OwnReaderAgreesWithMdbtools)
 INSTANTIATE_TEST_SUITE_P(Access97, ReferenceTest, ::testing::ValuesIn(referenceFiles()),
                          [](const auto& info) {
                              std::string n = std::filesystem::path(info.param).stem().string();
-                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             std::replace_if(
+                                 n.begin(), n.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return n;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReferenceTest);

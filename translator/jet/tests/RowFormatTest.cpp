@@ -62,7 +62,10 @@ TEST(RowFormatTest, ShortRowLayout)
     std::string row;
     ASSERT_TRUE(encodeRow(t, c, varData(t, c), row));
     // count, id (4), "ccc", eod, offsets of t1 and t0, var count, mask
-    const std::string expected = std::string("\x04\x2a\x00\x00\x00" "ccc" "\x08\x08\x05\x02\x07", 13);
+    const std::string expected = std::string("\x04\x2a\x00\x00\x00"
+                                             "ccc"
+                                             "\x08\x08\x05\x02\x07",
+                                             13);
     EXPECT_EQ(row, expected);
 }
 
@@ -78,7 +81,8 @@ TEST(RowFormatTest, LongRowsRoundTripThroughTheJumpTable)
                 continue;
             }
             const std::size_t jumps = (row.size() - 1) / 256;
-            SCOPED_TRACE(testing::Message() << "length " << length << " row " << row.size() << " jumps " << jumps);
+            SCOPED_TRACE(testing::Message()
+                         << "length " << length << " row " << row.size() << " jumps " << jumps);
             std::vector<Cell> back;
             ASSERT_TRUE(decodeRow(t, row, back));
             for (std::size_t i = 0; i < c.size(); ++i) {

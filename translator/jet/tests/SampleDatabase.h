@@ -11,7 +11,7 @@ namespace jet::test {
 
 inline constexpr int kBigRows = 60000;
 inline constexpr int kWideColumns = 36;
-inline constexpr int kManyColumns = 150;   // a definition longer than one page
+inline constexpr int kManyColumns = 150; // a definition longer than one page
 
 // Text of n characters, deterministic, for the long values.
 std::string pattern(std::size_t n, int seed);

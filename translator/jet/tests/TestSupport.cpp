@@ -78,8 +78,10 @@ void appendRows(Database& db, const std::string& table, const std::vector<Row>& 
     for (const Row& row : rows) {
         JET_ASSERT_OK(rs->addNew());
         for (const auto& [field, value] : row) {
-            if (value) JET_ASSERT_OK(rs->setField(field, *value));
-            else JET_ASSERT_OK(rs->setNull(field));
+            if (value)
+                JET_ASSERT_OK(rs->setField(field, *value));
+            else
+                JET_ASSERT_OK(rs->setNull(field));
         }
         JET_ASSERT_OK(rs->update());
     }

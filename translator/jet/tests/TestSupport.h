@@ -35,10 +35,10 @@ struct RunResult {
 RunResult run(const std::vector<std::string>& argv);
 
 // Asserts success of a Status, printing its number and description.
-#define JET_ASSERT_OK(expr)                                                           \
-    do {                                                                              \
-        const ::jet::Status s_ = (expr);                                              \
-        ASSERT_TRUE(s_.ok()) << #expr << ": " << s_.number << " " << s_.description; \
+#define JET_ASSERT_OK(expr)                                                                                  \
+    do {                                                                                                     \
+        const ::jet::Status s_ = (expr);                                                                     \
+        ASSERT_TRUE(s_.ok()) << #expr << ": " << s_.number << " " << s_.description;                         \
     } while (0)
 
 // One row to append: field name -> text, or absent for null (setNull).

@@ -26,7 +26,7 @@ struct MemoryIndex {
     bool unique = false;
 };
 
-using MemoryRow = std::vector<std::optional<std::string>>;   // nullopt = null
+using MemoryRow = std::vector<std::optional<std::string>>; // nullopt = null
 
 struct MemoryTable {
     jet::TableDef def;
@@ -36,10 +36,10 @@ struct MemoryTable {
 struct MemoryStore {
     std::string path;
     std::string locale;
-    std::map<std::string, MemoryTable> tables;    // by upper-cased name
+    std::map<std::string, MemoryTable> tables; // by upper-cased name
     std::vector<MemoryIndex> indexes;
-    std::map<std::string, std::string> queries;   // name -> SQL
-    std::vector<std::string> executed;            // every execute() SQL
+    std::map<std::string, std::string> queries; // name -> SQL
+    std::vector<std::string> executed;          // every execute() SQL
     bool closed = false;
     bool failClose = false;
 
@@ -50,7 +50,7 @@ struct MemoryStore {
 // is recorded in the returned store list (the last one is the newest).
 struct MemoryEngine {
     std::vector<std::shared_ptr<MemoryStore>> stores;
-    bool failClose = false;   // close() fails as on a full disk
+    bool failClose = false; // close() fails as on a full disk
     jet::Status create(const std::string& path, std::string_view locale, std::unique_ptr<jet::Database>& out);
 };
 

@@ -27,8 +27,7 @@ inline std::string drain(int fd)
     char buffer[8192];
     lseek(fd, 0, SEEK_SET);
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
     close(fd);
     return text;
 }
@@ -36,8 +35,7 @@ inline int anonymousFile()
 {
     char name[] = "/tmp/trx-run-XXXXXX";
     int fd = mkstemp(name);
-    if (fd >= 0)
-        unlink(name);
+    if (fd >= 0) unlink(name);
     return fd;
 }
 } // namespace detail
@@ -45,23 +43,20 @@ inline int anonymousFile()
 // env: extra "NAME=value" entries put before the inherited environment.
 // The outputs go through unlinked temporary files, so that neither can fill
 // a pipe while the other is read.
-inline ProgramResult runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+inline ProgramResult runProgram(const std::vector<std::string>& args,
+                                const std::vector<std::string>& env = {})
 {
     ProgramResult result;
     std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
     envp.push_back(nullptr);
 
     int out = detail::anonymousFile(), err = detail::anonymousFile();
-    if (out < 0 || err < 0)
-        return result;
+    if (out < 0 || err < 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out, 1);

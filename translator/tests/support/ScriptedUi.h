@@ -28,11 +28,11 @@ public:
     {
         boxes.push_back({std::string(text), std::string(title), icon, false, false});
     }
-    bool askYesNo(std::string_view text, std::string_view title, trx::MessageIcon icon, bool defaultNo) override
+    bool askYesNo(std::string_view text, std::string_view title, trx::MessageIcon icon,
+                  bool defaultNo) override
     {
         boxes.push_back({std::string(text), std::string(title), icon, true, defaultNo});
-        if (answers.empty())
-            return true;
+        if (answers.empty()) return true;
         bool answer = answers.front();
         answers.pop_front();
         return answer;

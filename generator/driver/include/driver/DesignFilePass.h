@@ -16,4 +16,4 @@ namespace driver {
 // fails). Files that cannot be read are reported and skipped (0).
 int RunDesignFilePass(const std::string& path, RunOptions& options);
 
-}  // namespace driver
+} // namespace driver

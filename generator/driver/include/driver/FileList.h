@@ -27,4 +27,4 @@ FileListLineStatus ParseFileListLine(std::string_view line, FileListEntry& entry
 // a source name longer than 39. The list is then unchanged.
 bool ReadFileListFile(const std::string& path, std::vector<FileListEntry>& list, std::FILE* err);
 
-}  // namespace driver
+} // namespace driver

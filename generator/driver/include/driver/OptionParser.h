@@ -13,8 +13,8 @@ namespace driver {
 
 enum class ParseStatus {
     Ok,
-    Invalid,   // an unknown option or a missing argument: "Invalid Input" and the usage follow
-    Failed,    // a step failed and printed its own message on standard error
+    Invalid, // an unknown option or a missing argument: "Invalid Input" and the usage follow
+    Failed,  // a step failed and printed its own message on standard error
 };
 
 // Parses argv into options (which must hold the defaults). Options apply
@@ -33,4 +33,4 @@ ClipRectangle ParseClipRectangle(std::string_view text);
 // '.' that follows it.
 std::string SessionNameFromMarkerPath(std::string_view path);
 
-}  // namespace driver
+} // namespace driver

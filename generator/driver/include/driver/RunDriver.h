@@ -21,4 +21,4 @@ std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options);
 // Runs plenweb with its command line; returns the exit status.
 int RunPlenweb(int argc, char** argv);
 
-}  // namespace driver
+} // namespace driver

@@ -33,11 +33,11 @@ inline constexpr int kClearTextCgm = 3;
 
 // One design file to read.
 struct FileListEntry {
-    std::string sourceName;      // may be empty; at most kSourceNameMax characters
-    std::string path;            // any length
-    std::int32_t column3 = -1;   // segment number
-    std::int32_t column4 = -1;   // "%sid%" in hotspot URLs
-    std::int32_t column5 = -1;   // "%gid%" in hotspot URLs
+    std::string sourceName;    // may be empty; at most kSourceNameMax characters
+    std::string path;          // any length
+    std::int32_t column3 = -1; // segment number
+    std::int32_t column4 = -1; // "%sid%" in hotspot URLs
+    std::int32_t column5 = -1; // "%gid%" in hotspot URLs
 };
 
 // Clip rectangle in design-file units (UORs).
@@ -49,35 +49,35 @@ struct ClipRectangle {
 };
 
 struct RunOptions {
-    MapContext* context = nullptr;                     // PLXInitialize
-    std::string outputFile;                            // -o; empty = no picture
-    int cgmEncoding = kBinaryCgm;                      // -a sets clear text
-    std::string colorTableFile;                        // -C, else the MDF's seed file
-    std::string paintSpecFile;                         // -p
-    std::string talvenPaintSpecFile;                   // -P
-    std::string markerFile;                            // -M
-    std::FILE* markerStream = nullptr;                 // opened read-only binary
-    std::string mdfFile;                               // -m; empty = no MDF
+    MapContext* context = nullptr;     // PLXInitialize
+    std::string outputFile;            // -o; empty = no picture
+    int cgmEncoding = kBinaryCgm;      // -a sets clear text
+    std::string colorTableFile;        // -C, else the MDF's seed file
+    std::string paintSpecFile;         // -p
+    std::string talvenPaintSpecFile;   // -P
+    std::string markerFile;            // -M
+    std::FILE* markerStream = nullptr; // opened read-only binary
+    std::string mdfFile;               // -m; empty = no MDF
     std::unique_ptr<mdf::MapDefinition> mapDefinition;
-    char outputType = 0;                               // -t; stored, read by nothing
-    std::array<std::string, 4> backgroundColor{"255", "0", "0", "0"};   // only the first is used
-    int clipFlag = 0;                                  // 1 once -c was seen
-    ClipRectangle clip;                                // -c
-    std::vector<FileListEntry> fileList;               // -f, -i
-    FileListEntry* currentEntry = nullptr;             // during the design-file pass
-    std::unique_ptr<mdf::SourceSelection> currentSelection;   // during the design-file pass
-    mdf::PaintSpecTable paintSpecs;                    // -k, -K, -p, -P
-    std::string errorText;                             // printed after "Translation failed: "
-    mdf::ReportStreamSlot reportStream = nullptr;      // shared by both report writers
-    std::string reportFile;                            // -r; empty = no report
-    std::int8_t detailLevel = 2;                       // -d
-    std::string entityMarkerListFile;                  // -l
-    std::FILE* entityMarkerStream = nullptr;           // opened on first write, "wt"
-    std::string featureMarkerListFile;                 // -L
-    std::FILE* featureMarkerStream = nullptr;          // opened on first write, "wt"
-    std::int32_t uorsPerMaster = 0;                    // -u; 0 = from the first design file
-    std::string brandText;                             // PLXGetBrand
-    std::string siteAddress;                           // -N
+    char outputType = 0;                                              // -t; stored, read by nothing
+    std::array<std::string, 4> backgroundColor{"255", "0", "0", "0"}; // only the first is used
+    int clipFlag = 0;                                                 // 1 once -c was seen
+    ClipRectangle clip;                                               // -c
+    std::vector<FileListEntry> fileList;                              // -f, -i
+    FileListEntry* currentEntry = nullptr;                            // during the design-file pass
+    std::unique_ptr<mdf::SourceSelection> currentSelection;           // during the design-file pass
+    mdf::PaintSpecTable paintSpecs;                                   // -k, -K, -p, -P
+    std::string errorText;                                            // printed after "Translation failed: "
+    mdf::ReportStreamSlot reportStream = nullptr;                     // shared by both report writers
+    std::string reportFile;                                           // -r; empty = no report
+    std::int8_t detailLevel = 2;                                      // -d
+    std::string entityMarkerListFile;                                 // -l
+    std::FILE* entityMarkerStream = nullptr;                          // opened on first write, "wt"
+    std::string featureMarkerListFile;                                // -L
+    std::FILE* featureMarkerStream = nullptr;                         // opened on first write, "wt"
+    std::int32_t uorsPerMaster = 0;                                   // -u; 0 = from the first design file
+    std::string brandText;                                            // PLXGetBrand
+    std::string siteAddress;                                          // -N
 
     RunOptions() = default;
     RunOptions(const RunOptions&) = delete;
@@ -90,4 +90,4 @@ struct RunOptions {
     void ReportElement(std::string_view message, std::string_view path, long byteOffset);
 };
 
-}  // namespace driver
+} // namespace driver

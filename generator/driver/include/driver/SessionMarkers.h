@@ -10,4 +10,4 @@ namespace driver {
 // definition is loaded. Returns 0.
 int RunSessionMarkers(RunOptions& options);
 
-}  // namespace driver
+} // namespace driver

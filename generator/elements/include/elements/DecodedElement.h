@@ -20,15 +20,15 @@ inline constexpr std::size_t kMaxLinkageBytes = 1500;
 
 struct DecodedElement {
     // Header.
-    std::uint8_t levelByte = 0;      // bits 0-5 level, bit 7 complex component
-    std::uint8_t type = 0;           // bits 0-6 of byte 1 (deleted bit removed)
+    std::uint8_t levelByte = 0; // bits 0-5 level, bit 7 complex component
+    std::uint8_t type = 0;      // bits 0-6 of byte 1 (deleted bit removed)
     bool deleted = false;
     std::uint16_t wordsToFollow = 0;
-    std::int32_t range[6] = {};      // x low, y low, z low, x high, y high, z high
+    std::int32_t range[6] = {}; // x low, y low, z low, x high, y high, z high
     std::uint16_t graphicGroup = 0;
     std::uint16_t attributeIndex = 0;
-    std::uint16_t properties = 0;    // bit 15: hole
-    std::uint16_t symbology = 0;     // low byte: bits 0-2 style, 3-7 weight; high byte colour
+    std::uint16_t properties = 0; // bit 15: hole
+    std::uint16_t symbology = 0;  // low byte: bits 0-2 style, 3-7 weight; high byte colour
 
     // Attribute linkages, copied from the element.
     std::uint16_t linkageSize = 0;
@@ -37,15 +37,15 @@ struct DecodedElement {
     // Lines, line strings, shapes, curves (points), ellipses and arcs.
     std::uint16_t vertexCount = 0;
     IntPoint3 points[kMaxVertices];
-    std::uint16_t complexWords = 0;      // complex chain and shape: total length in words
+    std::uint16_t complexWords = 0; // complex chain and shape: total length in words
     std::uint16_t componentCount = 0;
     double primaryAxis = 0.0;
     double secondaryAxis = 0.0;
     std::int32_t startAngle = 0;
-    std::int32_t sweepAngle = 0;         // signed (stored as sign and magnitude)
-    std::int32_t rotation = 0;           // 2D ellipse, arc and text
-    std::int32_t quaternion[4] = {};     // 3D
-    Point3 origin;                       // ellipse and arc
+    std::int32_t sweepAngle = 0;     // signed (stored as sign and magnitude)
+    std::int32_t rotation = 0;       // 2D ellipse, arc and text
+    std::int32_t quaternion[4] = {}; // 3D
+    Point3 origin;                   // ellipse and arc
 
     // Text.
     std::uint8_t font = 0;
@@ -68,9 +68,9 @@ struct DecodedElement {
 
 enum class DecodeStatus {
     Ok,
-    TooShort,        // the element is too short for its type's fixed fields
-    BadVertexCount,  // more vertices than the element holds or than kMaxVertices
-    BadTextLength,   // more characters than the element holds
+    TooShort,       // the element is too short for its type's fixed fields
+    BadVertexCount, // more vertices than the element holds or than kMaxVertices
+    BadTextLength,  // more characters than the element holds
 };
 
 // Decodes `element` into `decoded`, which is cleared first (the arrays past
@@ -80,4 +80,4 @@ DecodeStatus DecodeElement(const RawElement& element, bool is3D, DecodedElement&
 
 const char* DecodeStatusText(DecodeStatus status);
 
-}  // namespace elements
+} // namespace elements

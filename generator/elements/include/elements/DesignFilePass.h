@@ -32,7 +32,7 @@ struct FileEntry {
 // What the selection made for a data source tells about it.
 struct SourceInfo {
     std::int16_t sourceType = mdf::kSourceUnknown;
-    std::int32_t featureEntity = 0;   // FENTITY of an OXADIRECT source
+    std::int32_t featureEntity = 0; // FENTITY of an OXADIRECT source
 };
 
 // The draw and hotspot attributes and the URL an accepting entry gave: the
@@ -60,8 +60,8 @@ struct PassHooks {
 class MarkerLists {
 public:
     MarkerLists() = default;
-    MarkerLists(std::string entityListPath, std::string featureListPath,
-                std::FILE** entitySlot = nullptr, std::FILE** featureSlot = nullptr);
+    MarkerLists(std::string entityListPath, std::string featureListPath, std::FILE** entitySlot = nullptr,
+                std::FILE** featureSlot = nullptr);
     ~MarkerLists();
     MarkerLists(const MarkerLists&) = delete;
     MarkerLists& operator=(const MarkerLists&) = delete;
@@ -83,11 +83,11 @@ private:
 using ElementLineFn = std::function<void(std::string_view message, std::string_view path, long offset)>;
 
 struct DesignFilePass {
-    TranslationSettings& translation;   // its UORs are set from the first control block when 0
+    TranslationSettings& translation; // its UORs are set from the first control block when 0
     MarkerLists& markerLists;
     bool mapDefinitionLoaded = false;
     PassHooks hooks;
-    ElementLineFn reportElement;        // may be empty
+    ElementLineFn reportElement; // may be empty
 };
 
 // Fills the n-th candidate identity of the element and returns 0, or fills
@@ -117,4 +117,4 @@ inline int ReadDesignFile(FileEntry&& entry, DesignFilePass& pass)
 // Selects and translates the elements of the session marker file. Returns 0.
 int ReadSessionMarkers(std::FILE* markerFile, const std::string& markerPath, DesignFilePass& pass);
 
-}  // namespace elements
+} // namespace elements

@@ -22,8 +22,8 @@ inline constexpr std::uint16_t kEndOfDesign = 0xFFFF;
 
 struct RawElement {
     std::uint8_t bytes[kMaxElementBytes];
-    std::size_t size = 0;   // bytes held: 4 for a deleted element, else 4 + 2 * words to follow
-    long offset = 0;        // byte offset of the element's first byte in its file
+    std::size_t size = 0; // bytes held: 4 for a deleted element, else 4 + 2 * words to follow
+    long offset = 0;      // byte offset of the element's first byte in its file
 
     int Type() const { return bytes[1] & 0x7F; }
     int Level() const { return bytes[0] & 0x3F; }
@@ -37,11 +37,11 @@ struct RawElement {
 };
 
 enum class ReadStatus {
-    Element,    // `element` holds the element (header only when deleted)
-    End,        // end-of-design marker, or the file ended at an element boundary
-    Truncated,  // the file ended inside an element: nothing more can be read
-    TooLong,    // an element longer than 768 words: its body was skipped,
-                // `element` holds its header and offset
+    Element,   // `element` holds the element (header only when deleted)
+    End,       // end-of-design marker, or the file ended at an element boundary
+    Truncated, // the file ended inside an element: nothing more can be read
+    TooLong,   // an element longer than 768 words: its body was skipped,
+               // `element` holds its header and offset
 };
 
 // Reads the element at the file's position. Deleted elements (first word
@@ -61,4 +61,4 @@ bool IsComplexHeaderType(int type);
 // is left before that one).
 void SkipComponents(ElementStream& file);
 
-}  // namespace elements
+} // namespace elements

@@ -37,12 +37,12 @@ private:
     bool Refill();
 
     std::FILE* file_ = nullptr;
-    long fileSize_ = -1;                   // regular files: their size, else -1
+    long fileSize_ = -1; // regular files: their size, else -1
     std::vector<std::uint8_t> buffer_;
-    const std::uint8_t* data_ = nullptr;   // the buffer's or the caller's bytes
-    std::size_t size_ = 0;                 // bytes valid at data_
-    std::size_t position_ = 0;             // within data_
-    long base_ = 0;                        // file offset of data_[0]
+    const std::uint8_t* data_ = nullptr; // the buffer's or the caller's bytes
+    std::size_t size_ = 0;               // bytes valid at data_
+    std::size_t position_ = 0;           // within data_
+    long base_ = 0;                      // file offset of data_[0]
 };
 
-}  // namespace elements
+} // namespace elements

@@ -38,12 +38,12 @@ struct TranslationSettings {
     MapContext* context = nullptr;
     std::int32_t uorsPerMasterUnit = 1;
     bool clip = false;
-    double clipRectangle[4] = {};       // x low, y low, x high, y high (UORs)
-    std::string colorTableFile;         // -C, or the MDF's seed file
-    std::string firstDesignFile;        // path of the first file-list entry
-    resources::SymbolFontLists* symbolFonts = nullptr;   // none: no text is a symbol
-    std::string* errorText = nullptr;   // the run's error text (may be null)
-    ElementReportFn report;             // may be empty
+    double clipRectangle[4] = {};                      // x low, y low, x high, y high (UORs)
+    std::string colorTableFile;                        // -C, or the MDF's seed file
+    std::string firstDesignFile;                       // path of the first file-list entry
+    resources::SymbolFontLists* symbolFonts = nullptr; // none: no text is a symbol
+    std::string* errorText = nullptr;                  // the run's error text (may be null)
+    ElementReportFn report;                            // may be empty
 };
 
 // Result of a translation refused by the element itself (bad counts).
@@ -56,12 +56,10 @@ inline constexpr int kElementRefused = 2;
 // `paintOverride` is the paint specification override found for `identity`
 // (null when none). Returns 0 or the result of the last failed insertion;
 // each failure is also reported with its message and the context's text.
-int TranslateElement(ElementStream& file, const TranslationSettings& settings,
-                     const RawElement& element, const mdf::DisplayAttributes* draw,
-                     const mdf::DisplayAttributes* hotspot,
-                     const mdf::DisplayAttributes* paintOverride,
-                     const mdf::ElementIdentity& identity, const char* url, bool is3D,
-                     std::int32_t overlayFloor);
+int TranslateElement(ElementStream& file, const TranslationSettings& settings, const RawElement& element,
+                     const mdf::DisplayAttributes* draw, const mdf::DisplayAttributes* hotspot,
+                     const mdf::DisplayAttributes* paintOverride, const mdf::ElementIdentity& identity,
+                     const char* url, bool is3D, std::int32_t overlayFloor);
 
 // Completes a side's attributes from the decoded element (mdf's
 // CompleteFromElement over the element's facts and the run's settings).
@@ -76,4 +74,4 @@ mdf::ElementFacts FactsOf(const DecodedElement& element);
 // clip window's larger side in master units.
 double CharacterSize(const TranslationSettings& settings, const std::string& charSize);
 
-}  // namespace elements
+} // namespace elements

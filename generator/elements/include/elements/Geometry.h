@@ -42,8 +42,8 @@ struct ArcGeometry {
     std::int32_t sweepAngle = 0;
     double primaryAxis = 0.0;
     double secondaryAxis = 0.0;
-    std::int32_t rotation = 0;          // 2D files
-    std::int32_t quaternion[4] = {};    // 3D files
+    std::int32_t rotation = 0;       // 2D files
+    std::int32_t quaternion[4] = {}; // 3D files
     Point3 origin;
 };
 
@@ -76,11 +76,11 @@ Matrix3 QuaternionMatrix(const std::int32_t quaternion[4]);
 // identity and a null translation is (0, 0, 0). Returns 1 and does nothing
 // when count is 0 or both are null, else 0. `points` and `destination` may
 // be the same array.
-int TransformPoints(std::size_t count, const Matrix3* matrix, const Point3* translation,
-                    const Point3* points, Point3* destination);
+int TransformPoints(std::size_t count, const Matrix3* matrix, const Point3* translation, const Point3* points,
+                    Point3* destination);
 
 // Strokes the arc into |sweep in tens of degrees| + 2 points, in design
 // units. Returns an empty vector only when memory is short.
 std::vector<Point3> StrokeArc(const ArcGeometry& arc, bool is3D);
 
-}  // namespace elements
+} // namespace elements

@@ -13,18 +13,18 @@ namespace elements {
 
 struct LinkageArea {
     const std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;   // in bytes; 0 when the element has no linkages
+    std::size_t size = 0; // in bytes; 0 when the element has no linkages
 };
 
 struct Linkage {
-    char kind = 'U';                 // 'D' database, 'F' TALVEN feature, 'U' not used
-    std::uint16_t entity = 0;        // 'D'
-    std::int32_t mslink = 0;         // 'D'
-    std::uint8_t flag = 0;           // 'D': bit 15 of the first word
-    std::uint16_t userId = 0;        // 'D'
-    std::int32_t number = 0;         // 'F'
-    std::int16_t firstShort = 0;     // 'F'
-    std::int16_t secondShort = 0;    // 'F'
+    char kind = 'U';              // 'D' database, 'F' TALVEN feature, 'U' not used
+    std::uint16_t entity = 0;     // 'D'
+    std::int32_t mslink = 0;      // 'D'
+    std::uint8_t flag = 0;        // 'D': bit 15 of the first word
+    std::uint16_t userId = 0;     // 'D'
+    std::int32_t number = 0;      // 'F'
+    std::int16_t firstShort = 0;  // 'F'
+    std::int16_t secondShort = 0; // 'F'
 };
 
 // The linkage area of an element of `size` bytes (header included); empty
@@ -38,4 +38,4 @@ std::optional<Linkage> ReadLinkage(const LinkageArea& area, int n);
 // The fill colour of the area's fill linkage (user ID 0x0041), or none.
 std::optional<std::int32_t> FindFillColor(const LinkageArea& area);
 
-}  // namespace elements
+} // namespace elements

@@ -13,12 +13,12 @@
 namespace elements {
 
 struct MarkerRecord {
-    std::int32_t range[6] = {};          // x low, y low, z low, x high, y high, z high (UORs)
+    std::int32_t range[6] = {}; // x low, y low, z low, x high, y high, z high (UORs)
     std::string name;
     std::string id;
-    std::uint8_t dimension = 0;          // 2 for a 2D element, other values 3D
-    std::vector<std::uint8_t> element;   // the element and its components
-    long offset = 0;                     // of the record in the marker file
+    std::uint8_t dimension = 0;        // 2 for a 2D element, other values 3D
+    std::vector<std::uint8_t> element; // the element and its components
+    long offset = 0;                   // of the record in the marker file
 
     bool Is3D() const { return dimension != 2; }
 };
@@ -36,4 +36,4 @@ inline ElementStream MarkerElementStream(const MarkerRecord& record)
     return ElementStream(record.element.data(), record.element.size());
 }
 
-}  // namespace elements
+} // namespace elements

@@ -7,11 +7,12 @@
 
 #include "dgnwrite/DesignFileWriter.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  dgnwrite::Bytes out;
-  std::string error;
-  const int status = dgnwrite::BuildFileFromDescription(
-      std::string_view(reinterpret_cast<const char*>(data), size), out, error);
-  if (status != 0 && error.empty()) __builtin_trap();
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    dgnwrite::Bytes out;
+    std::string error;
+    const int status = dgnwrite::BuildFileFromDescription(
+        std::string_view(reinterpret_cast<const char*>(data), size), out, error);
+    if (status != 0 && error.empty()) __builtin_trap();
+    return 0;
 }

@@ -21,64 +21,69 @@ using test::RunProgram;
 // One feature of `ogrinfo -al` output: its "Name (Type) = value" fields,
 // its style string and its geometry in WKT.
 struct Feature {
-  std::map<std::string, std::string> fields;
-  std::string style;
-  std::string geometry;
-  int Int(const std::string& name) const {
-    auto it = fields.find(name);
-    return it == fields.end() || it->second == "(null)" ? -1 : std::stoi(it->second);
-  }
+    std::map<std::string, std::string> fields;
+    std::string style;
+    std::string geometry;
+    int Int(const std::string& name) const
+    {
+        auto it = fields.find(name);
+        return it == fields.end() || it->second == "(null)" ? -1 : std::stoi(it->second);
+    }
 };
 
-std::vector<Feature> ParseOgrinfo(const std::string& text) {
-  std::vector<Feature> features;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("OGRFeature(", 0) == 0) {
-      features.emplace_back();
-      continue;
+std::vector<Feature> ParseOgrinfo(const std::string& text)
+{
+    std::vector<Feature> features;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("OGRFeature(", 0) == 0) {
+            features.emplace_back();
+            continue;
+        }
+        if (features.empty() || line.size() < 3 || line.compare(0, 2, "  ") != 0) continue;
+        const std::string body = line.substr(2);
+        if (body.rfind("Style = ", 0) == 0) {
+            features.back().style = body.substr(8);
+        } else if (const auto paren = body.find(" ("), eq = body.find(") = ");
+                   paren != std::string::npos && eq != std::string::npos && paren < eq) {
+            features.back().fields[body.substr(0, paren)] = body.substr(eq + 4);
+        } else {
+            features.back().geometry = body;
+        }
     }
-    if (features.empty() || line.size() < 3 || line.compare(0, 2, "  ") != 0) continue;
-    const std::string body = line.substr(2);
-    if (body.rfind("Style = ", 0) == 0) {
-      features.back().style = body.substr(8);
-    } else if (const auto paren = body.find(" ("), eq = body.find(") = ");
-               paren != std::string::npos && eq != std::string::npos && paren < eq) {
-      features.back().fields[body.substr(0, paren)] = body.substr(eq + 4);
-    } else {
-      features.back().geometry = body;
-    }
-  }
-  return features;
+    return features;
 }
 
 class GdalReadBack : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dgnwrite-gdal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/dgnwrite-gdal-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Writes the description, runs dgnwrite on it and ogrinfo on the result.
-  std::vector<Feature> WriteAndRead(const std::string& description) {
-    const std::string text = dir_ + "/in.txt", dgn = dir_ + "/out.dgn";
-    std::ofstream(text) << description;
-    const auto written = RunProgram({DGNWRITE_PROGRAM, text, dgn});
-    EXPECT_EQ(written.status, 0);
-    const auto read = RunProgram({"ogrinfo", "-ro", "-al", dgn});
-    EXPECT_EQ(read.status, 0) << "ogrinfo (Debian package gdal-bin) must be installed";
-    EXPECT_NE(read.out.find("using driver `DGN' successful"), std::string::npos) << read.out;
-    return ParseOgrinfo(read.out);
-  }
+    // Writes the description, runs dgnwrite on it and ogrinfo on the result.
+    std::vector<Feature> WriteAndRead(const std::string& description)
+    {
+        const std::string text = dir_ + "/in.txt", dgn = dir_ + "/out.dgn";
+        std::ofstream(text) << description;
+        const auto written = RunProgram({DGNWRITE_PROGRAM, text, dgn});
+        EXPECT_EQ(written.status, 0);
+        const auto read = RunProgram({"ogrinfo", "-ro", "-al", dgn});
+        EXPECT_EQ(read.status, 0) << "ogrinfo (Debian package gdal-bin) must be installed";
+        EXPECT_NE(read.out.find("using driver `DGN' successful"), std::string::npos) << read.out;
+        return ParseOgrinfo(read.out);
+    }
 
-  std::string dir_;
+    std::string dir_;
 };
 
-TEST_F(GdalReadBack, TwoDimensionalElementsKeepTypeLevelColourAndCoordinates) {
-  const auto features = WriteAndRead(R"(
+TEST_F(GdalReadBack, TwoDimensionalElementsKeepTypeLevelColourAndCoordinates)
+{
+    const auto features = WriteAndRead(R"(
 design 2d
 units uor-per-sub=10 sub-per-master=100 master=m sub=dm
 colortable
@@ -102,49 +107,50 @@ cell name=TREE level=20 origin=5000,5000
   line level=21 color=9 4000,5000 6000,5000
 end
 )");
-  struct Expected {
-    int type, level, color;
-    const char* geometry;
-  };
-  const Expected expected[] = {
-      {3, 12, 3, "LINESTRING (1 2,3 2)"},
-      {4, 5, 4, "LINESTRING (0 0,1.5 0.0,1.5 2.5)"},
-      {6, 6, 5, "POLYGON ((0 0,4 0,4 3,0 0))"},
-      {15, 7, 6, nullptr},
-      {16, 8, 7, nullptr},
-      {17, 9, 1, "POINT (0.5 0.6)"},
-      {14, 10, 2, "POLYGON ((0 0,1 0,1 1,0 1,0 0))"},
-      {3, 21, 9, "LINESTRING (4 5,6 5)"},
-  };
-  ASSERT_EQ(features.size(), std::size(expected));
-  for (std::size_t i = 0; i < features.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(features[i].Int("Type"), expected[i].type);
-    EXPECT_EQ(features[i].Int("Level"), expected[i].level);
-    EXPECT_EQ(features[i].Int("ColorIndex"), expected[i].color);
-    if (expected[i].geometry) {
-      EXPECT_EQ(features[i].geometry, expected[i].geometry);
+    struct Expected {
+        int type, level, color;
+        const char* geometry;
+    };
+    const Expected expected[] = {
+        {3, 12, 3, "LINESTRING (1 2,3 2)"},
+        {4, 5, 4, "LINESTRING (0 0,1.5 0.0,1.5 2.5)"},
+        {6, 6, 5, "POLYGON ((0 0,4 0,4 3,0 0))"},
+        {15, 7, 6, nullptr},
+        {16, 8, 7, nullptr},
+        {17, 9, 1, "POINT (0.5 0.6)"},
+        {14, 10, 2, "POLYGON ((0 0,1 0,1 1,0 1,0 0))"},
+        {3, 21, 9, "LINESTRING (4 5,6 5)"},
+    };
+    ASSERT_EQ(features.size(), std::size(expected));
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(features[i].Int("Type"), expected[i].type);
+        EXPECT_EQ(features[i].Int("Level"), expected[i].level);
+        EXPECT_EQ(features[i].Int("ColorIndex"), expected[i].color);
+        if (expected[i].geometry) {
+            EXPECT_EQ(features[i].geometry, expected[i].geometry);
+        }
     }
-  }
-  // Symbology, linkages and the colour table.
-  EXPECT_EQ(features[0].Int("Weight"), 2);
-  EXPECT_EQ(features[0].Int("Style"), 1);
-  EXPECT_NE(features[0].style.find("c:#c80a14"), std::string::npos) << features[0].style;
-  EXPECT_EQ(features[0].Int("EntityNum"), 12);
-  EXPECT_EQ(features[0].Int("MSLink"), 70000);
-  EXPECT_EQ(features[1].Int("EntityNum"), 7);
-  EXPECT_EQ(features[1].Int("MSLink"), 123456);
-  EXPECT_NE(features[2].style.find("BRUSH(fc:#c80a14"), std::string::npos) << features[2].style;
-  EXPECT_EQ(features[5].fields.at("Text"), "Main St");
-  EXPECT_NE(features[5].style.find("s:1.000g"), std::string::npos) << features[5].style;
-  // The ellipse is stroked round (5, 5) with axes 1 and 0.5, the arc from (2, 0) to (0, 2).
-  EXPECT_EQ(features[3].geometry.rfind("LINESTRING (6 5,", 0), 0u) << features[3].geometry;
-  EXPECT_EQ(features[4].geometry.rfind("LINESTRING (2 0,", 0), 0u) << features[4].geometry;
-  EXPECT_NE(features[4].geometry.find(",0.0 2.0)"), std::string::npos) << features[4].geometry;
+    // Symbology, linkages and the colour table.
+    EXPECT_EQ(features[0].Int("Weight"), 2);
+    EXPECT_EQ(features[0].Int("Style"), 1);
+    EXPECT_NE(features[0].style.find("c:#c80a14"), std::string::npos) << features[0].style;
+    EXPECT_EQ(features[0].Int("EntityNum"), 12);
+    EXPECT_EQ(features[0].Int("MSLink"), 70000);
+    EXPECT_EQ(features[1].Int("EntityNum"), 7);
+    EXPECT_EQ(features[1].Int("MSLink"), 123456);
+    EXPECT_NE(features[2].style.find("BRUSH(fc:#c80a14"), std::string::npos) << features[2].style;
+    EXPECT_EQ(features[5].fields.at("Text"), "Main St");
+    EXPECT_NE(features[5].style.find("s:1.000g"), std::string::npos) << features[5].style;
+    // The ellipse is stroked round (5, 5) with axes 1 and 0.5, the arc from (2, 0) to (0, 2).
+    EXPECT_EQ(features[3].geometry.rfind("LINESTRING (6 5,", 0), 0u) << features[3].geometry;
+    EXPECT_EQ(features[4].geometry.rfind("LINESTRING (2 0,", 0), 0u) << features[4].geometry;
+    EXPECT_NE(features[4].geometry.find(",0.0 2.0)"), std::string::npos) << features[4].geometry;
 }
 
-TEST_F(GdalReadBack, ThreeDimensionalFileKeepsZ) {
-  const auto features = WriteAndRead(R"(
+TEST_F(GdalReadBack, ThreeDimensionalFileKeepsZ)
+{
+    const auto features = WriteAndRead(R"(
 design 3d
 units uor-per-sub=1000 sub-per-master=1 master=m sub=mm
 coordinates master
@@ -152,13 +158,13 @@ line level=2 color=3 1,2,3 4,5,6
 linestring level=3 0,0,1 10,0,2 10,10,3
 text level=4 origin=7,8,9 height=2 "Z"
 )");
-  ASSERT_EQ(features.size(), 3u);
-  EXPECT_EQ(features[0].geometry, "LINESTRING Z (1 2 3,4 5 6)");
-  EXPECT_EQ(features[1].Int("Level"), 3);
-  EXPECT_EQ(features[1].geometry, "LINESTRING Z (0 0 1,10 0 2,10 10 3)");
-  EXPECT_EQ(features[2].geometry, "POINT Z (7 8 9)");
-  EXPECT_EQ(features[2].fields.at("Text"), "Z");
+    ASSERT_EQ(features.size(), 3u);
+    EXPECT_EQ(features[0].geometry, "LINESTRING Z (1 2 3,4 5 6)");
+    EXPECT_EQ(features[1].Int("Level"), 3);
+    EXPECT_EQ(features[1].geometry, "LINESTRING Z (0 0 1,10 0 2,10 10 3)");
+    EXPECT_EQ(features[2].geometry, "POINT Z (7 8 9)");
+    EXPECT_EQ(features[2].fields.at("Text"), "Z");
 }
 
-}  // namespace
-}  // namespace dgnwrite
+} // namespace
+} // namespace dgnwrite

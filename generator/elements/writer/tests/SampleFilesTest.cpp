@@ -12,29 +12,31 @@
 namespace dgnwrite {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << "missing " << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "missing " << path;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(SampleFiles, MatchTheirDescriptions) {
-  const std::string dir = DGNWRITE_SAMPLES_DIR;
-  const char* names[][2] = {
-      {"dgn/seed.txt", "dgn/seed.dgn"},           {"dgn/roads.txt", "dgn/roads.dgn"},
-      {"dgn/parcels.txt", "dgn/parcels.dgn"},     {"dgn/utilities.txt", "dgn/utilities.dgn"},
-      {"session.txt", "session.mrk"},
-  };
-  for (const auto& [description, binary] : names) {
-    SCOPED_TRACE(description);
-    Bytes built;
-    std::string error;
-    ASSERT_EQ(BuildFileFromDescription(ReadAll(dir + "/" + description), built, error), 0) << error;
-    const std::string committed = ReadAll(dir + "/" + binary);
-    EXPECT_TRUE(committed == std::string(built.begin(), built.end()))
-        << binary << " differs from its description: run samples/project/regenerate.sh";
-  }
+TEST(SampleFiles, MatchTheirDescriptions)
+{
+    const std::string dir = DGNWRITE_SAMPLES_DIR;
+    const char* names[][2] = {
+        {"dgn/seed.txt", "dgn/seed.dgn"},       {"dgn/roads.txt", "dgn/roads.dgn"},
+        {"dgn/parcels.txt", "dgn/parcels.dgn"}, {"dgn/utilities.txt", "dgn/utilities.dgn"},
+        {"session.txt", "session.mrk"},
+    };
+    for (const auto& [description, binary] : names) {
+        SCOPED_TRACE(description);
+        Bytes built;
+        std::string error;
+        ASSERT_EQ(BuildFileFromDescription(ReadAll(dir + "/" + description), built, error), 0) << error;
+        const std::string committed = ReadAll(dir + "/" + binary);
+        EXPECT_TRUE(committed == std::string(built.begin(), built.end()))
+            << binary << " differs from its description: run samples/project/regenerate.sh";
+    }
 }
 
-}  // namespace
-}  // namespace dgnwrite
+} // namespace
+} // namespace dgnwrite

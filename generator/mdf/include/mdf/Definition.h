@@ -27,8 +27,8 @@ inline constexpr const char* kPlaceholderSection = "!";
 
 class Definition {
 public:
-    Definition(MapDefinition& map, std::string sectionName)
-        : map_(map), sectionName_(std::move(sectionName)) {}
+    Definition(MapDefinition& map, std::string sectionName) : map_(map), sectionName_(std::move(sectionName))
+    {}
     virtual ~Definition() = default;
     Definition(const Definition&) = delete;
     Definition& operator=(const Definition&) = delete;
@@ -76,7 +76,7 @@ private:
 class FeatureSet : public Definition {
 public:
     using Definition::Definition;
-    void Resolve() override;   // the CONNECT value
+    void Resolve() override; // the CONNECT value
     // After the CLASS and FEATURES fields have loaded.
     void ResolveExtras();
 
@@ -99,7 +99,8 @@ class DisplayRule;
 class FeatureView : public Definition {
 public:
     FeatureView(MapDefinition& map, std::string sectionName, std::int32_t serial)
-        : Definition(map, std::move(sectionName)), serial_(serial) {}
+        : Definition(map, std::move(sectionName)), serial_(serial)
+    {}
     void Resolve() override;
     void Clear() override;
 
@@ -154,4 +155,4 @@ private:
     DisplayAttributes attributes_;
 };
 
-}  // namespace mdf
+} // namespace mdf

@@ -21,20 +21,20 @@ inline constexpr std::size_t kCharSizeTextMax = 19;
 inline constexpr std::size_t kFillColorTextMax = 12;
 
 struct DisplayAttributes {
-    std::string color;                     // COLOR: design colour number
-    std::string weight;                    // WEIGHT: line weight number
-    std::string style;                     // STYLE: design line style 0-7
-    std::optional<std::string> fontMap;    // FONTMAP: font map or .RSC file, none when not given
-    std::string font;                      // FONT: font key within the font map
-    std::string fontChar;                  // FONTCHAR: first character is the glyph code
-    std::string charSize;                  // CHARSIZE: real, or real followed by '%'
-    std::string fillColor;                 // FILLCOLOR: empty = not filled
-    std::optional<std::string> colorMap;   // COLORMAP: colour table file, none when not given
-    float rotation = 0.0f;                 // degrees, symbols and text
-    std::int32_t overlayNumber = 0;        // serial number of the view that drew the element
+    std::string color;                   // COLOR: design colour number
+    std::string weight;                  // WEIGHT: line weight number
+    std::string style;                   // STYLE: design line style 0-7
+    std::optional<std::string> fontMap;  // FONTMAP: font map or .RSC file, none when not given
+    std::string font;                    // FONT: font key within the font map
+    std::string fontChar;                // FONTCHAR: first character is the glyph code
+    std::string charSize;                // CHARSIZE: real, or real followed by '%'
+    std::string fillColor;               // FILLCOLOR: empty = not filled
+    std::optional<std::string> colorMap; // COLORMAP: colour table file, none when not given
+    float rotation = 0.0f;               // degrees, symbols and text
+    std::int32_t overlayNumber = 0;      // serial number of the view that drew the element
 
     // All texts empty, references none, rotation 0, overlay number 0.
     void Clear() { *this = DisplayAttributes{}; }
 };
 
-}  // namespace mdf
+} // namespace mdf

@@ -14,10 +14,10 @@
 namespace mdf {
 
 // Kinds of identity.
-inline constexpr std::uint8_t kIdentityOxa = 'M';            // OXA feature linkage found
-inline constexpr std::uint8_t kIdentityTalven = 'F';         // TALVEN linkage found
-inline constexpr std::uint8_t kIdentityGeneric = 'G';        // no usable linkage
-inline constexpr std::uint8_t kIdentitySessionMarker = 3;    // element of the marker file
+inline constexpr std::uint8_t kIdentityOxa = 'M';         // OXA feature linkage found
+inline constexpr std::uint8_t kIdentityTalven = 'F';      // TALVEN linkage found
+inline constexpr std::uint8_t kIdentityGeneric = 'G';     // no usable linkage
+inline constexpr std::uint8_t kIdentitySessionMarker = 3; // element of the marker file
 
 // Data-source types (DATASOURCE type=, and the session-marker pseudo type).
 inline constexpr std::int16_t kSourceOxaDirect = 0;
@@ -48,8 +48,8 @@ ElementSummary SummaryFromHeader(const std::uint8_t* header, std::size_t size);
 
 struct ElementIdentity {
     std::uint8_t kind = kIdentityGeneric;
-    std::int32_t column3 = -1;            // file-list entry, segment number
-    std::string sourceName;               // file-list entry (up to 119 characters)
+    std::int32_t column3 = -1; // file-list entry, segment number
+    std::string sourceName;    // file-list entry (up to 119 characters)
     std::int16_t sourceType = kSourceUnknown;
 
     // 'M', and 'G' of an OXADIRECT source.
@@ -65,11 +65,11 @@ struct ElementIdentity {
     std::int16_t secondShort = 0;
     std::uint8_t linkageFlag = 0;
 
-    ElementSummary summary;               // 'M', 'F' and 'G'
+    ElementSummary summary; // 'M', 'F' and 'G'
 
     // Session marker.
     std::string markerName;
     std::string markerId;
 };
 
-}  // namespace mdf
+} // namespace mdf

@@ -107,4 +107,4 @@ private:
     std::vector<std::unique_ptr<FeatureItem>> items_;
 };
 
-}  // namespace mdf
+} // namespace mdf

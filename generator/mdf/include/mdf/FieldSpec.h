@@ -23,7 +23,7 @@ public:
     FieldSpec(const FieldSpec&) = delete;
     FieldSpec& operator=(const FieldSpec&) = delete;
 
-    const std::string& Key() const { return key_; }   // upper case
+    const std::string& Key() const { return key_; } // upper case
     bool Required() const { return required_; }
 
     // A new value of the matching class for the definition.
@@ -44,7 +44,8 @@ public:
 class EnumFieldSpec : public FieldSpec {
 public:
     EnumFieldSpec(std::string key, bool required, std::unordered_map<std::string, int> words)
-        : FieldSpec(std::move(key), required), words_(std::move(words)) {}
+        : FieldSpec(std::move(key), required), words_(std::move(words))
+    {}
     std::unique_ptr<FieldValue> CreateValue(Definition& definition) const override;
     const std::unordered_map<std::string, int>& Words() const { return words_; }
 
@@ -56,7 +57,8 @@ private:
 class LinkFieldSpec : public FieldSpec {
 public:
     LinkFieldSpec(std::string key, bool required, bool creates, std::string targetWord)
-        : FieldSpec(std::move(key), required), creates_(creates), targetWord_(std::move(targetWord)) {}
+        : FieldSpec(std::move(key), required), creates_(creates), targetWord_(std::move(targetWord))
+    {}
     std::unique_ptr<FieldValue> CreateValue(Definition& definition) const override;
     // True when a missing target is made as a placeholder.
     bool Creates() const { return creates_; }
@@ -113,4 +115,4 @@ private:
     std::vector<std::unique_ptr<FieldSpec>> owned_;
 };
 
-}  // namespace mdf
+} // namespace mdf

@@ -42,7 +42,7 @@ private:
 class StringValue : public FieldValue {
 public:
     using FieldValue::FieldValue;
-    int Parse() override;  // 1 when absent
+    int Parse() override; // 1 when absent
     const std::optional<std::string>& Text() const { return text_; }
 
 private:
@@ -52,7 +52,7 @@ private:
 class EnumValue : public FieldValue {
 public:
     using FieldValue::FieldValue;
-    int Parse() override;  // 1 when absent or not one of the words
+    int Parse() override; // 1 when absent or not one of the words
     // The word's number, or none.
     std::optional<int> Number() const { return number_; }
 
@@ -63,7 +63,7 @@ private:
 class LinkValue : public FieldValue {
 public:
     using FieldValue::FieldValue;
-    int Parse() override;  // 1 absent, 11 no such type, 12 target not made
+    int Parse() override; // 1 absent, 11 no such type, 12 target not made
     Definition* Target() const { return target_; }
 
 private:
@@ -79,7 +79,7 @@ struct ViewEntry {
 class ViewListValue : public FieldValue {
 public:
     using FieldValue::FieldValue;
-    int Parse() override;  // 1 when absent
+    int Parse() override; // 1 when absent
     const std::vector<ViewEntry>& Entries() const { return entries_; }
 
 private:
@@ -98,4 +98,4 @@ private:
     std::vector<std::int32_t> values_;
 };
 
-}  // namespace mdf
+} // namespace mdf

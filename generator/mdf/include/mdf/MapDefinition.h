@@ -34,8 +34,8 @@ Rgb ParseMdfColor(std::string_view text);
 
 class MapDefinition {
 public:
-    MapDefinition(const std::string& mdfPath, const std::string& reportFile,
-                  ReportStreamSlot* reportSlot, int detailLevel);
+    MapDefinition(const std::string& mdfPath, const std::string& reportFile, ReportStreamSlot* reportSlot,
+                  int detailLevel);
     ~MapDefinition();
     MapDefinition(const MapDefinition&) = delete;
     MapDefinition& operator=(const MapDefinition&) = delete;
@@ -101,9 +101,8 @@ private:
 // Loads the MDF: the map definition, or nullptr when the load failed (the
 // loader has logged why). The result code goes to *result when given.
 // reportFile empty = no report; reportSlot is the run's shared stream slot.
-std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath,
-                                                 const std::string& reportFile,
+std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath, const std::string& reportFile,
                                                  ReportStreamSlot* reportSlot, int detailLevel,
                                                  int* result = nullptr);
 
-}  // namespace mdf
+} // namespace mdf

@@ -28,7 +28,8 @@ inline std::uint32_t NameHash(std::string_view name)
 {
     std::uint32_t hash = 0;
     for (char c : name)
-        hash = hash * 33u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        hash =
+            hash * 33u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
     return hash;
 }
 
@@ -44,8 +45,7 @@ public:
     T* Find(std::string_view name) const
     {
         const auto found = index_.find(std::string(name));
-        if (found == index_.end())
-            return nullptr;
+        if (found == index_.end()) return nullptr;
         return buckets_[found->second.first][found->second.second].second;
     }
 
@@ -66,8 +66,7 @@ public:
 
     void Clear()
     {
-        for (auto& bucket : buckets_)
-            bucket.clear();
+        for (auto& bucket : buckets_) bucket.clear();
         index_.clear();
     }
 
@@ -98,4 +97,4 @@ private:
     std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> index_;
 };
 
-}  // namespace mdf
+} // namespace mdf

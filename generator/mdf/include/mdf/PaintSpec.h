@@ -16,17 +16,17 @@
 namespace mdf {
 
 struct PaintSpec {
-    char form = 'M';              // 'M' plain, 'F' TALVEN
-    std::int32_t key1 = -1;       // plain: 1..32767 (16-bit); TALVEN: 1 or more
-    std::int32_t key2 = -1;       // plain: -1; TALVEN: 1 or more
-    std::int32_t key3 = -1;       // 1 or more
+    char form = 'M';        // 'M' plain, 'F' TALVEN
+    std::int32_t key1 = -1; // plain: 1..32767 (16-bit); TALVEN: 1 or more
+    std::int32_t key2 = -1; // plain: -1; TALVEN: 1 or more
+    std::int32_t key3 = -1; // 1 or more
     std::int16_t talvenExtra1 = -1;
     std::int16_t talvenExtra2 = -1;
     std::uint8_t talvenExtra3 = 255;
-    std::int16_t color = -1;      // value A: 0..511, -1 = not given
-    std::int16_t style = -1;      // value B: 0..7
-    std::int16_t weight = -1;     // value C: 0..31
-    std::int16_t fillColor = -1;  // value D: 0..511
+    std::int16_t color = -1;     // value A: 0..511, -1 = not given
+    std::int16_t style = -1;     // value B: 0..7
+    std::int16_t weight = -1;    // value C: 0..31
+    std::int16_t fillColor = -1; // value D: 0..511
 };
 
 // The run's records in the order their lines were accepted.
@@ -44,4 +44,4 @@ enum class PaintSpecForm { Plain, Talven };
 // several). False when the file cannot be opened or read.
 bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table);
 
-}  // namespace mdf
+} // namespace mdf

@@ -31,8 +31,8 @@ void ReportLine(const std::string& reportFile, ReportStreamSlot* slot, std::stri
 
 // "%s, Source file:%s, Byte Offset:%d\n": message, design file path and the
 // byte offset of the element's first byte.
-void ReportElementLine(const std::string& reportFile, ReportStreamSlot* slot,
-                       std::string_view message, std::string_view path, long byteOffset);
+void ReportElementLine(const std::string& reportFile, ReportStreamSlot* slot, std::string_view message,
+                       std::string_view path, long byteOffset);
 
 // Levels of loader lines.
 enum class LogLevel : int { Error = 1, Warning = 2, Trace = 3, Note = 4, Info = 5 };
@@ -70,4 +70,4 @@ private:
     std::string label_;
 };
 
-}  // namespace mdf
+} // namespace mdf

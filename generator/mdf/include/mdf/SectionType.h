@@ -104,7 +104,7 @@ public:
 private:
     FieldSpecMap oxaSpecs_;
     FieldSpecMap talvenSpecs_;
-    FieldSpecMap furtherSpecs_;   // kept empty, as the TALVEN list
+    FieldSpecMap furtherSpecs_; // kept empty, as the TALVEN list
 };
 
 class FeatureSetType : public SectionType {
@@ -149,4 +149,4 @@ public:
     Definition* CreateDefinition(const std::string& sectionName) override;
 };
 
-}  // namespace mdf
+} // namespace mdf

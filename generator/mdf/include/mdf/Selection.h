@@ -33,7 +33,7 @@ inline constexpr std::size_t kUrlMax = 499;
 struct SourceSelection {
     std::int16_t sourceType = kSourceUnknown;
     std::vector<ViewEntry> entries;
-    std::int32_t fentity = 0;              // OXADIRECT sources only
+    std::int32_t fentity = 0; // OXADIRECT sources only
     const DataSource* source = nullptr;
 };
 
@@ -76,4 +76,4 @@ struct ElementMatch {
 bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
                   ElementMatch& match);
 
-}  // namespace mdf
+} // namespace mdf

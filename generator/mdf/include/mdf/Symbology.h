@@ -18,13 +18,13 @@ namespace mdf {
 
 // What the symbology needs to know of a decoded element.
 struct ElementFacts {
-    int type = 0;                   // element type (header byte 1, bits 0-6)
-    int color = 0;                  // symbology byte 35
-    int weight = 0;                 // bits 3-7 of byte 34
-    int style = 0;                  // bits 0-2 of byte 34
-    bool hasFillLinkage = false;    // cells, shapes, complex shapes, ellipses
+    int type = 0;                // element type (header byte 1, bits 0-6)
+    int color = 0;               // symbology byte 35
+    int weight = 0;              // bits 3-7 of byte 34
+    int style = 0;               // bits 0-2 of byte 34
+    bool hasFillLinkage = false; // cells, shapes, complex shapes, ellipses
     int fillLinkageColor = 0;
-    bool holeBit = false;           // properties bit 15
+    bool holeBit = false; // properties bit 15
     // Text elements (type 17).
     std::string text;
     double heightMultiplier = 0.0;
@@ -34,8 +34,8 @@ struct ElementFacts {
 
 // The run's settings that complete a side.
 struct CompletionSettings {
-    std::string colorTableFile;     // -C, or the MDF's seed file
-    std::string firstListPath;      // path of the first file-list entry
+    std::string colorTableFile; // -C, or the MDF's seed file
+    std::string firstListPath;  // path of the first file-list entry
     std::int32_t uorsPerMaster = 0;
 };
 
@@ -47,7 +47,8 @@ inline constexpr std::int32_t kSessionMarkerOverlayFloor = 100000000;
 // feature MSLINK, attribute MSLINK); a key of -1 fits anything. The override
 // has COLOR, STYLE, WEIGHT and FILLCOLOR from the record (empty when
 // negative), CHARSIZE "0.0", all else empty. None for other identities.
-std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table, const ElementIdentity& identity);
+std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table,
+                                                   const ElementIdentity& identity);
 
 // True when the side is drawn as a font symbol: FONTCHAR, FONTMAP, FONT and
 // CHARSIZE all given. A FONTCHAR without the rest is emptied (the side is
@@ -66,4 +67,4 @@ void ApplyPaintOverride(DisplayAttributes& side, const DisplayAttributes& paintO
 void CompleteFromElement(const CompletionSettings& settings, const ElementFacts& element,
                          DisplayAttributes& side, bool is3d, std::int32_t overlayFloor);
 
-}  // namespace mdf
+} // namespace mdf

@@ -24,9 +24,9 @@ struct EntryGeometry;
 
 // A point as the design-file pass delivers it (master units). z is dropped.
 struct PLXPoint {
-  double x;
-  double y;
-  double z;
+    double x;
+    double y;
+    double z;
 };
 
 // CGM encodings of the output file.
@@ -65,8 +65,7 @@ int PLXBranding(MapContext* context, const char* text, int unused);
 int PLXSetSiteAddress(MapContext* context, const char* text);
 
 // Frame and border colours (red, green, blue each), from the MDF map header.
-int PLXSetFrameColors(MapContext* context, const unsigned char frame[3],
-                      const unsigned char border[3]);
+int PLXSetFrameColors(MapContext* context, const unsigned char frame[3], const unsigned char border[3]);
 
 // Output encoding: PLX_ENCODING_BINARY (default) or PLX_ENCODING_CLEAR_TEXT.
 int PLXSetEncoding(MapContext* context, int encoding);
@@ -75,8 +74,7 @@ int PLXSetEncoding(MapContext* context, int encoding);
 
 // The extent of everything inserted so far (design-file units). Returns 0,
 // or 1 (all four values 0) when nothing has been inserted yet.
-int PLXGetExtent(MapContext* context, double* xmin, double* ymin, double* xmax,
-                 double* ymax);
+int PLXGetExtent(MapContext* context, double* xmin, double* ymin, double* xmax, double* ymax);
 
 // Centre and scale as fixed by the last PLXWriteCGM (0 before it).
 double PLXGetScale(MapContext* context);
@@ -104,71 +102,55 @@ int PLXWriteCGM(MapContext* context, const char* outputFile, const PLXPoint exte
 // entry, `hot` a hotspot entry carrying `url`. The int arguments named
 // unused... are part of the calling convention and not read.
 
-int PLXInsertPolyline(MapContext* context, const PLXPoint* points, int count,
-                      unsigned char show, unsigned char hot,
-                      const char* weight, int unused1, const char* style, int unused2,
-                      const char* colour, const char* colourTable, const char* url,
-                      const char* hotWeight, int unused3, const char* hotStyle, int unused4,
-                      const char* hotColour, const char* hotColourTable, int overlay);
+int PLXInsertPolyline(MapContext* context, const PLXPoint* points, int count, unsigned char show,
+                      unsigned char hot, const char* weight, int unused1, const char* style, int unused2,
+                      const char* colour, const char* colourTable, const char* url, const char* hotWeight,
+                      int unused3, const char* hotStyle, int unused4, const char* hotColour,
+                      const char* hotColourTable, int overlay);
 
-int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count,
-                     unsigned char show, unsigned char hot,
-                     const char* weight, int unused1, const char* style, int unused2,
-                     const char* colour, const char* fillColour, const char* colourTable,
-                     const char* url,
+int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count, unsigned char show,
+                     unsigned char hot, const char* weight, int unused1, const char* style, int unused2,
+                     const char* colour, const char* fillColour, const char* colourTable, const char* url,
                      const char* hotWeight, int unused3, const char* hotStyle, int unused4,
-                     const char* hotColour, const char* hotFillColour,
-                     const char* hotColourTable, int overlay);
+                     const char* hotColour, const char* hotFillColour, const char* hotColourTable,
+                     int overlay);
 
-int PLXInsertEllipse(MapContext* context, const PLXPoint* centre,
-                     const PLXPoint* firstEnd, const PLXPoint* secondEnd,
-                     unsigned char show, unsigned char hot,
-                     const char* weight, int unused1, const char* style, int unused2,
-                     const char* colour, const char* fillColour, const char* colourTable,
-                     const char* url,
-                     const char* hotWeight, int unused3, const char* hotStyle, int unused4,
-                     const char* hotColour, const char* hotFillColour,
+int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint* firstEnd,
+                     const PLXPoint* secondEnd, unsigned char show, unsigned char hot, const char* weight,
+                     int unused1, const char* style, int unused2, const char* colour, const char* fillColour,
+                     const char* colourTable, const char* url, const char* hotWeight, int unused3,
+                     const char* hotStyle, int unused4, const char* hotColour, const char* hotFillColour,
                      const char* hotColourTable, int overlay);
 
 // `origin` points to x then y. The glyph's box is centred on the origin.
-int PLXInsertSymbol(MapContext* context, const double* origin,
-                    unsigned char show, unsigned char hot,
-                    float angle, unsigned char glyphCode, double size,
-                    const char* fontKey, const char* fontMap,
-                    const char* colour, const char* colourTable, const char* url,
-                    float hotAngle, unsigned char hotGlyphCode, double hotSize,
-                    const char* hotFontKey, const char* hotFontMap,
-                    const char* hotColour, const char* hotColourTable, int overlay);
+int PLXInsertSymbol(MapContext* context, const double* origin, unsigned char show, unsigned char hot,
+                    float angle, unsigned char glyphCode, double size, const char* fontKey,
+                    const char* fontMap, const char* colour, const char* colourTable, const char* url,
+                    float hotAngle, unsigned char hotGlyphCode, double hotSize, const char* hotFontKey,
+                    const char* hotFontMap, const char* hotColour, const char* hotColourTable, int overlay);
 
 // As PLXInsertSymbol, but the glyph's own origin is placed on `origin`.
-int PLXInsertSymbolByOrigin(MapContext* context, const double* origin,
-                            unsigned char show, unsigned char hot,
-                            float angle, unsigned char glyphCode, double size,
-                            const char* fontKey, const char* fontMap,
-                            const char* colour, const char* colourTable, const char* url,
+int PLXInsertSymbolByOrigin(MapContext* context, const double* origin, unsigned char show, unsigned char hot,
+                            float angle, unsigned char glyphCode, double size, const char* fontKey,
+                            const char* fontMap, const char* colour, const char* colourTable, const char* url,
                             float hotAngle, unsigned char hotGlyphCode, double hotSize,
-                            const char* hotFontKey, const char* hotFontMap,
-                            const char* hotColour, const char* hotColourTable, int overlay);
+                            const char* hotFontKey, const char* hotFontMap, const char* hotColour,
+                            const char* hotColourTable, int overlay);
 
-int PLXInsertText(MapContext* context, const double* origin,
-                  unsigned char show, unsigned char hot, const char* text,
-                  float angle, double size,
-                  const char* fontKey, const char* fontMap,
-                  const char* colour, const char* colourTable, const char* url,
-                  float hotAngle, double hotSize,
-                  const char* hotFontKey, const char* hotFontMap,
-                  const char* hotColour, const char* hotColourTable, int overlay);
+int PLXInsertText(MapContext* context, const double* origin, unsigned char show, unsigned char hot,
+                  const char* text, float angle, double size, const char* fontKey, const char* fontMap,
+                  const char* colour, const char* colourTable, const char* url, float hotAngle,
+                  double hotSize, const char* hotFontKey, const char* hotFontMap, const char* hotColour,
+                  const char* hotColourTable, int overlay);
 
 // Add one display entry (PLXLoadEle) or hotspot entry (PLXLoadHot) for a
 // geometry built by an inserter. PLXLoadHot with no URL adds nothing.
-int PLXLoadEle(MapContext* context, EntryGeometry* geometry,
-               const char* weight, int unused1, const char* style, int unused2,
-               const char* colour, const char* fillColour, const char* colourTable,
-               const char* fontKey, const char* fontMap, float angle, double size,
+int PLXLoadEle(MapContext* context, EntryGeometry* geometry, const char* weight, int unused1,
+               const char* style, int unused2, const char* colour, const char* fillColour,
+               const char* colourTable, const char* fontKey, const char* fontMap, float angle, double size,
                unsigned char glyphCode, int overlay);
 
-int PLXLoadHot(MapContext* context, EntryGeometry* geometry,
-               const char* weight, int unused1, const char* style, int unused2,
-               const char* colour, const char* fillColour, const char* colourTable,
-               const char* fontKey, const char* fontMap, float angle, double size,
+int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight, int unused1,
+               const char* style, int unused2, const char* colour, const char* fillColour,
+               const char* colourTable, const char* fontKey, const char* fontMap, float angle, double size,
                unsigned char glyphCode, const char* url);

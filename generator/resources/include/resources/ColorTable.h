@@ -16,26 +16,26 @@ constexpr const char* kDefaultColorTableName = "!";
 constexpr std::size_t kColorTableNameMax = 255;
 
 struct ColorTable {
-  char name[kColorTableNameMax + 1] = {};
-  std::uint8_t entries[256][3] = {};
-  ColorTable* next = nullptr;
+    char name[kColorTableNameMax + 1] = {};
+    std::uint8_t entries[256][3] = {};
+    ColorTable* next = nullptr;
 };
 
 // The loaded tables of one run, in load order. Owns its tables.
 class ColorTableCache {
- public:
-  ColorTableCache() = default;
-  ~ColorTableCache();
-  ColorTableCache(const ColorTableCache&) = delete;
-  ColorTableCache& operator=(const ColorTableCache&) = delete;
+public:
+    ColorTableCache() = default;
+    ~ColorTableCache();
+    ColorTableCache(const ColorTableCache&) = delete;
+    ColorTableCache& operator=(const ColorTableCache&) = delete;
 
-  ColorTable* Find(const char* name) const;  // exact, case-sensitive
-  void Append(ColorTable* table);             // takes ownership
-  ColorTable* First() const { return head_; }
+    ColorTable* Find(const char* name) const; // exact, case-sensitive
+    void Append(ColorTable* table);           // takes ownership
+    ColorTable* First() const { return head_; }
 
- private:
-  ColorTable* head_ = nullptr;
-  ColorTable* tail_ = nullptr;
+private:
+    ColorTable* head_ = nullptr;
+    ColorTable* tail_ = nullptr;
 };
 
 // Fills `entries` with the built-in default table.
@@ -51,8 +51,7 @@ int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* mes
 // against the table named `tableName` (null or empty: "!"), loading the
 // table on first use. Stores the colour in rgb and the table in *tableUsed
 // (either may be null). Returns 0, or 1 with the failure text in `message`.
-int ResolveColor(ColorTableCache& cache, char* message, std::size_t messageSize,
-                 std::uint8_t rgb[3], ColorTable** tableUsed, const char* colour,
-                 const char* tableName);
+int ResolveColor(ColorTableCache& cache, char* message, std::size_t messageSize, std::uint8_t rgb[3],
+                 ColorTable** tableUsed, const char* colour, const char* tableName);
 
-}  // namespace resources
+} // namespace resources

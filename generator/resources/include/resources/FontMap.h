@@ -28,44 +28,44 @@ using FontReportFn = std::function<void(const char* message, const char* text)>;
 
 // The symbol font lists of one run (kept in the run state).
 class SymbolFontLists {
- public:
-  SymbolFontLists();
-  ~SymbolFontLists();
-  SymbolFontLists(const SymbolFontLists&) = delete;
-  SymbolFontLists& operator=(const SymbolFontLists&) = delete;
+public:
+    SymbolFontLists();
+    ~SymbolFontLists();
+    SymbolFontLists(const SymbolFontLists&) = delete;
+    SymbolFontLists& operator=(const SymbolFontLists&) = delete;
 
-  // 1 when the font map file `fontMapName` lists `fontNumber` as a symbol
-  // font; 0 otherwise, and 0 at once for an empty name or a ".RSC" name.
-  // A failure writes its text into `errorText` (the run's error text); a
-  // failure or no match reports "Error checking font in fontmap file" with
-  // the current `errorText` through `report` (may be empty).
-  int IsSymbolFont(int fontNumber, const char* fontMapName, std::string& errorText,
-                   const FontReportFn& report);
+    // 1 when the font map file `fontMapName` lists `fontNumber` as a symbol
+    // font; 0 otherwise, and 0 at once for an empty name or a ".RSC" name.
+    // A failure writes its text into `errorText` (the run's error text); a
+    // failure or no match reports "Error checking font in fontmap file" with
+    // the current `errorText` through `report` (may be empty).
+    int IsSymbolFont(int fontNumber, const char* fontMapName, std::string& errorText,
+                     const FontReportFn& report);
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The cross-references of one run (kept in the MapContext).
 class FontMapCache {
- public:
-  FontMapCache();
-  ~FontMapCache();
-  FontMapCache(const FontMapCache&) = delete;
-  FontMapCache& operator=(const FontMapCache&) = delete;
+public:
+    FontMapCache();
+    ~FontMapCache();
+    FontMapCache(const FontMapCache&) = delete;
+    FontMapCache& operator=(const FontMapCache&) = delete;
 
-  // Resolves `fontKey` through `fontMapName` into *font (null when no font).
-  // No key or no/empty name: 0 and no font. A ".RSC" name: the font named
-  // `fontKey` in that file. Else the first cross-reference entry whose key is
-  // `fontKey` or "*". Returns 1 when that font could not be opened or the
-  // font map file could not be loaded (text in `message`); else 0.
-  int LookupFont(Font** font, const char* fontKey, const char* fontMapName, char* message,
-                 std::size_t messageSize);
+    // Resolves `fontKey` through `fontMapName` into *font (null when no font).
+    // No key or no/empty name: 0 and no font. A ".RSC" name: the font named
+    // `fontKey` in that file. Else the first cross-reference entry whose key is
+    // `fontKey` or "*". Returns 1 when that font could not be opened or the
+    // font map file could not be loaded (text in `message`); else 0.
+    int LookupFont(Font** font, const char* fontKey, const char* fontMapName, char* message,
+                   std::size_t messageSize);
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace resources
+} // namespace resources

@@ -14,32 +14,32 @@
 namespace resources {
 
 struct GlyphPoint {
-  std::int16_t x;
-  std::int16_t y;
+    std::int16_t x;
+    std::int16_t y;
 };
 
 enum GlyphStrokeKind : std::uint8_t {
-  kStrokeOpenLine = 1,
-  kStrokeFilledPolygon = 2,
+    kStrokeOpenLine = 1,
+    kStrokeFilledPolygon = 2,
 };
 
 struct GlyphStroke {
-  std::uint8_t kind = 0;    // GlyphStrokeKind; other values are skipped when drawn
-  std::uint8_t colour = 0;  // 0 = the symbol's colour, else a colour-table entry + 1
-  std::vector<GlyphPoint> points;
+    std::uint8_t kind = 0;   // GlyphStrokeKind; other values are skipped when drawn
+    std::uint8_t colour = 0; // 0 = the symbol's colour, else a colour-table entry + 1
+    std::vector<GlyphPoint> points;
 };
 
 struct Glyph {
-  std::vector<GlyphStroke> strokes;  // in file order
-  // Box of every stroke point; (32767, 32767, -32768, -32768) when no strokes.
-  int xmin = 32767;
-  int ymin = 32767;
-  int xmax = -32768;
-  int ymax = -32768;
-  int height = 0;  // font height H from the header
+    std::vector<GlyphStroke> strokes; // in file order
+    // Box of every stroke point; (32767, 32767, -32768, -32768) when no strokes.
+    int xmin = 32767;
+    int ymin = 32767;
+    int xmax = -32768;
+    int ymax = -32768;
+    int height = 0; // font height H from the header
 };
 
-class Font;  // opaque; owned by the process-wide font cache
+class Font; // opaque; owned by the process-wide font cache
 
 // The font `fontName` of resource file `path`, opened on first use and then
 // taken from the cache. Null on failure (see FontLastError).
@@ -56,10 +56,10 @@ const char* FontLastError();
 // Diagnostics: how many times a resource file was actually opened, and how
 // many are open now (the open-file table holds at most 20).
 struct FontResourceStats {
-  long filesOpened = 0;
-  int filesOpenNow = 0;
-  long poolReloads = 0;  // times a pool was emptied to make room
+    long filesOpened = 0;
+    int filesOpenNow = 0;
+    long poolReloads = 0; // times a pool was emptied to make room
 };
 FontResourceStats GetFontResourceStats();
 
-}  // namespace resources
+} // namespace resources

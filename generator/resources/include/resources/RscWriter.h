@@ -14,23 +14,23 @@
 namespace resources {
 
 struct RscStroke {
-  std::uint8_t kind = kStrokeOpenLine;
-  std::uint8_t colour = 0;
-  std::vector<GlyphPoint> points;
+    std::uint8_t kind = kStrokeOpenLine;
+    std::uint8_t colour = 0;
+    std::vector<GlyphPoint> points;
 };
 
 struct RscGlyph {
-  std::uint16_t code = 0;
-  std::vector<RscStroke> strokes;
+    std::uint16_t code = 0;
+    std::vector<RscStroke> strokes;
 };
 
 struct RscFont {
-  std::string name;
-  std::uint32_t id = 1;
-  std::uint16_t defaultCode = 0;
-  std::int16_t ascent = 0;   // the two header metrics whose sum is the font
-  std::int16_t descent = 0;  // height H
-  std::vector<RscGlyph> glyphs;  // any order; written sorted by code
+    std::string name;
+    std::uint32_t id = 1;
+    std::uint16_t defaultCode = 0;
+    std::int16_t ascent = 0;      // the two header metrics whose sum is the font
+    std::int16_t descent = 0;     // height H
+    std::vector<RscGlyph> glyphs; // any order; written sorted by code
 };
 
 // The bytes of a resource file holding `fonts`. Each font's character table
@@ -38,12 +38,10 @@ struct RscFont {
 std::vector<unsigned char> BuildFontResource(const std::vector<RscFont>& fonts);
 
 // Writes BuildFontResource(fonts) to `path`; false with `error` on failure.
-bool WriteFontResourceFile(const char* path, const std::vector<RscFont>& fonts,
-                           std::string* error);
+bool WriteFontResourceFile(const char* path, const std::vector<RscFont>& fonts, std::string* error);
 
 // Parses the text description (docs/fonts.md); false with `error` naming the
 // line on a syntax error.
-bool ParseFontDescription(const std::string& text, std::vector<RscFont>* fonts,
-                          std::string* error);
+bool ParseFontDescription(const std::string& text, std::vector<RscFont>* fonts, std::string* error);
 
-}  // namespace resources
+} // namespace resources

@@ -16,8 +16,8 @@
 namespace jet {
 
 struct Status {
-    long number = 0;           // 0 = success, else the engine's error number
-    std::string description;   // the engine's description for that number
+    long number = 0;         // 0 = success, else the engine's error number
+    std::string description; // the engine's description for that number
 
     bool ok() const { return number == 0; }
     explicit operator bool() const { return ok(); }
@@ -42,13 +42,13 @@ enum class FieldType : int {
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::Text;
-    int size = 0;            // bytes; for Text the maximum length in characters
+    int size = 0; // bytes; for Text the maximum length in characters
     bool required = false;
 };
 
 struct TableDef {
     std::string name;
-    std::vector<FieldDef> fields;   // in field order
+    std::vector<FieldDef> fields; // in field order
 };
 
 // An append-only record set on one table.
@@ -91,8 +91,7 @@ public:
 
 // Creates a new Jet 3.0 database at path with the given locale string
 // (";LANGID=0x0409;CP=1252;COUNTRY=0"). Fails when the file exists.
-Status createDatabase(const std::string& path, std::string_view locale,
-                      std::unique_ptr<Database>& out);
+Status createDatabase(const std::string& path, std::string_view locale, std::unique_ptr<Database>& out);
 
 // Opens a database this engine (or Access 97) wrote, for appending.
 Status openDatabase(const std::string& path, std::unique_ptr<Database>& out);

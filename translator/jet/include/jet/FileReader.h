@@ -15,35 +15,35 @@
 namespace jet {
 
 struct ReadColumn {
-    std::string name;        // UTF-8
+    std::string name; // UTF-8
     FieldType type = FieldType::Text;
     int number = 0;
-    int length = 0;          // the definition's column length
+    int length = 0; // the definition's column length
     std::uint8_t flags = 0;
     int fixedOffset = 0;
     int varIndex = 0;
 };
 
 struct ReadIndex {
-    std::string name;        // UTF-8 (logical index name)
-    std::vector<std::pair<int, bool>> columns;   // column number, descending
+    std::string name;                          // UTF-8 (logical index name)
+    std::vector<std::pair<int, bool>> columns; // column number, descending
     std::uint8_t flags = 0;
     bool primary = false;
     std::uint32_t rootPage = 0;
-    std::vector<std::uint32_t> pages;   // its pages, from its usage map
+    std::vector<std::uint32_t> pages; // its pages, from its usage map
 };
 
 struct ReadTable {
     std::string name;
     std::uint32_t tdefPage = 0;
-    std::vector<std::uint32_t> tdefPages;   // the first and its continuations
-    std::uint32_t rowCount = 0;              // as the definition records it
+    std::vector<std::uint32_t> tdefPages; // the first and its continuations
+    std::uint32_t rowCount = 0;           // as the definition records it
     bool system = false;
     std::vector<ReadColumn> columns;
     std::vector<ReadIndex> indexes;
-    std::vector<std::uint32_t> dataPages;    // from its usage map
-    int maxColumns = 0;                      // columns a row may have, deleted ones included
-    std::vector<std::uint32_t> mapPages;     // pages holding its usage maps (rows and bitmap pages)
+    std::vector<std::uint32_t> dataPages; // from its usage map
+    int maxColumns = 0;                   // columns a row may have, deleted ones included
+    std::vector<std::uint32_t> mapPages;  // pages holding its usage maps (rows and bitmap pages)
     // Pages of each long-value column, from the column's own usage map.
     std::vector<std::pair<int, std::vector<std::uint32_t>>> longValuePages;
 };
@@ -77,7 +77,7 @@ public:
     static Status open(const std::string& path, std::unique_ptr<FileReader>& out);
     ~FileReader();
 
-    int jetVersion() const { return version_; }           // 0 for Jet 3
+    int jetVersion() const { return version_; } // 0 for Jet 3
     std::uint16_t sortOrder() const { return sortOrder_; }
     std::uint16_t codePage() const { return codePage_; }
     std::uint32_t databaseKey() const { return key_; }
@@ -95,7 +95,8 @@ public:
 
     // The pages inside the file that the global free-page map (page 1)
     // lists, and when asked the bitmap pages that map uses.
-    Status freePages(std::vector<std::uint32_t>& pages, std::vector<std::uint32_t>* bitmapPages = nullptr) const;
+    Status freePages(std::vector<std::uint32_t>& pages,
+                     std::vector<std::uint32_t>* bitmapPages = nullptr) const;
 
     // A user or system table by name from the catalogue.
     Status table(const std::string& name, ReadTable& out) const;

@@ -12,12 +12,11 @@ std::vector<std::string> randomNames(std::size_t count)
 {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> length(4, 40);
-    std::uniform_int_distribution<int> letter(0x41, 0xFF);   // letters, accents, signs
+    std::uniform_int_distribution<int> letter(0x41, 0xFF); // letters, accents, signs
     std::vector<std::string> names(count);
     for (std::string& name : names) {
         const int n = length(random);
-        for (int i = 0; i < n; ++i)
-            name.push_back(static_cast<char>(letter(random)));
+        for (int i = 0; i < n; ++i) name.push_back(static_cast<char>(letter(random)));
     }
     return names;
 }
@@ -44,7 +43,8 @@ void BM_BuildIndexPages(benchmark::State& state)
                            static_cast<std::uint32_t>(100 + i / 40), static_cast<std::uint8_t>(i % 40)});
     for (auto _ : state) {
         std::uint32_t next = 1000;
-        benchmark::DoNotOptimize(jet::index::buildIndexPages(entries, [&] { return next++; }, 2));
+        benchmark::DoNotOptimize(jet::index::buildIndexPages(
+            entries, [&] { return next++; }, 2));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

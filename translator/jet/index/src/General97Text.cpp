@@ -22,7 +22,8 @@ constexpr std::uint8_t kAccentPlaceholder = 0x2;
 // Collects 4-bit codes into bytes, high nibble first.
 class NibbleWriter {
 public:
-    void put(std::uint8_t nibble) {
+    void put(std::uint8_t nibble)
+    {
         if (highNext_) {
             bytes_.push_back(static_cast<char>((nibble & 0x0F) << 4));
         } else {
@@ -50,8 +51,7 @@ std::string encodeGeneral97Text(const std::string& cp1252Text)
 
     for (unsigned char c : cp1252Text) {
         const detail::SortCode& code = detail::kGeneral97Codes[c];
-        for (int i = 0; i < code.weightCount; ++i)
-            key.push_back(static_cast<char>(code.weights[i]));
+        for (int i = 0; i < code.weightCount; ++i) key.push_back(static_cast<char>(code.weights[i]));
 
         switch (code.sortClass) {
         case detail::SortClass::Ignored:
@@ -65,8 +65,7 @@ std::string encodeGeneral97Text(const std::string& cp1252Text)
                 accents.put(kAccentFrame);
                 anyAccent = true;
             }
-            for (; pendingBaseLetters > 0; --pendingBaseLetters)
-                accents.put(kAccentPlaceholder);
+            for (; pendingBaseLetters > 0; --pendingBaseLetters) accents.put(kAccentPlaceholder);
             accents.put(code.accent);
             break;
         }

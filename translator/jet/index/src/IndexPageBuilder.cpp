@@ -33,14 +33,12 @@ void putLittle16(Page& page, std::size_t at, std::uint16_t v)
 
 void putLittle32(Page& page, std::size_t at, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        page[at + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) page[at + i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
 }
 
 void appendBig(std::string& out, std::uint32_t v, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 std::string leafEntryBytes(const Entry& e)
@@ -55,25 +53,22 @@ std::size_t commonPrefix(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
-    while (i < n && a[i] == b[i])
-        ++i;
+    while (i < n && a[i] == b[i]) ++i;
     return i;
 }
 
 // Size of entries [first, last) stored with a shared prefix of length p.
-std::size_t storedSize(const std::vector<std::string>& entries, std::size_t first,
-                       std::size_t last, std::size_t p)
+std::size_t storedSize(const std::vector<std::string>& entries, std::size_t first, std::size_t last,
+                       std::size_t p)
 {
     std::size_t size = 0;
-    for (std::size_t i = first; i < last; ++i)
-        size += entries[i].size() - (i == first ? 0 : p);
+    for (std::size_t i = first; i < last; ++i) size += entries[i].size() - (i == first ? 0 : p);
     return size;
 }
 
 // How many entries from `first` on fit on one page, greedily, and the
 // prefix they then share (0 for a single entry).
-std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& entries,
-                                             std::size_t first)
+std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& entries, std::size_t first)
 {
     if (entries[first].size() > kEntryAreaSize)
         throw std::length_error("index entry too large for an index page");
@@ -86,8 +81,7 @@ std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& ent
         const std::size_t p = std::min(prefix, commonPrefix(entries[first], entries[last]));
         const std::size_t withNext =
             (p == prefix ? size : storedSize(entries, first, last, p)) + entries[last].size() - p;
-        if (withNext > kEntryAreaSize)
-            break;
+        if (withNext > kEntryAreaSize) break;
         prefix = p;
         size = withNext;
         ++last;
@@ -98,20 +92,20 @@ std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& ent
 // One page being planned: which entries of its level it holds.
 struct PlannedPage {
     std::uint32_t number = 0;
-    std::size_t first = 0;        // written entries [first, last) of the level
+    std::size_t first = 0; // written entries [first, last) of the level
     std::size_t last = 0;
     std::size_t prefix = 0;
-    bool hasTail = false;         // entry `last` is the page's tail child
-    std::size_t parent = 0;       // index of the parent page in the level above
+    bool hasTail = false;   // entry `last` is the page's tail child
+    std::size_t parent = 0; // index of the parent page in the level above
     std::uint32_t prevPage = 0;
     std::uint32_t nextPage = 0;
 };
 
 struct Level {
     std::uint8_t type = kLeafPage;
-    std::vector<std::string> entries;         // entry bytes as stored
-    std::vector<std::string> lastLeafEntry;   // per entry: last leaf entry below it
-    std::vector<std::uint32_t> child;         // intermediate levels: child per entry
+    std::vector<std::string> entries;       // entry bytes as stored
+    std::vector<std::string> lastLeafEntry; // per entry: last leaf entry below it
+    std::vector<std::uint32_t> child;       // intermediate levels: child per entry
     std::vector<PlannedPage> pages;
 };
 
@@ -136,8 +130,7 @@ void planPages(Level& level, const std::function<std::uint32_t()>& allocatePage)
                 // entry. The prefix still holds for the entries left; a
                 // single entry has none.
                 --page.last;
-                if (page.last - page.first == 1)
-                    page.prefix = 0;
+                if (page.last - page.first == 1) page.prefix = 0;
             }
             page.hasTail = true;
         }
@@ -146,11 +139,9 @@ void planPages(Level& level, const std::function<std::uint32_t()>& allocatePage)
     }
     // The last page of a level is stored without a prefix when it fits so.
     PlannedPage& end = level.pages.back();
-    if (storedSize(level.entries, end.first, end.last, 0) <= kEntryAreaSize)
-        end.prefix = 0;
+    if (storedSize(level.entries, end.first, end.last, 0) <= kEntryAreaSize) end.prefix = 0;
 
-    for (PlannedPage& page : level.pages)
-        page.number = allocatePage();
+    for (PlannedPage& page : level.pages) page.number = allocatePage();
 }
 
 // Next and previous links: leaves are chained from the first to the last;
@@ -179,7 +170,7 @@ Page layOutPage(const Level& level, const PlannedPage& planned, std::uint32_t td
     page[kOffsetPrefixLength] = static_cast<std::uint8_t>(planned.prefix);
     page[kOffsetLevelMark] = level.type == kIntermediatePage ? 0x01 : 0x00;
 
-    std::size_t end = 0;   // within the entry area
+    std::size_t end = 0; // within the entry area
     for (std::size_t i = planned.first; i < planned.last; ++i) {
         const std::size_t skip = i == planned.first ? 0 : planned.prefix;
         const std::string& e = level.entries[i];
@@ -199,12 +190,9 @@ bool entryLess(const Entry& a, const Entry& b)
     // and the row. Keys never are a proper prefix of one another, so this
     // is the key order with ties broken by row position.
     const int c = std::memcmp(a.key.data(), b.key.data(), std::min(a.key.size(), b.key.size()));
-    if (c != 0)
-        return c < 0;
-    if (a.key.size() != b.key.size())
-        return a.key.size() < b.key.size();
-    if ((a.page & 0xFFFFFF) != (b.page & 0xFFFFFF))
-        return (a.page & 0xFFFFFF) < (b.page & 0xFFFFFF);
+    if (c != 0) return c < 0;
+    if (a.key.size() != b.key.size()) return a.key.size() < b.key.size();
+    if ((a.page & 0xFFFFFF) != (b.page & 0xFFFFFF)) return (a.page & 0xFFFFFF) < (b.page & 0xFFFFFF);
     return a.row < b.row;
 }
 
@@ -213,23 +201,20 @@ void sortEntries(std::vector<Entry>& entries)
     std::sort(entries.begin(), entries.end(), entryLess);
 }
 
-BuiltIndex buildIndexPages(std::vector<Entry> entries,
-                           const std::function<std::uint32_t()>& allocatePage,
+BuiltIndex buildIndexPages(std::vector<Entry> entries, const std::function<std::uint32_t()>& allocatePage,
                            std::uint32_t tdefPage)
 {
     sortEntries(entries);
 
     BuiltIndex built;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || entries[i].key != entries[i - 1].key)
-            ++built.uniqueKeyCount;
+        if (i == 0 || entries[i].key != entries[i - 1].key) ++built.uniqueKeyCount;
     }
 
     // ---- leaves
     std::vector<Level> levels(1);
     Level& leaves = levels.front();
-    for (const Entry& e : entries)
-        leaves.entries.push_back(leafEntryBytes(e));
+    for (const Entry& e : entries) leaves.entries.push_back(leafEntryBytes(e));
     leaves.lastLeafEntry = leaves.entries;
     if (leaves.entries.empty())
         leaves.pages.push_back({allocatePage(), 0, 0, 0, false, 0, 0, 0});
@@ -253,14 +238,12 @@ BuiltIndex buildIndexPages(std::vector<Entry> entries,
         for (std::size_t p = 0; p < above.pages.size(); ++p) {
             const PlannedPage& parent = above.pages[p];
             const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
-            for (std::size_t c = parent.first; c < childEnd; ++c)
-                below.pages[c].parent = p;
+            for (std::size_t c = parent.first; c < childEnd; ++c) below.pages[c].parent = p;
         }
         levels.push_back(std::move(above));
     }
 
-    for (std::size_t l = 0; l + 1 < levels.size(); ++l)
-        linkPages(levels[l], l == 0);
+    for (std::size_t l = 0; l + 1 < levels.size(); ++l) linkPages(levels[l], l == 0);
 
     for (const Level& level : levels) {
         for (const PlannedPage& page : level.pages)

@@ -14,9 +14,9 @@ namespace jet::index {
 
 namespace {
 
-constexpr std::uint8_t kValueFlag = 0x7F;   // ascending; 0x80 descending
-constexpr std::uint8_t kNullFlag = 0x00;    // ascending; 0xFF descending
-constexpr std::uint8_t kTrueByte = 0x00;    // Yes (-1) sorts before No (0)
+constexpr std::uint8_t kValueFlag = 0x7F; // ascending; 0x80 descending
+constexpr std::uint8_t kNullFlag = 0x00;  // ascending; 0xFF descending
+constexpr std::uint8_t kTrueByte = 0x00;  // Yes (-1) sorts before No (0)
 constexpr std::uint8_t kFalseByte = 0xFF;
 
 // Binary values are cut into segments of 8 bytes, each followed by a
@@ -27,8 +27,7 @@ constexpr std::uint8_t kMoreSegments = 9;
 
 void appendBigEndian(std::string& out, std::uint64_t value, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 void invert(std::string& bytes, std::size_t from, std::size_t to)
@@ -66,46 +65,40 @@ void appendBinary(std::string& out, const std::string& data, bool descending)
     while (data.size() - pos > kBinarySegment) {
         const std::size_t start = out.size();
         out.append(data, pos, kBinarySegment);
-        if (descending)
-            invert(out, start, out.size());
+        if (descending) invert(out, start, out.size());
         out.push_back(static_cast<char>(kMoreSegments));
         pos += kBinarySegment;
     }
     const std::size_t rest = data.size() - pos;
-    if (rest == 0)
-        return;
+    if (rest == 0) return;
     const std::size_t start = out.size();
     out.append(data, pos, rest);
     out.append(kBinarySegment - rest, '\0');
     out.push_back(static_cast<char>(rest));
-    if (descending)
-        invert(out, start, out.size());
+    if (descending) invert(out, start, out.size());
 }
 
 template <typename T>
 const T& valueAs(const KeyValue& value, const char* typeName)
 {
-    if (const T* v = std::get_if<T>(&value))
-        return *v;
-    throw std::invalid_argument(std::string("index key: value of the wrong kind for a ") +
-                                typeName + " column");
+    if (const T* v = std::get_if<T>(&value)) return *v;
+    throw std::invalid_argument(std::string("index key: value of the wrong kind for a ") + typeName +
+                                " column");
 }
 
 // Floating-point columns also take whole numbers.
 double realOf(const KeyValue& value, const char* typeName)
 {
-    if (const std::int64_t* v = std::get_if<std::int64_t>(&value))
-        return static_cast<double>(*v);
+    if (const std::int64_t* v = std::get_if<std::int64_t>(&value)) return static_cast<double>(*v);
     return valueAs<double>(value, typeName);
 }
 
-std::int64_t integerIn(const KeyValue& value, const char* typeName, std::int64_t lo,
-                       std::int64_t hi)
+std::int64_t integerIn(const KeyValue& value, const char* typeName, std::int64_t lo, std::int64_t hi)
 {
     const std::int64_t v = valueAs<std::int64_t>(value, typeName);
     if (v < lo || v > hi)
-        throw std::invalid_argument(std::string("index key: value out of range for a ") +
-                                    typeName + " column");
+        throw std::invalid_argument(std::string("index key: value out of range for a ") + typeName +
+                                    " column");
     return v;
 }
 
@@ -129,8 +122,7 @@ void appendValue(std::string& out, KeyType type, const KeyValue& value, bool des
         appendSigned(out, valueAs<std::int64_t>(value, "Currency"), 8);
         return;
     case KeyType::Single:
-        appendFloatBits(out, std::bit_cast<std::uint32_t>(
-                                 static_cast<float>(realOf(value, "Single"))), 4);
+        appendFloatBits(out, std::bit_cast<std::uint32_t>(static_cast<float>(realOf(value, "Single"))), 4);
         return;
     case KeyType::Double:
         appendFloatBits(out, std::bit_cast<std::uint64_t>(realOf(value, "Double")), 8);

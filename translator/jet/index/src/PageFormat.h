@@ -36,9 +36,9 @@ inline constexpr std::size_t kOffsetEntryMap = 22;
 inline constexpr std::size_t kOffsetEntries = 248;
 
 inline constexpr std::size_t kEntryMapSize = kOffsetEntries - kOffsetEntryMap;
-inline constexpr std::size_t kEntryAreaSize = 2048 - kOffsetEntries;   // 1800 bytes
+inline constexpr std::size_t kEntryAreaSize = 2048 - kOffsetEntries; // 1800 bytes
 
-inline constexpr std::size_t kMaxPrefixLength = 255;   // one byte in the header
+inline constexpr std::size_t kMaxPrefixLength = 255; // one byte in the header
 
 // Bytes after the key in an entry: 3-byte data page and row number, and on
 // intermediate pages the 4-byte child page.

@@ -27,24 +27,43 @@ std::string dataPath(const std::string& file)
 
 // Jet column type codes of the reference tables.
 enum : std::uint8_t {
-    kBoolean = 1, kByte = 2, kInteger = 3, kLong = 4, kCurrency = 5, kSingle = 6,
-    kDouble = 7, kDateTime = 8, kBinary = 9, kText = 10, kGuid = 15,
+    kBoolean = 1,
+    kByte = 2,
+    kInteger = 3,
+    kLong = 4,
+    kCurrency = 5,
+    kSingle = 6,
+    kDouble = 7,
+    kDateTime = 8,
+    kBinary = 9,
+    kText = 10,
+    kGuid = 15,
 };
 
 KeyType keyTypeOf(std::uint8_t jetType)
 {
     switch (jetType) {
-    case kBoolean: return KeyType::Boolean;
-    case kByte: return KeyType::Byte;
-    case kInteger: return KeyType::Integer;
-    case kLong: return KeyType::Long;
-    case kCurrency: return KeyType::Currency;
-    case kSingle: return KeyType::Single;
-    case kDouble: return KeyType::Double;
-    case kDateTime: return KeyType::DateTime;
-    case kText: return KeyType::Text;
+    case kBoolean:
+        return KeyType::Boolean;
+    case kByte:
+        return KeyType::Byte;
+    case kInteger:
+        return KeyType::Integer;
+    case kLong:
+        return KeyType::Long;
+    case kCurrency:
+        return KeyType::Currency;
+    case kSingle:
+        return KeyType::Single;
+    case kDouble:
+        return KeyType::Double;
+    case kDateTime:
+        return KeyType::DateTime;
+    case kText:
+        return KeyType::Text;
     case kBinary:
-    case kGuid: return KeyType::Binary;   // a GUID is keyed as its 16 bytes
+    case kGuid:
+        return KeyType::Binary; // a GUID is keyed as its 16 bytes
     }
     throw std::runtime_error("column type without index key: " + std::to_string(jetType));
 }
@@ -67,8 +86,7 @@ std::string guidBytes(const std::string& text)
     std::string bytes;
     std::string digits;
     for (char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            digits.push_back(c);
+        if (std::isxdigit(static_cast<unsigned char>(c))) digits.push_back(c);
     }
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
         bytes.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
@@ -78,32 +96,34 @@ std::string guidBytes(const std::string& text)
 // The value of one column of one row, as the key encoder takes it. Date/time
 // values come from the stored row: mdb-export prints them with two-digit
 // years and whole seconds, which is not the value.
-std::optional<KeyValue> columnValue(const ReferenceDatabase& db, const ColumnInfo& column,
-                                    RowId rowId,
+std::optional<KeyValue> columnValue(const ReferenceDatabase& db, const ColumnInfo& column, RowId rowId,
                                     const std::optional<std::string>& printed)
 {
     if (column.type == kDateTime) {
         const std::optional<std::string> raw = db.fixedColumn(column, rowId);
-        if (!raw)
-            return std::nullopt;
+        if (!raw) return std::nullopt;
         std::uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i)
-            bits = (bits << 8) | static_cast<std::uint8_t>((*raw)[i]);
+        for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<std::uint8_t>((*raw)[i]);
         return std::bit_cast<double>(bits);
     }
-    if (!printed)
-        return std::nullopt;
+    if (!printed) return std::nullopt;
     const std::string& text = *printed;
     switch (column.type) {
-    case kBoolean: return text == "1";
+    case kBoolean:
+        return text == "1";
     case kByte:
     case kInteger:
-    case kLong: return static_cast<std::int64_t>(std::stoll(text));
-    case kCurrency: return currencyUnits(text);
+    case kLong:
+        return static_cast<std::int64_t>(std::stoll(text));
+    case kCurrency:
+        return currencyUnits(text);
     case kSingle:
-    case kDouble: return std::strtod(text.c_str(), nullptr);
-    case kText: return text;
-    case kGuid: return guidBytes(text);
+    case kDouble:
+        return std::strtod(text.c_str(), nullptr);
+    case kText:
+        return text;
+    case kGuid:
+        return guidBytes(text);
     }
     throw std::runtime_error("unexpected column type " + std::to_string(column.type));
 }
@@ -117,17 +137,13 @@ std::vector<std::uint32_t> pagesBottomUp(const ReferenceDatabase& db, std::uint3
         std::vector<std::uint32_t> below;
         for (std::uint32_t number : levels.back()) {
             Page page;
-            if (!db.readPage(number, page))
-                return {};
+            if (!db.readPage(number, page)) return {};
             const std::optional<DecodedIndexPage> d = decodeIndexPage(page);
-            if (!d || d->type == 0x04)
-                continue;
+            if (!d || d->type == 0x04) continue;
             below.insert(below.end(), d->childPages.begin(), d->childPages.end());
-            if (d->tailPage)
-                below.push_back(d->tailPage);
+            if (d->tailPage) below.push_back(d->tailPage);
         }
-        if (below.empty())
-            break;
+        if (below.empty()) break;
         levels.push_back(below);
     }
     std::vector<std::uint32_t> order;
@@ -149,7 +165,10 @@ struct ReferenceFile {
     const char* name;
 };
 
-void PrintTo(const ReferenceFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const ReferenceFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
 
 class Access97Index : public ::testing::TestWithParam<ReferenceFile> {};
 
@@ -168,8 +187,7 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
         ASSERT_EQ(ids.size() + 1, csv.size()) << table.name;
         ASSERT_EQ(ids.size(), table.rowCount) << table.name;
         std::map<RowId, std::size_t> csvRowOf;
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            csvRowOf[ids[i]] = i + 1;
+        for (std::size_t i = 0; i < ids.size(); ++i) csvRowOf[ids[i]] = i + 1;
 
         for (std::size_t x = 0; x < table.indexes.size(); ++x) {
             const IndexInfo& index = table.indexes[x];
@@ -197,8 +215,7 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
             const bool printable = std::none_of(columns.begin(), columns.end(),
                                                 [](const ColumnInfo* c) { return c->type == kBinary; });
             for (const Entry& e : *stored) {
-                if (!printable)
-                    break;
+                if (!printable) break;
                 const RowId rowId{e.page, e.row};
                 ASSERT_TRUE(csvRowOf.count(db.dataOf(rowId)));
                 const CsvRow& row = csv[csvRowOf[db.dataOf(rowId)]];
@@ -212,22 +229,20 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
                 if (key == e.key)
                     ++totals.keysMatched;
                 else
-                    ADD_FAILURE() << "row " << hex(row.at(0).value_or("NULL")) << ": Access "
-                                  << hex(e.key) << ", ours " << hex(key);
+                    ADD_FAILURE() << "row " << hex(row.at(0).value_or("NULL")) << ": Access " << hex(e.key)
+                                  << ", ours " << hex(key);
             }
 
             // ---- our pages from those entries, given the page numbers Access used
             std::vector<Entry> shuffled = *stored;
             std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
             std::deque<std::uint32_t> numbers;
-            for (std::uint32_t n : pagesBottomUp(db, index.rootPage))
-                numbers.push_back(n);
+            for (std::uint32_t n : pagesBottomUp(db, index.rootPage)) numbers.push_back(n);
             std::uint32_t spare = 100000;
             const BuiltIndex built = buildIndexPages(
                 shuffled,
                 [&] {
-                    if (numbers.empty())
-                        return spare++;
+                    if (numbers.empty()) return spare++;
                     const std::uint32_t n = numbers.front();
                     numbers.pop_front();
                     return n;
@@ -246,8 +261,7 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
             const std::optional<std::vector<Entry>> reread = readIndexEntries(
                 [&](std::uint32_t n, Page& p) {
                     const auto it = ours.find(n);
-                    if (it == ours.end())
-                        return false;
+                    if (it == ours.end()) return false;
                     p = it->second;
                     return true;
                 },
@@ -270,8 +284,8 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
         }
     }
     std::cout << GetParam().name << ": " << totals.indexes << " indexes, " << totals.keysMatched << " of "
-              << totals.keys << " keys identical, " << totals.pagesIdentical << " of "
-              << totals.pages << " pages identical\n";
+              << totals.keys << " keys identical, " << totals.pagesIdentical << " of " << totals.pages
+              << " pages identical\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceFiles, Access97Index,

@@ -17,4 +17,4 @@ inline std::string hex(const std::string& bytes)
     return out;
 }
 
-}  // namespace jet::index::test
+} // namespace jet::index::test

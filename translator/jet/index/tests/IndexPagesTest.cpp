@@ -16,14 +16,16 @@ struct PageStore {
     std::uint32_t next = 10;
     std::map<std::uint32_t, Page> pages;
 
-    std::function<std::uint32_t()> allocator() { return [this] { return next++; }; }
+    std::function<std::uint32_t()> allocator()
+    {
+        return [this] { return next++; };
+    }
     void keep(const BuiltIndex& built) { pages.insert(built.pages.begin(), built.pages.end()); }
     PageReader reader() const
     {
         return [this](std::uint32_t n, Page& out) {
             const auto it = pages.find(n);
-            if (it == pages.end())
-                return false;
+            if (it == pages.end()) return false;
             out = it->second;
             return true;
         };
@@ -37,8 +39,7 @@ std::vector<Entry> textEntries(std::size_t count, std::size_t length, unsigned s
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         std::string text;
-        for (std::size_t k = 0; k < length; ++k)
-            text.push_back(static_cast<char>(letter(random)));
+        for (std::size_t k = 0; k < length; ++k) text.push_back(static_cast<char>(letter(random)));
         entries.push_back({encodeKey({{KeyType::Text, false}}, {text}),
                            static_cast<std::uint32_t>(100 + i / 50), static_cast<std::uint8_t>(i % 50)});
     }
@@ -48,8 +49,7 @@ std::vector<Entry> textEntries(std::size_t count, std::size_t length, unsigned s
 int depthOf(const PageStore& store, std::uint32_t root)
 {
     int depth = 1;
-    for (std::optional<DecodedIndexPage> d = decodeIndexPage(store.pages.at(root));
-         d && d->type == 0x03;
+    for (std::optional<DecodedIndexPage> d = decodeIndexPage(store.pages.at(root)); d && d->type == 0x03;
          d = decodeIndexPage(store.pages.at(d->tailPage ? d->tailPage : d->childPages.back())))
         ++depth;
     return depth;
@@ -87,8 +87,8 @@ TEST_P(BuildAndRead, GivesBackTheEntriesInIndexOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BuildAndRead,
-                         ::testing::Values(SizeCase{1, 3, 1}, SizeCase{150, 5, 1},
-                                           SizeCase{3000, 5, 2}, SizeCase{6000, 200, 5}));
+                         ::testing::Values(SizeCase{1, 3, 1}, SizeCase{150, 5, 1}, SizeCase{3000, 5, 2},
+                                           SizeCase{6000, 200, 5}));
 
 TEST(IndexPages, HeadersLinkEachLevelAndNameTheTable)
 {
@@ -139,8 +139,7 @@ Entry checkSubtree(const PageStore& store, std::uint32_t number, std::vector<std
         return d.entries.back();
     }
     std::vector<std::uint32_t> children = d.childPages;
-    if (d.tailPage != 0)
-        children.push_back(d.tailPage);
+    if (d.tailPage != 0) children.push_back(d.tailPage);
     // One child is written as an entry; with more, the last is the tail.
     EXPECT_EQ(d.tailPage != 0, children.size() > 1);
     Entry last;
@@ -213,8 +212,7 @@ TEST(IndexPages, CountsDistinctKeysAndOrdersEqualKeysByRow)
 TEST(IndexPages, RejectsAnEntryLargerThanAPage)
 {
     PageStore store;
-    EXPECT_THROW(buildIndexPages({{std::string(1800, 'x'), 1, 0}}, store.allocator(), 1),
-                 std::length_error);
+    EXPECT_THROW(buildIndexPages({{std::string(1800, 'x'), 1, 0}}, store.allocator(), 1), std::length_error);
 }
 
 TEST(IndexPages, ReaderRefusesBrokenPages)
@@ -230,8 +228,7 @@ TEST(IndexPages, ReaderRefusesBrokenPages)
     const BuiltIndex built = buildIndexPages(textEntries(3000, 5, 3), store.allocator(), 1);
     store.keep(built);
     Page& root = store.pages.at(built.rootPage);
-    for (int i = 0; i < 4; ++i)
-        root[16 + i] = static_cast<std::uint8_t>((built.rootPage >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) root[16 + i] = static_cast<std::uint8_t>((built.rootPage >> (8 * i)) & 0xFF);
     EXPECT_FALSE(readIndexEntries(store.reader(), built.rootPage).has_value());
 }
 

@@ -23,7 +23,10 @@ struct KeyCase {
 // The case is shown by its name. (It is printed rather than given as the
 // test's name because CTest, when it lists a value-parameterised test, keeps
 // the printed value behind a custom name but puts it in place of a number.)
-void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SingleColumnKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -33,8 +36,14 @@ TEST_P(SingleColumnKey, EncodesAsJet3)
     EXPECT_EQ(hex(encodeKey({c.column}, {c.value})), c.keyHex);
 }
 
-const KeyColumn asc(KeyType t) { return {t, false}; }
-const KeyColumn desc(KeyType t) { return {t, true}; }
+const KeyColumn asc(KeyType t)
+{
+    return {t, false};
+}
+const KeyColumn desc(KeyType t)
+{
+    return {t, true};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Jet3, SingleColumnKey,
@@ -63,16 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TextNull", asc(KeyType::Text), std::nullopt, "00"},
         KeyCase{"TextDesc", desc(KeyType::Text), std::string("a"), "809fff"},
         KeyCase{"TextAccent", asc(KeyType::Text), std::string("\xC0"), "7f600300"},
-        KeyCase{"TextAccentAfterBaseLetters", asc(KeyType::Text), std::string("AA\xC9" "AA"),
+        KeyCase{"TextAccentAfterBaseLetters", asc(KeyType::Text),
+                std::string("AA\xC9"
+                            "AA"),
                 "7f6060666060022400"},
         KeyCase{"TextLigature", asc(KeyType::Text), std::string("\xC6"), "7f606600"},
         KeyCase{"TextIgnoredNul", asc(KeyType::Text), std::string("a\0b", 3), "7f606100"},
         KeyCase{"BinaryShort", asc(KeyType::Binary), std::string("\0\0\0\x01", 4),
-                "7f000000010000000004"},   // as in MSysQueries' index
+                "7f000000010000000004"}, // as in MSysQueries' index
         KeyCase{"BinaryTwoSegments", asc(KeyType::Binary), std::string(9, '\x11'),
-                "7f1111111111111111091100000000000000" "01"},
+                "7f1111111111111111091100000000000000"
+                "01"},
         KeyCase{"BinaryDesc", desc(KeyType::Binary), std::string(9, '\x11'),
-                "80eeeeeeeeeeeeeeee09eeffffffffffffff" "fe"}));
+                "80eeeeeeeeeeeeeeee09eeffffffffffffff"
+                "fe"}));
 
 TEST(CompoundKey, ConcatenatesColumnsWithTheirOwnOrder)
 {

@@ -91,20 +91,16 @@ std::vector<CsvRow> parseCsv(const std::string& text)
 std::string runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
 {
     int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
 
     std::vector<std::string> envStore(extraEnv);
-    for (char** e = environ; *e; ++e)
-        envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
     std::vector<char*> envp;
-    for (std::string& s : envStore)
-        envp.push_back(s.data());
+    for (std::string& s : envStore) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::vector<std::string> argStore(argv);
     std::vector<char*> args;
-    for (std::string& s : argStore)
-        args.push_back(s.data());
+    for (std::string& s : argStore) args.push_back(s.data());
     args.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -124,15 +120,13 @@ std::string runProgram(const std::vector<std::string>& argv, const std::vector<s
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         out.append(buffer, static_cast<std::size_t>(n));
     }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(argv[0] + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
     return out;
 }
 
@@ -141,17 +135,14 @@ std::string runProgram(const std::vector<std::string>& argv, const std::vector<s
 ReferenceDatabase::ReferenceDatabase(const std::string& path) : path_(path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path);
+    if (!in) throw std::runtime_error("cannot open " + path);
     Page page;
-    while (in.read(reinterpret_cast<char*>(page.data()), page.size()))
-        pages_.push_back(page);
+    while (in.read(reinterpret_cast<char*>(page.data()), page.size())) pages_.push_back(page);
 }
 
 bool ReferenceDatabase::readPage(std::uint32_t number, Page& out) const
 {
-    if (number >= pages_.size())
-        return false;
+    if (number >= pages_.size()) return false;
     out = pages_[number];
     return true;
 }
@@ -169,8 +160,7 @@ std::vector<TableInfo> ReferenceDatabase::tables() const
     std::vector<TableInfo> tables;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        if (row.size() <= std::max({idCol, nameCol, typeCol}) || row[typeCol] != "1")
-            continue;
+        if (row.size() <= std::max({idCol, nameCol, typeCol}) || row[typeCol] != "1") continue;
         const std::string& name = row[nameCol].value();
         const auto tdef = static_cast<std::uint32_t>(std::stoll(row[idCol].value()) & 0xFFFFFF);
         tables.push_back(readTable(name, tdef));
@@ -200,8 +190,7 @@ TableInfo ReferenceDatabase::readTable(const std::string& name, std::uint32_t td
     std::size_t at = 43;
 
     std::vector<std::uint32_t> uniqueCounts;
-    for (std::uint32_t i = 0; i < realIndexCount; ++i, at += 8)
-        uniqueCounts.push_back(u32(d, at + 4));
+    for (std::uint32_t i = 0; i < realIndexCount; ++i, at += 8) uniqueCounts.push_back(u32(d, at + 4));
 
     for (std::uint16_t i = 0; i < columnCount; ++i, at += 18) {
         ColumnInfo c;
@@ -220,15 +209,14 @@ TableInfo ReferenceDatabase::readTable(const std::string& name, std::uint32_t td
         IndexInfo idx;
         for (int k = 0; k < 10; ++k, at += 3) {
             const std::uint16_t column = u16(d, at);
-            if (column != 0xFFFF)
-                idx.columns.emplace_back(column, d.at(at + 2) == 1);
+            if (column != 0xFFFF) idx.columns.emplace_back(column, d.at(at + 2) == 1);
         }
         idx.rootPage = u32(d, at + 4);
         idx.uniqueKeyCount = uniqueCounts[i];
         at += 9;
         t.indexes.push_back(idx);
     }
-    (void)logicalIndexCount;   // names and kinds of the logical indexes are not needed
+    (void)logicalIndexCount; // names and kinds of the logical indexes are not needed
     return t;
 }
 
@@ -237,12 +225,10 @@ std::vector<RowId> ReferenceDatabase::rowIds(const TableInfo& table) const
     std::vector<RowId> ids;
     for (std::uint32_t p = 0; p < pages_.size(); ++p) {
         const std::string b = pageText(pages_[p]);
-        if (static_cast<std::uint8_t>(b[0]) != kDataPage || u32(b, 4) != table.tdefPage)
-            continue;
+        if (static_cast<std::uint8_t>(b[0]) != kDataPage || u32(b, 4) != table.tdefPage) continue;
         const std::uint16_t count = u16(b, 8);
         for (std::uint16_t r = 0; r < count; ++r) {
-            if (!(u16(b, 10 + 2 * r) & kRowNoData))
-                ids.emplace_back(p, static_cast<std::uint8_t>(r));
+            if (!(u16(b, 10 + 2 * r) & kRowNoData)) ids.emplace_back(p, static_cast<std::uint8_t>(r));
         }
     }
     return ids;
@@ -256,14 +242,12 @@ std::optional<std::string> ReferenceDatabase::fixedColumn(const ColumnInfo& colu
     row = dataOf(row);
     const std::string b = pageText(pages_.at(row.first));
     const std::size_t start = u16(b, 10 + 2 * row.second) & kRowOffsetMask;
-    const std::size_t end =
-        row.second == 0 ? b.size() : (u16(b, 10 + 2 * (row.second - 1)) & kRowOffsetMask);
+    const std::size_t end = row.second == 0 ? b.size() : (u16(b, 10 + 2 * (row.second - 1)) & kRowOffsetMask);
     const std::size_t columnsInRow = static_cast<std::uint8_t>(b.at(start));
     const std::size_t maskStart = end - (columnsInRow + 7) / 8;
-    const bool present = static_cast<std::uint8_t>(b.at(maskStart + column.number / 8)) &
-                         (1u << (column.number % 8));
-    if (!present)
-        return std::nullopt;
+    const bool present =
+        static_cast<std::uint8_t>(b.at(maskStart + column.number / 8)) & (1u << (column.number % 8));
+    if (!present) return std::nullopt;
     return b.substr(start + 1 + column.fixedOffset, column.length);
 }
 
@@ -271,8 +255,7 @@ RowId ReferenceDatabase::dataOf(RowId row) const
 {
     const std::string b = pageText(pages_.at(row.first));
     const std::uint16_t offset = u16(b, 10 + 2 * row.second);
-    if (!(offset & kRowNoData))
-        return row;
+    if (!(offset & kRowNoData)) return row;
     // One byte row number, three bytes page number.
     const std::size_t start = offset & kRowOffsetMask;
     return {u32(b, start) >> 8, static_cast<std::uint8_t>(b.at(start))};
@@ -282,8 +265,8 @@ std::vector<CsvRow> exportTable(const std::string& path, const std::string& tabl
 {
     // ISO-8859-1 both ways makes mdb-export hand the stored code page 1252
     // bytes through unchanged, the five bytes 1252 leaves undefined included.
-    const std::string out = runProgram({"mdb-export", path, table},
-                                       {"MDB_JET3_CHARSET=ISO-8859-1", "MDBICONV=ISO-8859-1"});
+    const std::string out =
+        runProgram({"mdb-export", path, table}, {"MDB_JET3_CHARSET=ISO-8859-1", "MDBICONV=ISO-8859-1"});
     return parseCsv(out);
 }
 

@@ -16,16 +16,16 @@ namespace jet::index::test {
 
 struct ColumnInfo {
     std::string name;
-    std::uint8_t type = 0;        // Jet column type code (4 Long, 10 Text, ...)
-    std::uint16_t number = 0;     // column number used by indexes and null masks
+    std::uint8_t type = 0;    // Jet column type code (4 Long, 10 Text, ...)
+    std::uint16_t number = 0; // column number used by indexes and null masks
     std::uint16_t fixedOffset = 0;
     std::uint16_t length = 0;
 };
 
 struct IndexInfo {
-    std::vector<std::pair<std::uint16_t, bool>> columns;   // column number, ascending
+    std::vector<std::pair<std::uint16_t, bool>> columns; // column number, ascending
     std::uint32_t rootPage = 0;
-    std::uint32_t uniqueKeyCount = 0;   // as the table definition records it
+    std::uint32_t uniqueKeyCount = 0; // as the table definition records it
 };
 
 struct TableInfo {
@@ -33,10 +33,10 @@ struct TableInfo {
     std::uint32_t tdefPage = 0;
     std::uint32_t rowCount = 0;
     std::vector<ColumnInfo> columns;
-    std::vector<IndexInfo> indexes;     // the physical indexes
+    std::vector<IndexInfo> indexes; // the physical indexes
 };
 
-using RowId = std::pair<std::uint32_t, std::uint8_t>;   // data page, row
+using RowId = std::pair<std::uint32_t, std::uint8_t>; // data page, row
 
 class ReferenceDatabase {
 public:

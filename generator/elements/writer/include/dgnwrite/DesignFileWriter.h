@@ -19,11 +19,11 @@ namespace dgnwrite {
 
 // One element as laid out in the output, for listings and tests.
 struct WrittenElement {
-  std::size_t offset = 0;  // byte offset in the output file
-  int type = 0;
-  int level = 0;
-  int words = 0;       // words to follow
-  bool component = false;
+    std::size_t offset = 0; // byte offset in the output file
+    int type = 0;
+    int level = 0;
+    int words = 0; // words to follow
+    bool component = false;
 };
 
 // Parses a text description. Returns 0, or 1 with "line N: message".
@@ -32,9 +32,8 @@ int ParseDescription(std::string_view text, Description& out, std::string& error
 // Encodes one element (with its components when it is complex) as it is
 // stored in a file of the given dimension. `asComponent` sets the
 // complex-component bit unless the element overrides it.
-int EncodeElement(const ElementSpec& element, bool is3D, bool asComponent, Bytes& out,
-                  std::string& error, std::vector<WrittenElement>* listing = nullptr,
-                  std::size_t baseOffset = 0);
+int EncodeElement(const ElementSpec& element, bool is3D, bool asComponent, Bytes& out, std::string& error,
+                  std::vector<WrittenElement>* listing = nullptr, std::size_t baseOffset = 0);
 
 // The range (x, y, z low, x, y, z high in UORs) that EncodeElement writes.
 std::array<std::int32_t, 6> ElementRange(const ElementSpec& element, bool is3D);
@@ -51,4 +50,4 @@ int WriteFileFromDescription(std::string_view text, const std::string& path, std
 // Convenience for tests: the bytes of the file a description gives.
 int BuildFileFromDescription(std::string_view text, Bytes& out, std::string& error);
 
-}  // namespace dgnwrite
+} // namespace dgnwrite

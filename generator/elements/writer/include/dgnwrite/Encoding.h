@@ -39,4 +39,4 @@ std::int32_t ReadInt32(const std::uint8_t* p);
 std::int32_t ReadRangeValue(const std::uint8_t* p);
 double ReadVaxDouble(const std::uint8_t* p);
 
-}  // namespace dgnwrite
+} // namespace dgnwrite

@@ -25,21 +25,21 @@
 
 namespace jet::index {
 
-inline constexpr std::size_t kPageSize = 2048;   // Jet 3 page size
+inline constexpr std::size_t kPageSize = 2048; // Jet 3 page size
 using Page = std::array<std::uint8_t, kPageSize>;
 
 // Column types that can take part in an index key.
 enum class KeyType {
-    Boolean,    // bool
-    Byte,       // int64 0..255
-    Integer,    // int64, 16 bits
-    Long,       // int64, 32 bits
-    Currency,   // int64, the stored value (units of 1/10000)
-    Single,     // double, stored as a 32-bit float
-    Double,     // double
-    DateTime,   // double, days since 1899-12-30
-    Text,       // string in code page 1252, General 97 sort order
-    Binary,     // string holding the raw bytes
+    Boolean,  // bool
+    Byte,     // int64 0..255
+    Integer,  // int64, 16 bits
+    Long,     // int64, 32 bits
+    Currency, // int64, the stored value (units of 1/10000)
+    Single,   // double, stored as a 32-bit float
+    Double,   // double
+    DateTime, // double, days since 1899-12-30
+    Text,     // string in code page 1252, General 97 sort order
+    Binary,   // string holding the raw bytes
 };
 
 struct KeyColumn {
@@ -65,8 +65,8 @@ std::string encodeGeneral97Text(const std::string& cp1252Text);
 // One entry of an index: the key and the row it points to.
 struct Entry {
     std::string key;
-    std::uint32_t page = 0;   // data page of the row (24 bits are stored)
-    std::uint8_t row = 0;     // row number on that page
+    std::uint32_t page = 0; // data page of the row (24 bits are stored)
+    std::uint8_t row = 0;   // row number on that page
 
     friend bool operator==(const Entry&, const Entry&) = default;
 };
@@ -89,13 +89,12 @@ struct BuiltIndex {
 // the root. An empty index is one empty leaf page. allocatePage is called
 // once per page and returns its number; tdefPage is the table definition
 // page every index page names as its owner.
-BuiltIndex buildIndexPages(std::vector<Entry> entries,
-                           const std::function<std::uint32_t()>& allocatePage,
+BuiltIndex buildIndexPages(std::vector<Entry> entries, const std::function<std::uint32_t()>& allocatePage,
                            std::uint32_t tdefPage);
 
 // What one index page holds, prefix compression undone.
 struct DecodedIndexPage {
-    std::uint8_t type = 0;         // 0x04 leaf, 0x03 intermediate
+    std::uint8_t type = 0; // 0x04 leaf, 0x03 intermediate
     std::uint16_t freeSpace = 0;
     std::uint32_t tdefPage = 0;
     std::uint32_t prevPage = 0;
@@ -103,7 +102,7 @@ struct DecodedIndexPage {
     std::uint32_t tailPage = 0;
     std::uint16_t prefixLength = 0;
     std::vector<Entry> entries;
-    std::vector<std::uint32_t> childPages;   // intermediate pages: one per entry
+    std::vector<std::uint32_t> childPages; // intermediate pages: one per entry
 };
 
 // Decodes one index page; returns std::nullopt when the page is not an index
@@ -114,7 +113,6 @@ std::optional<DecodedIndexPage> decodeIndexPage(const Page& page);
 // fetchPage returns false for a page that cannot be read. Returns
 // std::nullopt when a page is missing or malformed.
 using PageReader = std::function<bool(std::uint32_t pageNumber, Page& out)>;
-std::optional<std::vector<Entry>> readIndexEntries(const PageReader& fetchPage,
-                                                   std::uint32_t rootPage);
+std::optional<std::vector<Entry>> readIndexEntries(const PageReader& fetchPage, std::uint32_t rootPage);
 
 } // namespace jet::index
