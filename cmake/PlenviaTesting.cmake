@@ -25,7 +25,7 @@ function(plenvia_add_gtest name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} plenvia_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     PLENVIA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLENVIA_BINARY_DIR="${CMAKE_BINARY_DIR}"
