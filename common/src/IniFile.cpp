@@ -2,6 +2,8 @@
 
 #include "common/IniFile.h"
 
+#include "common/AtomicFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -74,28 +76,6 @@ bool ReadWholeFile(const std::string& path, std::string& text)
     buffer << in.rdbuf();
     if (in.bad()) return false;
     text = buffer.str();
-    return true;
-}
-
-// Replaces the file by the text through an exclusive temporary file beside
-// it, so a failed write never leaves half a file behind.
-bool ReplaceFile(const std::string& path, const std::string& text)
-{
-    std::string pattern = path + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    std::FILE* out = fdopen(fd, "wb");
-    if (out == nullptr) {
-        close(fd);
-        std::remove(pattern.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed || std::rename(pattern.c_str(), path.c_str()) != 0) {
-        std::remove(pattern.c_str());
-        return false;
-    }
     return true;
 }
 
@@ -215,7 +195,7 @@ bool WriteIniKey(const std::string& path, std::string_view section, std::string_
         if (!text.empty() && text.back() != '\n') text += "\r\n";
         text += "[" + std::string(section) + "]\r\n" + entryLine + "\r\n";
     }
-    return ReplaceFile(path, text);
+    return WriteFileAtomically(path, text, Durability::Sync);
 }
 
 bool AppendIniLine(const std::string& path, std::string_view line)

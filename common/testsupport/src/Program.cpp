@@ -49,7 +49,8 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& chang
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         bool changed = false;
-        for (const std::string& change : changes) changed = changed || variableName(change) == variableName(entry);
+        for (const std::string& change : changes)
+            changed = changed || variableName(change) == variableName(entry);
         if (!changed) merged.push_back(entry);
     }
     for (const std::string& change : changes)
@@ -69,8 +70,7 @@ int waitWithTimeout(pid_t pid, int timeoutSeconds, bool& timedOut)
 {
     int status = 0;
     if (timeoutSeconds <= 0) {
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         return status;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -81,8 +81,7 @@ int waitWithTimeout(pid_t pid, int timeoutSeconds, bool& timedOut)
         if (std::chrono::steady_clock::now() >= deadline) {
             timedOut = true;
             ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
             return status;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -109,9 +108,8 @@ ProgramResult runProgram(const ProgramRun& run)
         result.standardError = std::string("memfd_create: ") + std::strerror(errno);
         return result;
     }
-    if (!run.standardInput.empty() &&
-        ::write(in, run.standardInput.data(), run.standardInput.size()) !=
-            static_cast<ssize_t>(run.standardInput.size()))
+    if (!run.standardInput.empty() && ::write(in, run.standardInput.data(), run.standardInput.size()) !=
+                                          static_cast<ssize_t>(run.standardInput.size()))
         result.standardError = "cannot stage standard input";
     ::lseek(in, 0, SEEK_SET);
 

@@ -1,0 +1,56 @@
+// Files that readers see whole or not at all. A file is written under a
+// temporary name created exclusively in the target's own folder and renamed
+// over the target only after everything was written and closed without an
+// error, so a reader, a failed write or a killed process never leaves half a
+// file at the target's name: the target holds the previous file or none.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// Whether Commit waits until the bytes are on the disk (fsync of the file and
+// its folder) before the rename: for documents a person edits; pictures and
+// caches that are made again on demand skip it.
+enum class Durability { Rename, Sync };
+
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    // Discards the temporary file unless Commit succeeded.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates ".<name>.XXXXXX" beside target, exclusively, and opens a stdio
+    // stream on it. The file gets the target's permissions when the target
+    // exists, else 0666 less the umask. False with error set (the system's
+    // text naming the path) when it cannot be created.
+    bool Open(const std::string& target, std::string* error = nullptr);
+
+    std::FILE* Stream() const { return stream_; }
+    int Descriptor() const;
+    const std::string& TempPath() const { return tempPath_; }
+    const std::string& Target() const { return target_; }
+
+    // Flushes and closes the stream, checks that every write succeeded, and
+    // renames the file over the target. On any failure the temporary file is
+    // removed, the target is untouched and error says what failed.
+    bool Commit(Durability durability = Durability::Rename, std::string* error = nullptr);
+
+    // Closes and removes the temporary file; the target is untouched.
+    void Discard();
+
+private:
+    std::string target_;
+    std::string tempPath_;
+    std::FILE* stream_ = nullptr;
+};
+
+// The whole file in one call, with AtomicFile's guarantee.
+bool WriteFileAtomically(const std::string& target, std::string_view bytes,
+                         Durability durability = Durability::Rename, std::string* error = nullptr);
+
+} // namespace common

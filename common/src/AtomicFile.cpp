@@ -1,0 +1,135 @@
+#include "common/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+namespace {
+
+void SetError(std::string* error, const std::string& what, const std::string& path, int code)
+{
+    if (error) *error = what + " " + path + ": " + std::strerror(code);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t PermissionsFor(const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
+
+bool AtomicFile::Open(const std::string& target, std::string* error)
+{
+    Discard();
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                          name + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, "cannot create a temporary file for", target, errno);
+        return false;
+    }
+    ::fchmod(fd, PermissionsFor(target));
+    stream_ = ::fdopen(fd, "wb");
+    if (!stream_) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        SetError(error, "cannot open", pattern, code);
+        return false;
+    }
+    target_ = target;
+    tempPath_ = pattern;
+    return true;
+}
+
+int AtomicFile::Descriptor() const
+{
+    return stream_ ? ::fileno(stream_) : -1;
+}
+
+bool AtomicFile::Commit(Durability durability, std::string* error)
+{
+    if (!stream_) {
+        if (error) *error = "no file open";
+        return false;
+    }
+    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    int code = ok ? 0 : errno;
+    if (ok && durability == Durability::Sync && ::fsync(::fileno(stream_)) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (std::fclose(stream_) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    stream_ = nullptr;
+    if (!ok) {
+        SetError(error, "cannot write", target_, code ? code : EIO);
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+        return false;
+    }
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        SetError(error, "cannot replace", target_, errno);
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+        return false;
+    }
+    tempPath_.clear();
+    if (durability == Durability::Sync) SyncFolder(FolderOf(target_));
+    return true;
+}
+
+void AtomicFile::Discard()
+{
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+bool WriteFileAtomically(const std::string& target, std::string_view bytes, Durability durability,
+                         std::string* error)
+{
+    AtomicFile file;
+    if (!file.Open(target, error)) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) {
+        SetError(error, "cannot write", target, errno ? errno : EIO);
+        return false;
+    }
+    return file.Commit(durability, error);
+}
+
+} // namespace common

@@ -1,0 +1,98 @@
+// Files written whole or not at all: the target keeps its previous bytes
+// until the commit, a failed write leaves it untouched, and no temporary file
+// is left behind either way.
+#include "common/AtomicFile.h"
+
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace common;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
+
+namespace {
+
+std::size_t EntriesIn(const TempDir& folder)
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
+{
+    TempDir folder;
+    const std::string target = folder / "map.cgm";
+    writeFile(target, "old");
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(target));
+    EXPECT_EQ(file.TempPath().rfind(folder / ".map.cgm.", 0), 0u);
+    std::fputs("new picture", file.Stream());
+    std::fflush(file.Stream());
+    EXPECT_EQ(readFile(target), "old");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(readFile(target), "new picture");
+    EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+TEST(AtomicFile, DiscardOrDestructionLeavesThePreviousFile)
+{
+    TempDir folder;
+    const std::string target = folder / "doc.mdf";
+    writeFile(target, "kept");
+    {
+        AtomicFile file;
+        ASSERT_TRUE(file.Open(target));
+        std::fputs("lost", file.Stream());
+    }
+    EXPECT_EQ(readFile(target), "kept");
+    EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
+{
+    TempDir folder;
+    const std::string target = folder / "big.bin";
+    writeFile(target, "previous");
+    // A file-size limit makes the write fail as a full disk would.
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    const bool written = WriteFileAtomically(target, std::string(100000, 'x'), Durability::Sync, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find(target), std::string::npos) << error;
+    EXPECT_EQ(readFile(target), "previous");
+    EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
+TEST(AtomicFile, KeepsTheTargetsPermissionsAndRefusesAMissingFolder)
+{
+    TempDir folder;
+    const std::string target = folder / "report.txt";
+    writeFile(target, "x");
+    ::chmod(target.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(target, "y"));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(folder / "missing/file.txt", "z", Durability::Rename, &error));
+    EXPECT_NE(error.find("missing/file.txt"), std::string::npos);
+}
