@@ -52,8 +52,8 @@ bool AtomicFile::Open(const std::string& target, std::string* error)
     Discard();
     const std::size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-                          name + ".XXXXXX";
+    std::string pattern =
+        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + name + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         SetError(error, "cannot create a temporary file for", target, errno);
