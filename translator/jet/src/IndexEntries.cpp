@@ -259,8 +259,8 @@ bool IndexEntries::bufferContains(std::string_view key)
 {
     // Bring the hash up to the buffer: open addressing, at most half full.
     if ((starts_.size() + 1) * 2 > hash_.size()) {
-        hash_.assign(std::max<std::size_t>(64, std::size_t(1) << (64 - __builtin_clzll(starts_.size() * 4 + 1))),
-                     0);
+        hash_.assign(
+            std::max<std::size_t>(64, std::size_t(1) << (64 - __builtin_clzll(starts_.size() * 4 + 1))), 0);
         hashed_ = 0;
     }
     const std::size_t mask = hash_.size() - 1;
@@ -283,8 +283,9 @@ Status IndexEntries::runContains(const Run& run, std::string_view key, bool& fou
     found = false;
     // The first mark not below the key; equal keys may begin in the group
     // before it.
-    const auto it = std::lower_bound(run.markKeys.begin(), run.markKeys.end(), key,
-                                     [](const std::string& a, std::string_view b) { return compareKeys(a, b) < 0; });
+    const auto it =
+        std::lower_bound(run.markKeys.begin(), run.markKeys.end(), key,
+                         [](const std::string& a, std::string_view b) { return compareKeys(a, b) < 0; });
     std::size_t group = std::size_t(it - run.markKeys.begin());
     if (group > 0) --group;
     std::uint64_t at = run.markOffsets[group];
@@ -394,7 +395,8 @@ bool IndexEntries::Reader::fill(std::size_t k)
         return true;
     }
     auto whole = [&s] {
-        return s.p + kHeaderSize <= s.chunk.size() && s.p + recordSize(s.chunk.data() + s.p) <= s.chunk.size();
+        return s.p + kHeaderSize <= s.chunk.size() &&
+               s.p + recordSize(s.chunk.data() + s.p) <= s.chunk.size();
     };
     if (!whole()) {
         // Keep the part of an entry already read and read on.

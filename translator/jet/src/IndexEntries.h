@@ -36,7 +36,8 @@ public:
 
     // Adds one entry. hasNull: a column of the key is null (such keys are
     // never duplicates). May write a run beside file's database.
-    Status add(std::string_view key, std::uint32_t page, std::uint8_t row, bool hasNull, const PageFile& file);
+    Status add(std::string_view key, std::uint32_t page, std::uint8_t row, bool hasNull,
+               const PageFile& file);
 
     // Whether an entry without nulls has exactly this key.
     Status contains(std::string_view key, bool& found);

@@ -277,18 +277,35 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
     return success();
 }
 
-Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells) const
+namespace {
+
+// Where the rows of a data page start, in ascending order: a row ends where
+// the nearest row above it begins (a file written elsewhere need not keep
+// its rows in order).
+void rowStarts(const PageBuffer& buf, std::vector<std::uint16_t>& starts)
+{
+    const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
+    starts.clear();
+    for (std::uint16_t k = 0; k < rows && kDataHeaderSize + 2 * std::size_t(k) + 2 <= kPageSize; ++k)
+        starts.push_back(get16(buf.data() + kDataHeaderSize + 2 * k) & 0x1FFF);
+    std::sort(starts.begin(), starts.end());
+}
+
+} // namespace
+
+Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells,
+                               const std::vector<std::uint16_t>* sortedStarts) const
 {
     const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
     if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return makeError(kErrDiskIoRead);
     const std::size_t start = get16(buf.data() + kDataHeaderSize + 2 * row) & 0x1FFF;
-    // A row ends where the nearest row above it begins (a file written
-    // elsewhere need not keep its rows in order).
-    std::size_t end = kPageSize;
-    for (std::uint16_t k = 0; k < rows; ++k) {
-        const std::size_t o = get16(buf.data() + kDataHeaderSize + 2 * k) & 0x1FFF;
-        if (o > start && o < end) end = o;
+    std::vector<std::uint16_t> own;
+    if (!sortedStarts) {
+        rowStarts(buf, own);
+        sortedStarts = &own;
     }
+    const auto above = std::upper_bound(sortedStarts->begin(), sortedStarts->end(), start);
+    const std::size_t end = above != sortedStarts->end() && *above < kPageSize ? *above : kPageSize;
     if (start < kDataHeaderSize || start >= end) return makeError(kErrDiskIoRead);
     if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start),
                    cells))
@@ -307,6 +324,7 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
     // key that refuses its null stops the scan; a unique index then fails
     // for a duplicate among the rows before it, else for the null.
     bool refusedNull = false;
+    std::vector<std::uint16_t> starts;
     for (std::uint32_t page : dataPages_) {
         if (refusedNull) break;
         PageBuffer buf;
@@ -314,6 +332,7 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
             buf = current_.buffer();
         else if (Status s = file.read(page, buf); !s)
             return s;
+        rowStarts(buf, starts);
         const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
         for (std::uint16_t r = 0; r < rows; ++r) {
             const std::uint16_t raw = get16(buf.data() + kDataHeaderSize + 2 * r);
@@ -326,7 +345,7 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
                 PageBuffer target;
                 if (Status s = file.read(pointer >> 8, target); !s) return s;
                 if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells); !s) return s;
-            } else if (Status s = rowFromPage(buf, rowNumber, cells); !s) {
+            } else if (Status s = rowFromPage(buf, rowNumber, cells, &starts); !s) {
                 return s;
             }
             bool anyNull, allNull;
@@ -375,15 +394,15 @@ Status TableStore::buildIndexes(PageFile& file)
         Status written = success();
         index::WrittenIndex built;
         try {
-            built = index::writeIndexPages(
-                [&reader](index::Entry& e) { return reader.next(e); }, [&file] { return file.allocate(); },
-                tdefPage_, [&](std::uint32_t number, const index::Page& page) {
-                    index.pages.push_back(number);
-                    if (!written) return;
-                    PageBuffer buf;
-                    std::copy(page.begin(), page.end(), buf.begin());
-                    written = file.write(number, buf);
-                });
+            built = index::writeIndexPages([&reader](index::Entry& e) { return reader.next(e); },
+                                           [&file] { return file.allocate(); }, tdefPage_,
+                                           [&](std::uint32_t number, const index::Page& page) {
+                                               index.pages.push_back(number);
+                                               if (!written) return;
+                                               PageBuffer buf;
+                                               std::copy(page.begin(), page.end(), buf.begin());
+                                               written = file.write(number, buf);
+                                           });
         } catch (const std::exception&) {
             return makeError(kErrRecordTooLarge);
         }

@@ -76,7 +76,9 @@ private:
                        bool& allNull) const;
     bool nullsRefused(const IndexDef& def) const;
     // Decodes row number row of a data page of this table.
-    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells) const;
+    // sortedStarts: the page's row starts in ascending order, when known.
+    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells,
+                       const std::vector<std::uint16_t>* sortedStarts = nullptr) const;
 
     TableSchema schema_;
     std::uint32_t tdefPage_;

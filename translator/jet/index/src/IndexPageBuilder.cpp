@@ -219,8 +219,7 @@ public:
     LeafWriter(const std::function<std::uint32_t()>& allocatePage, std::uint32_t tdefPage,
                const PageSink& writePage, PageSummary& summary)
         : allocatePage_(allocatePage), tdefPage_(tdefPage), writePage_(writePage), summary_(summary)
-    {
-    }
+    {}
 
     void add(std::string bytes)
     {
@@ -387,7 +386,8 @@ BuiltIndex buildIndexPages(std::vector<Entry> entries, const std::function<std::
             out = std::move(entries[next++]);
             return true;
         },
-        allocatePage, tdefPage, [&](std::uint32_t number, const Page& page) { built.pages.emplace_back(number, page); });
+        allocatePage, tdefPage,
+        [&](std::uint32_t number, const Page& page) { built.pages.emplace_back(number, page); });
     built.rootPage = written.rootPage;
     built.uniqueKeyCount = written.uniqueKeyCount;
     return built;
