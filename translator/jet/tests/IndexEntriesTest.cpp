@@ -35,7 +35,8 @@ protected:
             const std::size_t v = (i * 7919) % 1009;
             std::string key(v % 41, char('a' + v % 26));
             if (!key.empty()) key[0] = char(v / 4);
-            entries.push_back({key, std::uint32_t(1000 - i % 997) | (i % 3 ? 0 : 0x5000000u), std::uint8_t(i % 251)});
+            entries.push_back(
+                {key, std::uint32_t(1000 - i % 997) | (i % 3 ? 0 : 0x5000000u), std::uint8_t(i % 251)});
         }
         return entries;
     }
@@ -78,7 +79,8 @@ TEST_P(IndexEntriesTest, PagesFromTheRunsAreThePagesOfTheEntriesInMemory)
     std::vector<index::Entry> entries = sampleEntries(20000);
     IndexEntries store = fill(entries);
     std::uint32_t next = 100;
-    const index::BuiltIndex expected = index::buildIndexPages(entries, [&next] { return next++; }, 9);
+    const index::BuiltIndex expected = index::buildIndexPages(
+        entries, [&next] { return next++; }, 9);
 
     next = 100;
     std::vector<std::pair<std::uint32_t, index::Page>> pages;
@@ -143,7 +145,8 @@ TEST_P(IndexEntriesTest, ReleaseLeavesLittleInMemoryAndLosesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, IndexEntriesTest,
-                         ::testing::Values(Spec{"InMemory", IndexEntries::kDefaultBudget}, Spec{"ManyRuns", 4096}),
+                         ::testing::Values(Spec{"InMemory", IndexEntries::kDefaultBudget},
+                                           Spec{"ManyRuns", 4096}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
