@@ -15,10 +15,10 @@ void MarkerLists::Write(const mdf::ElementIdentity& identity, const std::string&
     } else if (identity.kind == mdf::kIdentityTalven && !featurePath_.empty()) {
         if (!feature_) feature_.reset(std::fopen(featurePath_.c_str(), "w"));
         if (feature_)
-            std::fprintf(feature_.get(), "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n", identity.sourceName.c_str(),
-                         long(identity.column3), long(identity.column4), long(identity.column5),
-                         long(identity.linkageNumber), identity.firstShort, identity.secondShort,
-                         short(identity.linkageFlag), designFile.c_str(), offset);
+            std::fprintf(feature_.get(), "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n",
+                         identity.sourceName.c_str(), long(identity.column3), long(identity.column4),
+                         long(identity.column5), long(identity.linkageNumber), identity.firstShort,
+                         identity.secondShort, short(identity.linkageFlag), designFile.c_str(), offset);
     }
 }
 

@@ -214,7 +214,8 @@ TEST_F(DesignFilePass, TalvenElementWithTwoCandidatesUsesTheFirstThatMatches)
         std::string listed; // the feature marker list
         std::size_t drawn;
     };
-    const std::string both = "ROADS|1|2|3|100|5|6|0|" + path + "|1536\nROADS|1|2|3|200|7|8|0|" + path + "|1536\n";
+    const std::string both =
+        "ROADS|1|2|3|100|5|6|0|" + path + "|1536\nROADS|1|2|3|200|7|8|0|" + path + "|1536\n";
     const Case cases[] = {
         {"5", "ROADS|1|2|3|100|5|6|0|" + path + "|1536\n", 1}, // the first candidate matches
         {"7", both, 1},                                        // the second one does

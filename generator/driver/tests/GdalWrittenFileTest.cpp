@@ -55,7 +55,8 @@ TEST(GdalWrittenFile, ElementsArriveInMasterUnits)
         testsupport::writeFile(dir / "in.geojson",
                                std::string(R"({"type":"FeatureCollection","features":[)") + c.geojson + "]}");
         std::vector<std::string> arguments{"ogr2ogr", "-f", "DGN", dir / "out.dgn", dir / "in.geojson"};
-        for (const std::string& option : c.creationOptions) arguments.insert(arguments.end(), {"-dsco", option});
+        for (const std::string& option : c.creationOptions)
+            arguments.insert(arguments.end(), {"-dsco", option});
         const testsupport::ProgramResult made = testsupport::runProgram(arguments);
         ASSERT_EQ(made.exitStatus, 0) << "ogr2ogr (gdal-bin, deps/test-elements.apt): " << made.standardError;
 

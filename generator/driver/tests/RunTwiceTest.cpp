@@ -75,8 +75,10 @@ protected:
     testsupport::TempDir dir_{"run-twice"};
 };
 
-const std::vector<std::string> kMillbrook{"-f", "samples/project/filelist.txt", "-m", "samples/project/millbrook.mdf",
-                                          "-M", "samples/project/session.mrk",  "-N", "maps.example.org",
+const std::vector<std::string> kMillbrook{"-f", "samples/project/filelist.txt",
+                                          "-m", "samples/project/millbrook.mdf",
+                                          "-M", "samples/project/session.mrk",
+                                          "-N", "maps.example.org",
                                           "-d", "4"};
 
 TEST_F(RunTwice, EveryRunOfTheSampleGivesTheSameOutputs)

@@ -28,13 +28,14 @@ TEST(ReportLog, PlainLinesAndLoaderLinesShareOneStream)
     log.LogMessage(LogLevel::Error, "No section of type FEATUREVIEW");
     // Lines are on disk as soon as they are written.
     report.Line("Unable to open MARKER file  : ", "/data/s.mrk");
-    EXPECT_EQ(readFile(dir / "run.log"), "TRACE: Initializing MDF file a.mdf\n"
-                                         "Cannot open input file, file skipped x.dgn\n"
-                                         "Could not create output element, Source file:x.dgn, Byte Offset:1536\n"
-                                         "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n"
-                                         "NOTE: Loading Field  CLICK\n"
-                                         "ERROR: No section of type FEATUREVIEW\n"
-                                         "Unable to open MARKER file  :  /data/s.mrk\n");
+    EXPECT_EQ(readFile(dir / "run.log"),
+              "TRACE: Initializing MDF file a.mdf\n"
+              "Cannot open input file, file skipped x.dgn\n"
+              "Could not create output element, Source file:x.dgn, Byte Offset:1536\n"
+              "ERROR Required Field Not Set FEATUREVIEW V FEATURESET\n"
+              "NOTE: Loading Field  CLICK\n"
+              "ERROR: No section of type FEATUREVIEW\n"
+              "Unable to open MARKER file  :  /data/s.mrk\n");
 }
 
 TEST(ReportLog, NoReportFileWritesNothing)
