@@ -80,7 +80,9 @@ private:
     bool isDuplicate(const StoredIndex& index, const std::string& key) const;
     void insertHash(StoredIndex& index, std::uint32_t entryNumber);
     // Decodes row number row of a data page of this table.
-    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells) const;
+    // A row that the page does not hold whole is damage to the file at path.
+    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells,
+                       const std::string& path) const;
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
