@@ -31,8 +31,9 @@ bool IsPrivateFolder(const std::string& folder, std::string* error)
         return false;
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        SetError(error, "the folder " + folder +
-                            " for the lock file is not a folder of this user's that only this user can write to");
+        SetError(error,
+                 "the folder " + folder +
+                     " for the lock file is not a folder of this user's that only this user can write to");
         return false;
     }
     return true;

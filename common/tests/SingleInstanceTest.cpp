@@ -120,8 +120,9 @@ TEST(SingleInstance, AFolderOthersCouldHavePlantedIsRefused)
         SingleInstance instance("Prog");
         std::string error;
         EXPECT_EQ(instance.Acquire(&error), InstanceLock::Failed);
-        EXPECT_EQ(error, "the folder " + fallback +
-                             " for the lock file is not a folder of this user's that only this user can write to");
+        EXPECT_EQ(error,
+                  "the folder " + fallback +
+                      " for the lock file is not a folder of this user's that only this user can write to");
         EXPECT_FALSE(std::filesystem::exists(elsewhere + "/Prog.lock"));
     }
 

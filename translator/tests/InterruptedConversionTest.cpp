@@ -47,7 +47,8 @@ std::string largeDump(int rows)
     const std::string note(150, 'n');
     char line[256];
     for (int i = 0; i < rows; ++i) {
-        std::snprintf(line, sizeof line, "%10d %-40s %s\n", i, ("name" + std::to_string(i)).c_str(), note.c_str());
+        std::snprintf(line, sizeof line, "%10d %-40s %s\n", i, ("name" + std::to_string(i)).c_str(),
+                      note.c_str());
         text += line;
     }
     return text + "End of Table\n";
@@ -107,8 +108,9 @@ TEST_F(InterruptedConversionTest, AFullDiskFailsWithItsCauseAndKeepsTheOldDataba
     // The log tells what was stored and what was not.
     const std::vector<std::string> lines = readLines(log);
     EXPECT_TRUE(contains(lines, "Loaded 10 records into table first"));
-    auto loaded = std::find_if(lines.begin(), lines.end(),
-                               [](const std::string& l) { return l.rfind("Loaded ", 0) == 0 && l.find(" big") != std::string::npos; });
+    auto loaded = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("Loaded ", 0) == 0 && l.find(" big") != std::string::npos;
+    });
     ASSERT_NE(loaded, lines.end());
     ASSERT_NE(loaded + 1, lines.end());
     const long stored = std::stol(loaded->substr(7));
@@ -150,7 +152,8 @@ TEST_F(InterruptedConversionTest, AKilledConversionLeavesTheOldDatabaseAndItsPro
     // Kill it once the big table is being loaded and its database has grown.
     auto growing = [&] {
         for (const std::string& name : strayFiles())
-            if (std::error_code ec; std::filesystem::file_size(dir / name, ec) > 2'000'000 && !ec) return true;
+            if (std::error_code ec; std::filesystem::file_size(dir / name, ec) > 2'000'000 && !ec)
+                return true;
         return false;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -171,7 +174,7 @@ TEST_F(InterruptedConversionTest, AKilledConversionLeavesTheOldDatabaseAndItsPro
     const std::vector<std::string> lines = readLines(log);
     EXPECT_TRUE(contains(lines, "Loaded 10 records into table first"));
     EXPECT_TRUE(contains(lines, "Creating table big"));
-    EXPECT_FALSE(contains(lines, "Conversion Process Completed on ") );
+    EXPECT_FALSE(contains(lines, "Conversion Process Completed on "));
 }
 
 TEST_F(InterruptedConversionTest, TheLogAndTheDatabaseCannotBeOneFile)
@@ -200,16 +203,16 @@ TEST_F(InterruptedConversionTest, LongValuesAreStoredWholeOrRefused)
     const int memoEnd = 6 + int(memo.size()) - 1;
     writeFile(dump, "create table t (id integer, m memo, s char(10))\n"
                     "insert into t (id, m, s)\n"
-                    "id 1 5 m 6 " + std::to_string(memoEnd) + " s " + std::to_string(memoEnd + 2) + " " +
-                        std::to_string(memoEnd + 20) + "\n" +
-                    "    1" + memo + " short\n" +
-                    "    2" + memo + " far too long text\n" +
-                    "End of Table\n"
-                    "create table u (id integer)\n"
-                    "insert into u (id)\n"
-                    "id 1 99999999999\n"
-                    "1\n"
-                    "End of Table\n");
+                    "id 1 5 m 6 " +
+                        std::to_string(memoEnd) + " s " + std::to_string(memoEnd + 2) + " " +
+                        std::to_string(memoEnd + 20) + "\n" + "    1" + memo + " short\n" + "    2" + memo +
+                        " far too long text\n" +
+                        "End of Table\n"
+                        "create table u (id integer)\n"
+                        "insert into u (id)\n"
+                        "id 1 99999999999\n"
+                        "1\n"
+                        "End of Table\n");
     testsupport::ProgramResult r = convert();
     EXPECT_EQ(r.exitStatus, 0) << r.standardError;
 
@@ -220,8 +223,12 @@ TEST_F(InterruptedConversionTest, LongValuesAreStoredWholeOrRefused)
     testsupport::ProgramResult read = testsupport::runProgram(reader);
     ASSERT_EQ(read.exitStatus, 0) << read.standardError;
     const std::string expected = "table t id:long:4 m:memo:0 s:text:10\n"
-                                 "  1,\"" + memo + "\",\"short\"\n"
-                                 "  2,\"" + memo + "\",null\n"
+                                 "  1,\"" +
+                                 memo +
+                                 "\",\"short\"\n"
+                                 "  2,\"" +
+                                 memo +
+                                 "\",null\n"
                                  "table u id:long:4\n"
                                  "queries []\n";
     EXPECT_EQ(read.standardOutput.size(), expected.size());

@@ -40,7 +40,9 @@ std::string buildSmall(const TempDir& dir)
     EXPECT_TRUE(db->execute("CREATE TABLE t (id long not null, name text(20), note memo)").ok());
     std::vector<Row> rows;
     for (int i = 0; i < 6; ++i)
-        rows.push_back({{"id", std::to_string(i)}, {"name", "n" + std::to_string(i)}, {"note", std::string(i * 300, 'x')}});
+        rows.push_back({{"id", std::to_string(i)},
+                        {"name", "n" + std::to_string(i)},
+                        {"note", std::string(i * 300, 'x')}});
     appendRows(*db, "t", rows);
     EXPECT_TRUE(db->execute("CREATE UNIQUE INDEX PrimaryKey ON t (id) WITH PRIMARY").ok());
     EXPECT_TRUE(db->createQuery("q", "CREATE INDEX x ON t (name)").ok());
