@@ -233,7 +233,7 @@ Status Engine::open(const std::string& path)
                                                   t.dataPages, t.longValuePages);
         std::vector<std::pair<std::uint32_t, std::uint8_t>> where;
         for (const RowPosition& p : positions) where.emplace_back(p.page, p.row);
-        if (Status s = store->indexStoredRows(toCells(values), where); !s) return s;
+        if (Status s = store->indexStoredRows(toCells(values), where, file_); !s) return s;
         releaseIndexes(t);
         loaded.store = store.get();
         loaded_.push_back(std::move(loaded));
