@@ -55,9 +55,10 @@ TEST(Paths, DirectoryOfIsTheTextBeforeTheLastSeparator)
         const char* path;
         const char* directory;
     };
-    for (const Case& c : {Case{"c:\\data\\seed\\seed.dgn", "c:\\data\\seed"}, Case{"samples/project/seed.dgn", "samples/project"},
-                          Case{"c:\\maps/roads.mdf", "c:\\maps"}, Case{"seed.dgn", ""}, Case{"\\seed.dgn", ""},
-                          Case{"/seed.dgn", ""}, Case{"", ""}, Case{"a\\", "a"}})
+    for (const Case& c : {Case{"c:\\data\\seed\\seed.dgn", "c:\\data\\seed"},
+                          Case{"samples/project/seed.dgn", "samples/project"},
+                          Case{"c:\\maps/roads.mdf", "c:\\maps"}, Case{"seed.dgn", ""},
+                          Case{"\\seed.dgn", ""}, Case{"/seed.dgn", ""}, Case{"", ""}, Case{"a\\", "a"}})
         EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
 }
 

@@ -21,8 +21,7 @@ constexpr const char* kEditorVariable = "PLXADMIN_EDITOR";
 MdfDocument::MdfDocument(common::UserInterface& ui, DataConnections& connections)
     : ui_(ui), connections_(connections), layout_(*this), cad_(ui, connections),
       editorLauncher_([](const std::string& path) { common::StartEditor(path, kEditorVariable); })
-{
-}
+{}
 
 MdfDocument::~MdfDocument() = default;
 
@@ -142,7 +141,8 @@ std::vector<DefinitionEditor*> MdfDocument::referrers(Kind kind, const std::stri
     };
     switch (kind) {
     case Kind::DataSource:
-        scan(Kind::FeatureSet, [&](DefinitionEditor& e) { return static_cast<frmFeature&>(e).source() == name; });
+        scan(Kind::FeatureSet,
+             [&](DefinitionEditor& e) { return static_cast<frmFeature&>(e).source() == name; });
         break;
     case Kind::FeatureSet:
         scan(Kind::FeatureView,
@@ -155,7 +155,8 @@ std::vector<DefinitionEditor*> MdfDocument::referrers(Kind kind, const std::stri
         });
         break;
     case Kind::Threshold:
-        scan(Kind::DisplaySet, [&](DefinitionEditor& e) { return static_cast<frmDisplay&>(e).threshold() == name; });
+        scan(Kind::DisplaySet,
+             [&](DefinitionEditor& e) { return static_cast<frmDisplay&>(e).threshold() == name; });
         break;
     case Kind::DisplayRule:
         scan(Kind::FeatureView,
@@ -177,7 +178,8 @@ bool MdfDocument::referencesBelongToAnother(Kind kind, int slot, const std::stri
     const DefinitionEditor& definition = editor(kind, slot);
     if (definition.committed()) return false;
     for (const auto& other : tables_[IndexOf(kind)])
-        if (other->live() && other->slot() != slot && other->committed() && other->name() == name) return true;
+        if (other->live() && other->slot() != slot && other->committed() && other->name() == name)
+            return true;
     return false;
 }
 

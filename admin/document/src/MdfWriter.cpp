@@ -32,9 +32,12 @@ struct Group {
     const char* title;
 };
 constexpr Group kGroups[] = {
-    {Kind::DataSource, "; Data Source Connections"}, {Kind::FeatureSet, "; Feature Sets"},
-    {Kind::FeatureView, "; Feature Views"},          {Kind::Threshold, "; Display Thresholds"},
-    {Kind::DisplaySet, "; Display Sets"},            {Kind::DisplayRule, "; Display Rules"},
+    {Kind::DataSource, "; Data Source Connections"},
+    {Kind::FeatureSet, "; Feature Sets"},
+    {Kind::FeatureView, "; Feature Views"},
+    {Kind::Threshold, "; Display Thresholds"},
+    {Kind::DisplaySet, "; Display Sets"},
+    {Kind::DisplayRule, "; Display Rules"},
     {Kind::AutoscaleRule, "; Autoscale Rules"},
 };
 
@@ -147,8 +150,10 @@ void WriteDisplayRule(SectionWriter& w, const frmDisplayRule& rule)
 void WriteAutoscaleRule(SectionWriter& w, const frmAutoScale& rule)
 {
     w.key("type", "PLX_" + rule.ruleType());
-    if (rule.ruleType() == kRangeMult) w.key("rangemult", rule.number());
-    else if (rule.ruleType() == kSessionFit) w.key("margin", rule.number());
+    if (rule.ruleType() == kRangeMult)
+        w.key("rangemult", rule.number());
+    else if (rule.ruleType() == kSessionFit)
+        w.key("margin", rule.number());
     w.key("minwindow", rule.minimum());
     w.key("maxwindow", rule.maximum());
 }
@@ -231,7 +236,8 @@ bool WriteMdf(const MdfDocument& document, const std::string& path)
     return WriteMdf(document, path, CurrentStamp());
 }
 
-bool WriteMdf(const MdfDocument& document, const std::string& path, const WriteStamp& stamp, std::string* error)
+bool WriteMdf(const MdfDocument& document, const std::string& path, const WriteStamp& stamp,
+              std::string* error)
 {
     const std::string native = common::NativePath(path);
     // An existing file that may not be written stays as it is, although its
@@ -260,7 +266,8 @@ bool MakeBackup(const std::string& path, common::UserInterface& ui)
     bytes << in.rdbuf();
     bool copied = false;
     if (!in.bad()) {
-        copied = common::WriteFileAtomically(common::NativePath(backup), bytes.str(), common::Durability::Sync, &error);
+        copied = common::WriteFileAtomically(common::NativePath(backup), bytes.str(),
+                                             common::Durability::Sync, &error);
     } else {
         error = std::strerror(errno);
     }

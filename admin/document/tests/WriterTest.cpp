@@ -84,22 +84,35 @@ TEST_F(Writer, EveryKindInItsGroupWithItsKeysInOrder)
     for (int i = 1; i <= 63; ++i) talvenClass += (i > 1 ? "," : "") + std::to_string(i);
     const std::vector<std::string> expected =
         HeaderLines("Roads", "Road network") + Group("; Data Source Connections") +
-        std::vector<std::string>{"[DATASOURCE Utility]", "type=TLVdirect", "dbname=" + project.config,
-                                 "seedfile=" + project.seed, "displayrule=DEFAULT", ""} +
+        std::vector<std::string>{"[DATASOURCE Utility]",     "type=TLVdirect",
+                                 "dbname=" + project.config, "seedfile=" + project.seed,
+                                 "displayrule=DEFAULT",      ""} +
         Group("; Feature Sets") +
-        std::vector<std::string>{"[FEATURESET Hydrants]", "connect=Utility", "class=" + talvenClass,
-                                 "features=101", "", "[FEATURESET Incidents]", "connect=PLX_SESSION_MARKERS",
-                                 "features=fire,water", ""} +
-        Group("; Feature Views") +
-        std::vector<std::string>{"[FEATUREVIEW Hydrants]", "featureset=Hydrants", "displayrule=Hydrant",
-                                 "click=http://%site_ip%/h.asp?fnum=%fnum%", "", "[FEATUREVIEW Markers]",
-                                 "featureset=Incidents", ""} +
-        Group("; Display Thresholds") +
-        std::vector<std::string>{"[THRESHOLD All]",    "type=PLX_BY_RANGE", "minwidth=0", "maxwidth= ", "",
-                                 "[THRESHOLD Detail]", "type=PLX_BY_RANGE", "minwidth=12.5", "maxwidth=250", ""} +
-        Group("; Display Sets") +
-        std::vector<std::string>{"[DISPLAYSET Base]", "threshold=All", "display=Hydrants,Markers", "hotspot=Hydrants",
+        std::vector<std::string>{"[FEATURESET Hydrants]",
+                                 "connect=Utility",
+                                 "class=" + talvenClass,
+                                 "features=101",
+                                 "",
+                                 "[FEATURESET Incidents]",
+                                 "connect=PLX_SESSION_MARKERS",
+                                 "features=fire,water",
                                  ""} +
+        Group("; Feature Views") +
+        std::vector<std::string>{"[FEATUREVIEW Hydrants]",
+                                 "featureset=Hydrants",
+                                 "displayrule=Hydrant",
+                                 "click=http://%site_ip%/h.asp?fnum=%fnum%",
+                                 "",
+                                 "[FEATUREVIEW Markers]",
+                                 "featureset=Incidents",
+                                 ""} +
+        Group("; Display Thresholds") +
+        std::vector<std::string>{
+            "[THRESHOLD All]",    "type=PLX_BY_RANGE", "minwidth=0",    "maxwidth= ",   "",
+            "[THRESHOLD Detail]", "type=PLX_BY_RANGE", "minwidth=12.5", "maxwidth=250", ""} +
+        Group("; Display Sets") +
+        std::vector<std::string>{"[DISPLAYSET Base]", "threshold=All", "display=Hydrants,Markers",
+                                 "hotspot=Hydrants", ""} +
         Group("; Display Rules") +
         std::vector<std::string>{"[DISPLAYRULE Hydrant]",
                                  "color=23",
@@ -116,9 +129,10 @@ TEST_F(Writer, EveryKindInItsGroupWithItsKeysInOrder)
                                  "fontchar=T",
                                  ""} +
         Group("; Autoscale Rules") +
-        std::vector<std::string>{"[AUTOSCALE Fit]",    "type=PLX_SESSION_FIT", "margin=10",     "minwindow=50",
-                                 "maxwindow=400",      "",                     "[AUTOSCALE Triple]", "type=PLX_RANGE_MULT",
-                                 "rangemult=3",        "minwindow=1000",       "maxwindow=10000", ""};
+        std::vector<std::string>{"[AUTOSCALE Fit]",    "type=PLX_SESSION_FIT", "margin=10",
+                                 "minwindow=50",       "maxwindow=400",        "",
+                                 "[AUTOSCALE Triple]", "type=PLX_RANGE_MULT",  "rangemult=3",
+                                 "minwindow=1000",     "maxwindow=10000",      ""};
     EXPECT_EQ(writeAndLoad(), Crlf(expected));
 }
 
@@ -136,7 +150,8 @@ TEST_F(Writer, KeyOmissions)
     const std::string text = writeAndLoad();
     EXPECT_NE(text.find("[FEATUREVIEW Plain]\r\nfeatureset=Trees\r\n\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("maxwidth= \r\n"), std::string::npos);
-    EXPECT_NE(text.find("[DISPLAYSET OnlyHotspots]\r\nthreshold=Wide\r\nhotspot=Plain\r\n\r\n"), std::string::npos)
+    EXPECT_NE(text.find("[DISPLAYSET OnlyHotspots]\r\nthreshold=Wide\r\nhotspot=Plain\r\n\r\n"),
+              std::string::npos)
         << "no display key when nothing is selected for display";
     EXPECT_NE(text.find("displayrule=DEFAULT"), std::string::npos) << "a data source without a rule";
 }
@@ -150,10 +165,10 @@ TEST_F(Writer, NewDocumentKeepsItsUnacceptedDefaultRuleAndLeavesOutTheUnnamedSou
     // The DEFAULT rule with every list at "(default)" is its section line
     // alone; New's data source has no name yet and is left out.
     EXPECT_EQ(writeAndLoad(),
-              Crlf(HeaderLines("City Roads", "Town") + Group("; Data Source Connections") + Group("; Feature Sets") +
-                   Group("; Feature Views") + Group("; Display Thresholds") + Group("; Display Sets") +
-                   Group("; Display Rules") + std::vector<std::string>{"[DISPLAYRULE DEFAULT]", ""} +
-                   Group("; Autoscale Rules")));
+              Crlf(HeaderLines("City Roads", "Town") + Group("; Data Source Connections") +
+                   Group("; Feature Sets") + Group("; Feature Views") + Group("; Display Thresholds") +
+                   Group("; Display Sets") + Group("; Display Rules") +
+                   std::vector<std::string>{"[DISPLAYRULE DEFAULT]", ""} + Group("; Autoscale Rules")));
 }
 
 TEST_F(Writer, ColoursReadFromAFileAreWrittenBack)
@@ -161,8 +176,9 @@ TEST_F(Writer, ColoursReadFromAFileAreWrittenBack)
     openMap();
     doc.layout().setColors("#203040", "#c0a060");
     const std::string text = writeAndLoad();
-    EXPECT_NE(text.find("description=Road network\r\nframecolor=#203040\r\nbordercolor=#c0a060\r\n\r\n\r\n;="),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("description=Road network\r\nframecolor=#203040\r\nbordercolor=#c0a060\r\n\r\n\r\n;="),
+        std::string::npos);
 }
 
 TEST_F(Writer, ADeletedSlotIsSkippedAndReusedInItsPosition)

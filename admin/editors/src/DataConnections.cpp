@@ -19,7 +19,8 @@ int QueryRows::columnIndex(std::string_view name) const
 std::optional<std::string> QueryRows::value(std::size_t row, std::string_view column) const
 {
     const int index = columnIndex(column);
-    if (index < 0 || row >= rows.size() || static_cast<std::size_t>(index) >= rows[row].size()) return std::nullopt;
+    if (index < 0 || row >= rows.size() || static_cast<std::size_t>(index) >= rows[row].size())
+        return std::nullopt;
     return rows[row][static_cast<std::size_t>(index)];
 }
 
@@ -38,7 +39,8 @@ std::unique_ptr<DatabaseConnection> NoDataConnections::openFile(const std::strin
     return nullptr;
 }
 
-std::unique_ptr<DatabaseConnection> NoDataConnections::openConnectString(const std::string&, DatabaseError& error)
+std::unique_ptr<DatabaseConnection> NoDataConnections::openConnectString(const std::string&,
+                                                                         DatabaseError& error)
 {
     error = CallFailed();
     return nullptr;

@@ -60,7 +60,8 @@ bool DefinitionEditor::nameCheck()
     }
     if (host_.nameTakenByOther(kind_, slot_, name_)) {
         ui.beep();
-        ui.showMessage(std::string(kDuplicateNameOpening) + TextsOf(kind_).duplicateWord + kDuplicateNameClosing,
+        ui.showMessage(std::string(kDuplicateNameOpening) + TextsOf(kind_).duplicateWord +
+                           kDuplicateNameClosing,
                        kTitleError, common::MessageIcon::Exclamation);
         return false;
     }

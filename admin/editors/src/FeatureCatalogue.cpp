@@ -21,7 +21,8 @@ const std::string kBlankRun(kBlankRunLength, ' ');
 
 } // namespace
 
-std::string OxaCatalogueEntry(std::string_view featureName, std::string_view category, std::string_view mslink)
+std::string OxaCatalogueEntry(std::string_view featureName, std::string_view category,
+                              std::string_view mslink)
 {
     return std::string(common::TrimBlanks(featureName)) + kBlankRun + "(" + std::string(category) + "/" +
            std::string(mslink) + ")";
@@ -74,7 +75,8 @@ Catalogue ReadTalvenCatalogue(const std::string& configurationFile)
             // As a 32-bit integer: rounded half to even, as the system converts.
             const double value = std::nearbyint(common::ReadNumber(std::string_view(line).substr(0, equals)));
             if (!(value >= 1) || value > INT32_MAX) continue;
-            catalogue.entries.push_back(TalvenCatalogueEntry(line.substr(equals + 1), static_cast<long>(value)));
+            catalogue.entries.push_back(
+                TalvenCatalogueEntry(line.substr(equals + 1), static_cast<long>(value)));
         }
     }
     std::stable_sort(catalogue.entries.begin(), catalogue.entries.end(),

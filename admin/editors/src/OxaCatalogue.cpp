@@ -42,7 +42,8 @@ std::unique_ptr<DatabaseConnection> OpenSource(DataConnections& connections, con
 
 void ShowError(common::UserInterface& ui, const DatabaseError& error)
 {
-    ui.showMessage(error.description, "ERROR - " + std::to_string(error.number), common::MessageIcon::Warning);
+    ui.showMessage(error.description, "ERROR - " + std::to_string(error.number),
+                   common::MessageIcon::Warning);
 }
 
 std::optional<QueryRows> QueryTwice(DatabaseConnection& database, const std::string& lower,
@@ -64,9 +65,9 @@ std::optional<Catalogue> ReadOxaCatalogue(common::UserInterface& ui, DatabaseCon
                                           const std::string& featureTable)
 {
     DatabaseError error;
-    std::optional<QueryRows> rows =
-        QueryTwice(database, "select fname,category,mslink from " + QuotedIdentifier(featureTable),
-                   "select FNAME,CATEGORY,MSLINK from " + QuotedIdentifier(common::UpperAscii(featureTable)), error);
+    std::optional<QueryRows> rows = QueryTwice(
+        database, "select fname,category,mslink from " + QuotedIdentifier(featureTable),
+        "select FNAME,CATEGORY,MSLINK from " + QuotedIdentifier(common::UpperAscii(featureTable)), error);
     if (!rows) {
         ShowError(ui, error);
         return std::nullopt;

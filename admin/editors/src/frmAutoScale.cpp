@@ -109,7 +109,8 @@ void frmAutoScale::restoreRemembered()
     min_ = accepted_.min;
     max_ = accepted_.max;
     // The label follows the restored type (without the type choice's "3.0").
-    if (type_ == kRangeMult) rangeLabel_ = "Range Multiplier:";
+    if (type_ == kRangeMult)
+        rangeLabel_ = "Range Multiplier:";
     else if (type_ == kSessionFit) {
         std::string unit;
         if (host_.slotCount(Kind::DataSource) >= 1) unit = host_.dataSourceInSlot(1)->unitName();

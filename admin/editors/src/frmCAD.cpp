@@ -12,8 +12,8 @@ namespace editors {
 namespace {
 
 constexpr std::array<const char*, frmCAD::kListCount> kLabels = {
-    "Select feature:", "Select tablename:",  "Select state:", "Select component:", "Enter level:",
-    "Enter element type:", "Enter weight:", "Enter color:", "Enter style:", "Select property:"};
+    "Select feature:",     "Select tablename:", "Select state:", "Select component:", "Enter level:",
+    "Enter element type:", "Enter weight:",     "Enter color:",  "Enter style:",      "Select property:"};
 
 void AddNumbers(std::vector<std::string>& entries, int first, int last)
 {
@@ -37,8 +37,9 @@ frmCAD::frmCAD(common::UserInterface& ui, DataConnections& connections) : ui_(ui
 {
     // Lists 4 to 9 are filled once.
     AddNumbers(lists_[4].entries, 1, 63);
-    for (const char* type : {" 2 Cell", " 3 Point/Line", " 4 Line String", " 6 Shape", " 7 Text Node",
-                             "11 Curve String", "12 Cpx String", "14 Cpx Shape", "15 Circle", "16 Arc", "17 Text"})
+    for (const char* type :
+         {" 2 Cell", " 3 Point/Line", " 4 Line String", " 6 Shape", " 7 Text Node", "11 Curve String",
+          "12 Cpx String", "14 Cpx Shape", "15 Circle", "16 Arc", "17 Text"})
         lists_[5].entries.emplace_back(type);
     AddNumbers(lists_[6].entries, 0, 31);
     AddNumbers(lists_[7].entries, 0, 255);
@@ -97,7 +98,8 @@ void frmCAD::show(int featureSetSlot, const frmDataSource* source, const std::st
         lists_[static_cast<std::size_t>(list)].selection =
             find(list, [&](const std::string& e) { return common::ReadNumber(e) == wanted; });
     };
-    auto containing = [&](int list, const std::string& value, const std::string& before, const std::string& after) {
+    auto containing = [&](int list, const std::string& value, const std::string& before,
+                          const std::string& after) {
         if (value.empty()) return;
         const std::string needle = before + value + after;
         lists_[static_cast<std::size_t>(list)].selection =

@@ -81,8 +81,9 @@ void frmDataSource::chooseConnectEntry(int index)
 
 void frmDataSource::insertConnectEntry(const std::string& entry)
 {
-    const auto at = std::upper_bound(connectList_.begin(), connectList_.end(), entry,
-                                     [](const std::string& a, const std::string& b) { return ListOrderLess(a, b); });
+    const auto at =
+        std::upper_bound(connectList_.begin(), connectList_.end(), entry,
+                         [](const std::string& a, const std::string& b) { return ListOrderLess(a, b); });
     connectList_.insert(at, entry);
 }
 
@@ -92,7 +93,8 @@ FileDialogSetup frmDataSource::dbnameDialog() const
     if (server_ == kServerOxa) {
         setup.filter = "OXA Files (*.oxa)";
         setup.defaultSuffix = "oxa";
-        if (const char* projects = std::getenv("PROJECTDIR")) setup.initialDirectory = common::NativePath(projects);
+        if (const char* projects = std::getenv("PROJECTDIR"))
+            setup.initialDirectory = common::NativePath(projects);
     } else if (server_ == kServerTalven) {
         setup.filter = "INI Files (*.ini)";
         setup.defaultSuffix = "ini";
@@ -114,9 +116,12 @@ void frmDataSource::dbnameChosen(const std::string& path)
         return;
     }
     refreshEnabling();
-    if (connectEnabled_) requestFocus("cmbODBC");
-    else if (seedEnabled_) requestFocus("txtSeed");
-    else if (okEnabled_) requestFocus("cmdOK");
+    if (connectEnabled_)
+        requestFocus("cmbODBC");
+    else if (seedEnabled_)
+        requestFocus("txtSeed");
+    else if (okEnabled_)
+        requestFocus("cmdOK");
     if (server_ == kServerOxa) {
         probeProjectFile(ProbeMode::Browse);
     } else if (server_ == kServerTalven && readTalvenDefaultSeed()) {
@@ -154,8 +159,10 @@ FileDialogSetup frmDataSource::seedDialog() const
             first = common::SplitList(ini->Value("Field View", "SearchPath").value_or(""), ';').front();
         while (!first.empty() && (first.back() == '\\' || first.back() == '/')) first.pop_back();
         const std::string rules = first + "/rules";
-        if (!first.empty() && common::PathExists(rules)) setup.initialDirectory = common::NativePath(rules);
-        else setup.initialDirectory = common::NativePath(common::DirectoryOf(dbname_));
+        if (!first.empty() && common::PathExists(rules))
+            setup.initialDirectory = common::NativePath(rules);
+        else
+            setup.initialDirectory = common::NativePath(common::DirectoryOf(dbname_));
     }
     if (!common::IsNetworkPath(seed_)) setup.fileName = common::NativePath(seed_);
     return setup;
@@ -312,7 +319,8 @@ bool frmDataSource::readMasterUnit()
     std::ifstream seed(common::NativePath(seed_), std::ios::binary);
     if (!seed) {
         const std::string reason = std::strerror(errno);
-        host_.ui().showMessage("Cannot open '" + seed_ + "'\n" + reason, kTitleError, common::MessageIcon::Warning);
+        host_.ui().showMessage("Cannot open '" + seed_ + "'\n" + reason, kTitleError,
+                               common::MessageIcon::Warning);
         requestFocus("txtSeed");
         return false;
     }

@@ -73,8 +73,8 @@ bool frmDataSource::readProjectTab(bool atOk)
     if (!common::PathExists(tab)) return true;
     std::vector<std::string> lines;
     if (!ReadLines(tab, lines)) {
-        const std::string message =
-            atOk ? "Cannot open '" + projectDirectory_ + "project.tab' file" : "Cannot open '" + dbname_ + "'";
+        const std::string message = atOk ? "Cannot open '" + projectDirectory_ + "project.tab' file"
+                                         : "Cannot open '" + dbname_ + "'";
         host_.ui().showMessage(message, kTitleError, common::MessageIcon::Warning);
         return false;
     }
@@ -104,7 +104,8 @@ void frmDataSource::selectConnectForSchema()
         }))
         return;
     // ...or begins with it...
-    if (pick([&](const std::string& e) { return e.size() > 4 && e.compare(4, schema_.size(), schema_) == 0; }))
+    if (pick(
+            [&](const std::string& e) { return e.size() > 4 && e.compare(4, schema_.size(), schema_) == 0; }))
         return;
     // ...or the entry holds it somewhere.
     pick([&](const std::string& e) { return e.find(schema_) != std::string::npos; });
@@ -136,7 +137,8 @@ std::string TidyReportedConnectString(const std::string& reported, const std::st
     }
     if (tested.size() >= 12 && common::UpperAscii(tested.substr(0, 12)) == "DSN=DEFAULT;") {
         const std::size_t semicolon = fieldText.find(';');
-        tested.replace(0, 12, semicolon == std::string::npos ? fieldText : fieldText.substr(0, semicolon + 1));
+        tested.replace(0, 12,
+                       semicolon == std::string::npos ? fieldText : fieldText.substr(0, semicolon + 1));
     }
     return tested;
 }
@@ -160,9 +162,9 @@ bool frmDataSource::testConnection()
     }
 
     DatabaseError error;
-    std::unique_ptr<DatabaseConnection> database = !databaseFile_.empty()
-                                                       ? connections.openFile(common::NativePath(databaseFile_), error)
-                                                       : connections.openConnectString(connect, error);
+    std::unique_ptr<DatabaseConnection> database =
+        !databaseFile_.empty() ? connections.openFile(common::NativePath(databaseFile_), error)
+                               : connections.openConnectString(connect, error);
     if (!database) {
         ui.beep();
         const std::string title = "Error " + std::to_string(error.number);
@@ -171,7 +173,8 @@ bool frmDataSource::testConnection()
         database = connections.openPrompted(error);
         if (!database) {
             ui.beep();
-            ui.showMessage(error.description, "Error " + std::to_string(error.number), common::MessageIcon::Warning);
+            ui.showMessage(error.description, "Error " + std::to_string(error.number),
+                           common::MessageIcon::Warning);
             return false;
         }
     }
@@ -196,7 +199,8 @@ bool frmDataSource::testConnection()
         if (!rows) rows = database->query("select tablename, entitynum from mscatalog", error);
         if (!rows) {
             ui.beep();
-            ui.showMessage(error.description, "Error " + std::to_string(error.number), common::MessageIcon::Warning);
+            ui.showMessage(error.description, "Error " + std::to_string(error.number),
+                           common::MessageIcon::Warning);
             database->close();
             return false;
         }
@@ -205,7 +209,8 @@ bool frmDataSource::testConnection()
             const std::optional<std::string> table = rows->value(r, "tablename");
             if (!table || !SameAscii(*table, featureTable_)) continue;
             found = true;
-            entity_ = static_cast<std::int32_t>(std::strtol(rows->value(r, "entitynum").value_or("0").c_str(), nullptr, 10));
+            entity_ = static_cast<std::int32_t>(
+                std::strtol(rows->value(r, "entitynum").value_or("0").c_str(), nullptr, 10));
         }
         if (!found) {
             ui.beep();

@@ -15,8 +15,10 @@ bool frmDisplay::chooseThreshold(const std::string& name)
 bool frmDisplay::setSelected(ViewList list, const std::string& view, bool selected)
 {
     if (!viewList().contains(view)) return false;
-    if (selected) selection(list).insert(view);
-    else selection(list).erase(view);
+    if (selected)
+        selection(list).insert(view);
+    else
+        selection(list).erase(view);
     refreshEnabling();
     return true;
 }

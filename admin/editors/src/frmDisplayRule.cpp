@@ -93,12 +93,8 @@ FileDialogSetup frmDisplayRule::colorMapDialog() const
 
 FileDialogSetup frmDisplayRule::fontMapDialog() const
 {
-    FileDialogSetup setup{"Locate Resource File",
-                          "Font Resource File (*.rsc);;Font Resource Map (*.fmp)",
-                          "rsc",
-                          "",
-                          "",
-                          true};
+    FileDialogSetup setup{
+        "Locate Resource File", "Font Resource File (*.rsc);;Font Resource Map (*.fmp)", "rsc", "", "", true};
     if (!common::IsNetworkPath(fontMap_)) setup.fileName = common::NativePath(fontMap_);
     return setup;
 }
@@ -120,9 +116,11 @@ void frmDisplayRule::makeDefault()
 bool frmDisplayRule::okRuleHolds() const
 {
     if (name().empty()) return false;
-    if (!colorMap_.empty() || !fontMap_.empty() || !fontName_.empty() || !charSize_.empty() || !fontChar_.empty())
+    if (!colorMap_.empty() || !fontMap_.empty() || !fontName_.empty() || !charSize_.empty() ||
+        !fontChar_.empty())
         return true;
-    return std::any_of(std::begin(lists_), std::end(lists_), [](const std::string& c) { return c != kDefaultEntry; });
+    return std::any_of(std::begin(lists_), std::end(lists_),
+                       [](const std::string& c) { return c != kDefaultEntry; });
 }
 
 void frmDisplayRule::resetFields()

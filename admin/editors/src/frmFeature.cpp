@@ -48,7 +48,8 @@ std::vector<std::string> frmFeature::availableEntries() const
             ++c;
             continue;
         }
-        const bool takeExtra = e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
+        const bool takeExtra =
+            e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
         entries.push_back(takeExtra ? extras_[e++] : catalogue[c++]);
     }
     return entries;
@@ -73,7 +74,8 @@ std::vector<bool> frmFeature::availableMarks() const
             ++c;
             continue;
         }
-        const bool takeExtra = e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
+        const bool takeExtra =
+            e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
         marks.push_back(takeExtra ? extrasMarked_[e++] : marked_[c++]);
     }
     return marks;
@@ -97,14 +99,19 @@ void frmFeature::markAvailable(std::size_t position, bool marked)
             ++c;
             continue;
         }
-        const bool takeExtra = e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
+        const bool takeExtra =
+            e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
         if (at++ == position) {
-            if (takeExtra) extrasMarked_[e] = marked;
-            else marked_[c] = marked;
+            if (takeExtra)
+                extrasMarked_[e] = marked;
+            else
+                marked_[c] = marked;
             break;
         }
-        if (takeExtra) ++e;
-        else ++c;
+        if (takeExtra)
+            ++e;
+        else
+            ++c;
     }
     refreshEnabling();
 }
@@ -213,7 +220,8 @@ void frmFeature::loadCatalogue()
         loadOxaCatalogue(*dataSource);
     } else if (server == kServerTalven) {
         pseudo_ = kPseudoCad;
-        catalogue_ = host_.shareCatalogue("TALVEN " + dataSource->dbname(), ReadTalvenCatalogue(dataSource->dbname()));
+        catalogue_ =
+            host_.shareCatalogue("TALVEN " + dataSource->dbname(), ReadTalvenCatalogue(dataSource->dbname()));
     } else if (server == kServerPdx) {
         ui.beep();
         ui.showMessage(kUnderDevelopment, kTitleError, common::MessageIcon::Warning);
@@ -331,9 +339,12 @@ void frmFeature::edit()
 void frmFeature::keepReadValue(const char* key, const std::string& value)
 {
     const std::string k = key;
-    if (k == "connect") read_.connect = value;
-    else if (k == "class") read_.classList = value;
-    else if (k == "features") read_.features = value;
+    if (k == "connect")
+        read_.connect = value;
+    else if (k == "class")
+        read_.classList = value;
+    else if (k == "features")
+        read_.features = value;
 }
 
 void frmFeature::loadFeatures(const std::string& value)
@@ -360,8 +371,10 @@ void frmFeature::loadFeatures(const std::string& value)
                    entry.find(byField) != std::string::npos;
         });
         // A piece no entry matches is kept as it stands, so a Save keeps it.
-        if (found == 0) insertSelected(piece);
-        else add();
+        if (found == 0)
+            insertSelected(piece);
+        else
+            add();
     }
     refreshEnabling();
 }
@@ -412,7 +425,8 @@ FeatureSetValues frmFeature::storedValues() const
         if (server == kServerOxa) {
             const std::size_t slash = id.find('/');
             const std::string category = id.substr(0, slash);
-            if (std::find(classes.begin(), classes.end(), category) == classes.end()) classes.push_back(category);
+            if (std::find(classes.begin(), classes.end(), category) == classes.end())
+                classes.push_back(category);
             features.push_back(slash == std::string::npos ? std::string() : id.substr(slash + 1));
         } else if (server == kServerTalven) {
             features.push_back(id);
@@ -481,7 +495,8 @@ void frmFeature::restoreRemembered()
         }
         add();
         for (const std::string& entry : remembered.selected) {
-            if (!HasBlankRun(entry) && std::find(selected_.begin(), selected_.end(), entry) == selected_.end())
+            if (!HasBlankRun(entry) &&
+                std::find(selected_.begin(), selected_.end(), entry) == selected_.end())
                 insertSelected(entry);
         }
         exclude_ = remembered.exclude;

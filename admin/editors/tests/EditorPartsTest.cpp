@@ -19,8 +19,8 @@ TEST(NameIndex, AlphabeticalWithoutRegardToCaseAndNeverTwice)
     for (const char* name : {"roads", "Parcels", "ROADS", "alpha", "Main_Roads", "Main Roads", "b"})
         EXPECT_TRUE(index.insert(name)) << name;
     EXPECT_FALSE(index.insert("roads")) << "a name is listed once";
-    EXPECT_EQ(index.names(),
-              (std::vector<std::string>{"alpha", "b", "Main Roads", "Main_Roads", "Parcels", "ROADS", "roads"}));
+    EXPECT_EQ(index.names(), (std::vector<std::string>{"alpha", "b", "Main Roads", "Main_Roads", "Parcels",
+                                                       "ROADS", "roads"}));
     EXPECT_TRUE(index.contains("ROADS"));
     EXPECT_FALSE(index.contains("Roads")) << "exact text, case included";
     EXPECT_TRUE(index.erase("ROADS"));
@@ -63,17 +63,18 @@ TEST(Catalogue, TalvenFeaturesFromEveryRulesFolder)
     std::filesystem::create_directories(dir.path() / "a/rules");
     std::filesystem::create_directories(dir.path() / "b/rules");
     std::filesystem::create_directories(dir.path() / "c");
-    testsupport::writeFile(dir / "a/rules/feature.dta", "1=skipped: the first line\r\n12=Road\r\n0=Zero\r\n-4=Minus\r\n"
-                                                       "text only\r\n2.5=Rounded\r\n");
+    testsupport::writeFile(dir / "a/rules/feature.dta",
+                           "1=skipped: the first line\r\n12=Road\r\n0=Zero\r\n-4=Minus\r\n"
+                           "text only\r\n2.5=Rounded\r\n");
     testsupport::writeFile(dir / "b/rules/feature.dta", "header\n7=Tree\n");
     // Backslashes and a trailing separator in the search path, a folder
     // without feature.dta, and a trailing ';'.
-    testsupport::writeFile(dir / "talven.ini", "[Field View]\r\nSearchPath=" + dir.str() + "\\a;" + dir.str() +
-                                                   "/b/;" + dir.str() + "/c;\r\n");
+    testsupport::writeFile(dir / "talven.ini", "[Field View]\r\nSearchPath=" + dir.str() + "\\a;" +
+                                                   dir.str() + "/b/;" + dir.str() + "/c;\r\n");
     const Catalogue catalogue = ReadTalvenCatalogue(dir / "talven.ini");
-    EXPECT_EQ(catalogue.entries, (std::vector<std::string>{TalvenCatalogueEntry("Road", 12),
-                                                           TalvenCatalogueEntry("Rounded", 2),
-                                                           TalvenCatalogueEntry("Tree", 7)}));
+    EXPECT_EQ(catalogue.entries,
+              (std::vector<std::string>{TalvenCatalogueEntry("Road", 12), TalvenCatalogueEntry("Rounded", 2),
+                                        TalvenCatalogueEntry("Tree", 7)}));
     EXPECT_TRUE(ReadTalvenCatalogue(dir / "missing.ini").entries.empty());
 }
 
@@ -98,7 +99,8 @@ TEST(ConnectStrings, TheReportedStringTidied)
         {"DSN=default;UID=a;", "DSN=Parcels;UID=;PWD=;", "DSN=Parcels;UID=a;"},
         {"DSN=Roads;", "DSN=Roads;", "DSN=Roads;"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TidyReportedConnectString(c.reported, c.field), c.tested) << c.reported;
+    for (const Case& c : cases)
+        EXPECT_EQ(TidyReportedConnectString(c.reported, c.field), c.tested) << c.reported;
 }
 
 } // namespace

@@ -77,23 +77,41 @@ public:
     // The editor of a slot (1 to slotCount), live or free.
     editors::DefinitionEditor& editor(Kind kind, int slot);
     const editors::DefinitionEditor& editor(Kind kind, int slot) const;
-    editors::frmDataSource& dataSource(int slot) { return typed<editors::frmDataSource>(Kind::DataSource, slot); }
+    editors::frmDataSource& dataSource(int slot)
+    {
+        return typed<editors::frmDataSource>(Kind::DataSource, slot);
+    }
     editors::frmFeature& featureSet(int slot) { return typed<editors::frmFeature>(Kind::FeatureSet, slot); }
-    editors::frmFeatView& featureView(int slot) { return typed<editors::frmFeatView>(Kind::FeatureView, slot); }
+    editors::frmFeatView& featureView(int slot)
+    {
+        return typed<editors::frmFeatView>(Kind::FeatureView, slot);
+    }
     editors::frmDisplay& displaySet(int slot) { return typed<editors::frmDisplay>(Kind::DisplaySet, slot); }
     editors::frmThreshold& threshold(int slot) { return typed<editors::frmThreshold>(Kind::Threshold, slot); }
-    editors::frmDisplayRule& displayRule(int slot) { return typed<editors::frmDisplayRule>(Kind::DisplayRule, slot); }
-    editors::frmAutoScale& autoscaleRule(int slot) { return typed<editors::frmAutoScale>(Kind::AutoscaleRule, slot); }
+    editors::frmDisplayRule& displayRule(int slot)
+    {
+        return typed<editors::frmDisplayRule>(Kind::DisplayRule, slot);
+    }
+    editors::frmAutoScale& autoscaleRule(int slot)
+    {
+        return typed<editors::frmAutoScale>(Kind::AutoscaleRule, slot);
+    }
     const editors::frmDataSource& dataSource(int slot) const
     {
         return typed<editors::frmDataSource>(Kind::DataSource, slot);
     }
-    const editors::frmFeature& featureSet(int slot) const { return typed<editors::frmFeature>(Kind::FeatureSet, slot); }
+    const editors::frmFeature& featureSet(int slot) const
+    {
+        return typed<editors::frmFeature>(Kind::FeatureSet, slot);
+    }
     const editors::frmFeatView& featureView(int slot) const
     {
         return typed<editors::frmFeatView>(Kind::FeatureView, slot);
     }
-    const editors::frmDisplay& displaySet(int slot) const { return typed<editors::frmDisplay>(Kind::DisplaySet, slot); }
+    const editors::frmDisplay& displaySet(int slot) const
+    {
+        return typed<editors::frmDisplay>(Kind::DisplaySet, slot);
+    }
     const editors::frmThreshold& threshold(int slot) const
     {
         return typed<editors::frmThreshold>(Kind::Threshold, slot);
@@ -130,15 +148,24 @@ public:
     editors::frmCAD& extendedProperties() { return cad_; }
     // Shows the extended properties dialog modally (the view's exec, or a
     // test's script); without one the dialog answers Cancel.
-    void setExtendedPropertiesRunner(std::function<void(editors::frmCAD&)> runner) { cadRunner_ = std::move(runner); }
+    void setExtendedPropertiesRunner(std::function<void(editors::frmCAD&)> runner)
+    {
+        cadRunner_ = std::move(runner);
+    }
     // The system text editor; by default the program the setting
     // PLXADMIN_EDITOR names, else xdg-open.
-    void setTextEditorLauncher(std::function<void(const std::string&)> launcher) { editorLauncher_ = std::move(launcher); }
+    void setTextEditorLauncher(std::function<void(const std::string&)> launcher)
+    {
+        editorLauncher_ = std::move(launcher);
+    }
 
     // --- EditorHost ---
     common::UserInterface& ui() override { return ui_; }
     editors::DataConnections& connections() override { return connections_; }
-    const editors::NameIndex& committedNames(Kind kind) const override { return indexes_[editors::IndexOf(kind)]; }
+    const editors::NameIndex& committedNames(Kind kind) const override
+    {
+        return indexes_[editors::IndexOf(kind)];
+    }
     bool nameTakenByOther(Kind kind, int slot, std::string_view name) const override;
     void publish(Kind kind, std::string_view name) override;
     void refreshCommands() override;

@@ -50,9 +50,12 @@ TalvenProject::TalvenProject(const testsupport::TempDir& dir)
                                        "no equals sign\r\n");
     config = folder + "/talven.ini";
     testsupport::writeFile(config, "[Field View]\r\n"
-                                   "SearchPath=" + folder + "/field;\r\n"
-                                   "[Defaults]\r\n"
-                                   "DefaultMasterFile=" + seed + "\r\n");
+                                   "SearchPath=" +
+                                       folder +
+                                       "/field;\r\n"
+                                       "[Defaults]\r\n"
+                                       "DefaultMasterFile=" +
+                                       seed + "\r\n");
 }
 
 std::string TalvenEntry(const std::string& name, long number)
@@ -138,7 +141,8 @@ frmFeatView& DocumentFixture::featureView(const std::string& name, const std::st
     return view;
 }
 
-frmThreshold& DocumentFixture::threshold(const std::string& name, const std::string& min, const std::string& max)
+frmThreshold& DocumentFixture::threshold(const std::string& name, const std::string& min,
+                                         const std::string& max)
 {
     auto& threshold = static_cast<frmThreshold&>(doc.add(Kind::Threshold));
     threshold.setName(name);

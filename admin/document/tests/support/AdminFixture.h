@@ -57,13 +57,15 @@ public:
                                           const std::vector<std::string>& entries);
     editors::frmFeature& markerSet(const std::string& name, const std::vector<std::string>& markers);
     editors::frmFeatView& featureView(const std::string& name, const std::string& featureSet,
-                                      const std::string& rule = editors::kNoneEntry, const std::string& click = "");
+                                      const std::string& rule = editors::kNoneEntry,
+                                      const std::string& click = "");
     editors::frmThreshold& threshold(const std::string& name, const std::string& min, const std::string& max);
     editors::frmDisplay& displaySet(const std::string& name, const std::string& threshold,
                                     const std::vector<std::string>& display,
                                     const std::vector<std::string>& hotspot);
-    editors::frmAutoScale& autoscaleRule(const std::string& name, const std::string& type, const std::string& number,
-                                         const std::string& min, const std::string& max);
+    editors::frmAutoScale& autoscaleRule(const std::string& name, const std::string& type,
+                                         const std::string& number, const std::string& min,
+                                         const std::string& max);
 
     // The file's text with the test stamp.
     std::string text() const { return document::MdfText(doc, kStamp); }

@@ -24,7 +24,8 @@ struct Catalogue {
     bool operator==(const Catalogue&) const = default;
 };
 
-std::string OxaCatalogueEntry(std::string_view featureName, std::string_view category, std::string_view mslink);
+std::string OxaCatalogueEntry(std::string_view featureName, std::string_view category,
+                              std::string_view mslink);
 std::string TalvenCatalogueEntry(std::string_view featureName, long featureNumber);
 
 // Whether an entry holds the run of 100 blanks (only catalogue entries do).

@@ -11,7 +11,7 @@ enum class Kind { DataSource, FeatureSet, FeatureView, DisplaySet, Threshold, Di
 
 inline constexpr int kKindCount = 7;
 inline constexpr std::array<Kind, kKindCount> kStorageOrder = {
-    Kind::DataSource, Kind::FeatureSet, Kind::FeatureView, Kind::DisplaySet,
+    Kind::DataSource, Kind::FeatureSet,  Kind::FeatureView,  Kind::DisplaySet,
     Kind::Threshold,  Kind::DisplayRule, Kind::AutoscaleRule};
 
 constexpr int IndexOf(Kind kind)

@@ -37,7 +37,8 @@ private:
 // fixed entry ("(none)", "SESSION_MARKERS"), if any, in list order.
 class ChoiceList {
 public:
-    ChoiceList(const NameIndex& index, const char* fixedEntry = nullptr) : index_(&index), fixed_(fixedEntry) {}
+    ChoiceList(const NameIndex& index, const char* fixedEntry = nullptr) : index_(&index), fixed_(fixedEntry)
+    {}
 
     // The entries in list order (built on demand, for a view that shows them).
     std::vector<std::string> entries() const;

@@ -16,7 +16,8 @@ inline constexpr const char* kApplicationTitle = "Plenvia Web Map Administrator"
 
 // NameCheck.
 inline constexpr const char* kNameFirstLetter = "The first letter of the name must be a letter from A to Z.";
-inline constexpr const char* kNameCharacters = "A name can contain only numbers, letters, spaces, and underbars.";
+inline constexpr const char* kNameCharacters =
+    "A name can contain only numbers, letters, spaces, and underbars.";
 inline constexpr const char* kNameEndsWithSpace = "A name cannot end with a space.";
 inline constexpr const char* kDuplicateNameOpening = "Duplicate name in ";
 inline constexpr const char* kDuplicateNameClosing = " form.";

@@ -18,7 +18,10 @@ public:
     // cmbFeatures: the live committed feature sets.
     ChoiceList featureSetList() const { return ChoiceList(host_.committedNames(Kind::FeatureSet)); }
     // cmbDisplayRule: "(none)" and the live committed display rules.
-    ChoiceList displayRuleList() const { return ChoiceList(host_.committedNames(Kind::DisplayRule), kNoneEntry); }
+    ChoiceList displayRuleList() const
+    {
+        return ChoiceList(host_.committedNames(Kind::DisplayRule), kNoneEntry);
+    }
 
     // The chosen feature set; empty when none is chosen.
     const std::string& featureSet() const { return featureSet_; }

@@ -37,7 +37,10 @@ public:
     frmFeature(EditorHost& host, int slot) : DefinitionEditor(host, Kind::FeatureSet, slot) {}
 
     // cmbSource: "SESSION_MARKERS" and the live committed data sources.
-    ChoiceList sourceList() const { return ChoiceList(host_.committedNames(Kind::DataSource), kSessionMarkers); }
+    ChoiceList sourceList() const
+    {
+        return ChoiceList(host_.committedNames(Kind::DataSource), kSessionMarkers);
+    }
     // The chosen source; empty when none is chosen.
     const std::string& source() const { return source_; }
     bool markerMode() const { return markerMode_; }

@@ -33,7 +33,8 @@ public:
     void setName(const std::string& text);
     void setDescription(const std::string& text);
     void setColors(const std::string& frame, const std::string& border);
-    void setHiddenValues(const std::string& projection, bool scaleBar, bool northArrow, bool legend, bool mapGrid);
+    void setHiddenValues(const std::string& projection, bool scaleBar, bool northArrow, bool legend,
+                         bool mapGrid);
 
     const std::string& caption() const { return caption_; }
     WindowState windowState() const { return windowState_; }
