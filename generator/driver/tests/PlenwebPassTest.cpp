@@ -1,19 +1,16 @@
 // plenweb end to end over design files and a marker file written by
 // dgnwrite: the marker lists show which identities the pass built, and the
 // report shows that nothing failed.
-#include "../writer/tests/RunProgram.h"
-#include "dgnwrite/DesignFileWriter.h"
-
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
+#include "dgnwrite/DesignFileWriter.h"
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
-const std::string kPlenweb = std::string(PLENVIA_BINARY_DIR) + "/generator/driver/plenweb";
+const std::string kPlenweb = testsupport::buildPath("generator/driver/plenweb");
 
 const char* kMdf =
     "[PLX_MAPTYPE]\r\nname=Test\r\n"
@@ -31,17 +28,10 @@ const char* kMdf =
 
 class PlenwebPass : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/plenvia-plenweb-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-
-    std::string File(const std::string& name) const { return folder_ + "/" + name; }
+    std::string File(const std::string& name) const { return folder_ / name; }
     std::string Write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(File(name), std::ios::binary) << text;
+        testsupport::writeFile(File(name), text);
         return File(name);
     }
     std::string Design(const std::string& name, const std::string& description) const
@@ -50,15 +40,13 @@ protected:
         EXPECT_EQ(dgnwrite::WriteFileFromDescription(description, File(name), error), 0) << error;
         return File(name);
     }
-    static std::string Read(const std::string& path)
+    static std::string Read(const std::string& path) { return testsupport::readFile(path); }
+    static int Run(const std::vector<std::string>& arguments)
     {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return testsupport::runProgram(arguments).exitStatus;
     }
 
-    std::string folder_;
+    testsupport::TempDir folder_{"plenweb-pass"};
 };
 
 } // namespace
@@ -80,11 +68,11 @@ TEST_F(PlenwebPass, IdentitiesReachTheMarkerListsAndNothingFails)
     const std::string list = Write("files.lst", "roads " + roads + " 5\nparcels " + parcels + " 1 2 3\n");
     const std::string mdf = Write("map.mdf", kMdf);
 
-    const auto run = dgnwrite::test::RunProgram({kPlenweb, "-f", list, "-m", mdf, "-M", markers, "-l",
-                                                 File("entities.lst"), "-L", File("features.lst"), "-r",
-                                                 File("report.log"), "-d", "1"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
+    const testsupport::ProgramResult run =
+        testsupport::runProgram({kPlenweb, "-f", list, "-m", mdf, "-M", markers, "-l", File("entities.lst"),
+                                 "-L", File("features.lst"), "-r", File("report.log"), "-d", "1"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardOutput, "");
     EXPECT_EQ(Read(File("entities.lst")), "ROADS|5|7|1234|42|" + roads + "|1536\n");
     EXPECT_EQ(Read(File("features.lst")), "PARCELS|1|2|3|100|5|6|0|" + parcels +
                                               "|1536\n"
@@ -125,9 +113,7 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
         noise[at] = static_cast<char>(state >> 24);
     }
     list += Write("noise.dgn", noise) + "\n";
-    const auto run =
-        dgnwrite::test::RunProgram({kPlenweb, "-f", Write("files.lst", list), "-r", File("report.log")});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Run({kPlenweb, "-f", Write("files.lst", list), "-r", File("report.log")}), 0);
 }
 
 TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
@@ -153,7 +139,6 @@ TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
             damaged[at] = static_cast<char>(state >> 24);
         }
         const std::string markers = Write("damaged.mrk", damaged);
-        const auto run = dgnwrite::test::RunProgram({kPlenweb, "-f", list, "-m", mdf, "-M", markers});
-        EXPECT_EQ(run.status, 0) << i;
+        EXPECT_EQ(Run({kPlenweb, "-f", list, "-m", mdf, "-M", markers}), 0) << i;
     }
 }
