@@ -181,14 +181,16 @@ frmAutoScale& DocumentFixture::autoscaleRule(const std::string& name, const std:
 
 std::string GeneratorLoadProblems(const std::string& mdfPath)
 {
-    const std::string report = mdfPath + ".report";
-    mdf::ReportStreamSlot slot = nullptr;
+    const std::string reportPath = mdfPath + ".report";
     int result = -1;
-    std::unique_ptr<mdf::MapDefinition> map = mdf::LoadMapDefinition(mdfPath, report, &slot, 5, &result);
-    mdf::CloseReport(&slot);
-    const std::string text = testsupport::readFile(report);
-    std::filesystem::remove(report);
-    if (map && text.find("ERROR") == std::string::npos) return {};
+    bool loaded = false;
+    {
+        report::ReportLog report(reportPath);
+        loaded = mdf::LoadMapDefinition(mdfPath, report, 5, &result) != nullptr;
+    }
+    const std::string text = testsupport::readFile(reportPath);
+    std::filesystem::remove(reportPath);
+    if (loaded && text.find("ERROR") == std::string::npos) return {};
     return "load result " + std::to_string(result) + "\n" + text;
 }
 

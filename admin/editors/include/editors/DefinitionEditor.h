@@ -85,6 +85,13 @@ public:
 
     // The kind's OK rule over the current values.
     virtual bool okRuleHolds() const = 0;
+    // Re-evaluates the OK rule and the enabled flags (as every change of a
+    // field does); whether OK is now enabled.
+    bool refreshOk()
+    {
+        refreshEnabling();
+        return okEnabled_;
+    }
 
 protected:
     DefinitionEditor(EditorHost& host, Kind kind, int slot) : host_(host), kind_(kind), slot_(slot) {}
