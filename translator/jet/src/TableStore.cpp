@@ -294,10 +294,11 @@ void rowStarts(const PageBuffer& buf, std::vector<std::uint16_t>& starts)
 } // namespace
 
 Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells,
-                               const std::vector<std::uint16_t>* sortedStarts) const
+                               const std::string& path, const std::vector<std::uint16_t>* sortedStarts) const
 {
     const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
-    if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return makeError(kErrDiskIoRead);
+    if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize)
+        return makeError(kErrUnrecognizedFormat, path);
     const std::size_t start = get16(buf.data() + kDataHeaderSize + 2 * row) & 0x1FFF;
     std::vector<std::uint16_t> own;
     if (!sortedStarts) {
@@ -306,10 +307,10 @@ Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vec
     }
     const auto above = std::upper_bound(sortedStarts->begin(), sortedStarts->end(), start);
     const std::size_t end = above != sortedStarts->end() && *above < kPageSize ? *above : kPageSize;
-    if (start < kDataHeaderSize || start >= end) return makeError(kErrDiskIoRead);
+    if (start < kDataHeaderSize || start >= end) return makeError(kErrUnrecognizedFormat, path);
     if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start),
                    cells))
-        return makeError(kErrDiskIoRead);
+        return makeError(kErrUnrecognizedFormat, path);
     return success();
 }
 
@@ -334,18 +335,21 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
             return s;
         rowStarts(buf, starts);
         const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
+        if (kDataHeaderSize + 2 * std::size_t(rows) > kPageSize)
+            return makeError(kErrUnrecognizedFormat, file.path());
         for (std::uint16_t r = 0; r < rows; ++r) {
             const std::uint16_t raw = get16(buf.data() + kDataHeaderSize + 2 * r);
             if (raw & 0x8000) continue; // deleted, or the target of a moved row
             const std::uint8_t rowNumber = std::uint8_t(r);
             if (raw & 0x4000) { // moved: the row is where the pointer says
                 const std::size_t at = raw & 0x1FFF;
-                if (at + 4 > kPageSize) return makeError(kErrDiskIoRead);
+                if (at + 4 > kPageSize) return makeError(kErrUnrecognizedFormat, file.path());
                 const std::uint32_t pointer = get32(buf.data() + at);
                 PageBuffer target;
                 if (Status s = file.read(pointer >> 8, target); !s) return s;
-                if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells); !s) return s;
-            } else if (Status s = rowFromPage(buf, rowNumber, cells, &starts); !s) {
+                if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells, file.path()); !s)
+                    return s;
+            } else if (Status s = rowFromPage(buf, rowNumber, cells, file.path(), &starts); !s) {
                 return s;
             }
             bool anyNull, allNull;

@@ -76,8 +76,10 @@ private:
                        bool& allNull) const;
     bool nullsRefused(const IndexDef& def) const;
     // Decodes row number row of a data page of this table.
+    // A row that the page does not hold whole is damage to the file at path.
     // sortedStarts: the page's row starts in ascending order, when known.
     Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells,
+                       const std::string& path,
                        const std::vector<std::uint16_t>* sortedStarts = nullptr) const;
 
     TableSchema schema_;
