@@ -48,7 +48,8 @@ constexpr KindReading kPasses[] = {
      "Cannot load feature set form.  Continue reading?"},
     {Kind::FeatureView, "FEATUREVIEW", "Unrecognized FEATURE VIEW symbol '",
      "Cannot load feature view form.  Continue reading?"},
-    {Kind::Threshold, "THRESHOLD", "Unrecognized THRESHOLD symbol '", "Cannot load threshold form.  Continue reading?"},
+    {Kind::Threshold, "THRESHOLD", "Unrecognized THRESHOLD symbol '",
+     "Cannot load threshold form.  Continue reading?"},
     {Kind::DisplaySet, "DISPLAYSET", "Unrecognized DISPLAY SET symbol '",
      "Cannot load display set form.  Continue reading?"},
     {Kind::AutoscaleRule, "AUTOSCALE", "Unrecognized AUTOSCALE RULE symbol '",
@@ -101,8 +102,7 @@ class Reader {
 public:
     Reader(MdfDocument& document, const common::IniFile& file)
         : doc_(document), ui_(document.ui()), file_(file)
-    {
-    }
+    {}
 
     bool run();
 
@@ -121,7 +121,10 @@ private:
     Key autoscaleKey(frmAutoScale& rule, const std::string& key, const std::string& value);
 
     // The reading goes on after these...
-    void warn(const std::string& text) { ui_.showMessage(text, kTitleWarning, common::MessageIcon::Exclamation); }
+    void warn(const std::string& text)
+    {
+        ui_.showMessage(text, kTitleWarning, common::MessageIcon::Exclamation);
+    }
     void unrecognized(const KindReading& kind, const std::string& key)
     {
         ui_.showMessage(std::string(kind.unrecognized) + key + "' in MDF file.", kTitleWarning,
@@ -184,7 +187,8 @@ Step Reader::readSection(const KindReading& kind, const std::string& section)
             unrecognized(kind, line);
             continue;
         }
-        if (applyKey(kind, editor, line.substr(0, equals), line.substr(equals + 1)) == Step::End) return Step::End;
+        if (applyKey(kind, editor, line.substr(0, equals), line.substr(equals + 1)) == Step::End)
+            return Step::End;
     }
 
     if (editor.refreshOk()) {
@@ -237,11 +241,16 @@ Key Reader::displayRuleKey(frmDisplayRule& rule, const std::string& key, const s
                   {"fillcolor", RuleList::Fill},
                   {"weight", RuleList::Weight},
                   {"style", RuleList::Style}};
-    if (key == "colormap") rule.setColorMap(value);
-    else if (key == "fontmap") rule.setFontMap(value);
-    else if (key == "fontname" || key == "font") rule.setFontName(value);
-    else if (key == "fontsize" || key == "charsize") rule.setCharSize(value);
-    else if (key == "fontchar") rule.setFontChar(value);
+    if (key == "colormap")
+        rule.setColorMap(value);
+    else if (key == "fontmap")
+        rule.setFontMap(value);
+    else if (key == "fontname" || key == "font")
+        rule.setFontName(value);
+    else if (key == "fontsize" || key == "charsize")
+        rule.setCharSize(value);
+    else if (key == "fontchar")
+        rule.setFontChar(value);
     else {
         for (const auto& list : kLists) {
             if (key != list.key) continue;
@@ -276,8 +285,10 @@ Key Reader::dataSourceKey(frmDataSource& source, const std::string& key, const s
     } else if (key == "fentity") {
         // The connection test at OK finds the entity number again.
     } else if (key == "displayrule") {
-        if (doc_.liveDisplayRuleNamed(value)) source.setDisplayRuleName(value);
-        else warn("Display Rule '" + value + "' not found.");
+        if (doc_.liveDisplayRuleNamed(value))
+            source.setDisplayRuleName(value);
+        else
+            warn("Display Rule '" + value + "' not found.");
     } else {
         return Key::Unknown;
     }
@@ -320,7 +331,8 @@ Key Reader::thresholdKey(frmThreshold& threshold, const std::string& key, const 
 {
     if (key == "type") {
         // "PLX_" first in the files the administrator writes.
-        if (!threshold.chooseType(value.size() > 4 ? value.substr(4) : std::string())) warn("Invalid Threshold Type");
+        if (!threshold.chooseType(value.size() > 4 ? value.substr(4) : std::string()))
+            warn("Invalid Threshold Type");
     } else if (key == "minwidth") {
         threshold.setMinimum(value);
     } else if (key == "maxwidth") {
@@ -337,7 +349,8 @@ Key Reader::displaySetKey(frmDisplay& set, const std::string& key, const std::st
         if (!set.chooseThreshold(value)) warn("Threshold '" + value + "' not found.");
     } else if (key == "display") {
         for (const std::string& view : common::SplitList(value, ','))
-            if (!set.setSelected(ViewList::Display, view, true)) warn("Feature View '" + view + "' not found.");
+            if (!set.setSelected(ViewList::Display, view, true))
+                warn("Feature View '" + view + "' not found.");
     } else if (key == "hotspot") {
         for (const std::string& view : common::SplitList(value, ','))
             if (!set.setSelected(ViewList::Hotspot, view, true))
@@ -358,11 +371,15 @@ Key Reader::autoscaleKey(frmAutoScale& rule, const std::string& key, const std::
             if (!rule.chooseRuleType(rest)) warn("Autoscale Rule '" + rest + "' is invalid.");
         }
     } else if (key == "rangemult") {
-        if (rule.ruleType() == kRangeMult) rule.setNumber(value);
-        else warn("Error in Autoscale Rule\nCannot combine 'SESSION_FIT' rule with a range multiplier.");
+        if (rule.ruleType() == kRangeMult)
+            rule.setNumber(value);
+        else
+            warn("Error in Autoscale Rule\nCannot combine 'SESSION_FIT' rule with a range multiplier.");
     } else if (key == "margin") {
-        if (rule.ruleType() == kSessionFit) rule.setNumber(value);
-        else warn("Error in Autoscale Rule\nCannot combine 'RANGE_MULT' rule with a margin value.");
+        if (rule.ruleType() == kSessionFit)
+            rule.setNumber(value);
+        else
+            warn("Error in Autoscale Rule\nCannot combine 'RANGE_MULT' rule with a margin value.");
     } else if (key == "minwindow") {
         rule.setMinimum(value);
     } else if (key == "maxwindow") {
@@ -383,7 +400,8 @@ bool ReadMdf(MdfDocument& document, const std::string& path)
     return Reader(document, file).run();
 }
 
-std::vector<std::string> SplitNulList(std::string_view text, common::UserInterface& ui, std::size_t bufferSize)
+std::vector<std::string> SplitNulList(std::string_view text, common::UserInterface& ui,
+                                      std::size_t bufferSize)
 {
     // A list that filled its buffer (no room left for one more entry and the
     // closing NULs) may have been cut short.

@@ -170,6 +170,10 @@ void frmFeature::insertSelected(const std::string& entry)
 
 void frmFeature::returnToAvailable(const std::string& entry)
 {
+    // An entry the available list shows already (an extended properties
+    // result that was a catalogue entry) is not listed twice.
+    const std::vector<std::string> shown = availableEntries();
+    if (std::find(shown.begin(), shown.end(), entry) != shown.end()) return;
     if (catalogue_) {
         const auto& entries = catalogue_->entries;
         auto range = std::equal_range(entries.begin(), entries.end(), entry, Less);

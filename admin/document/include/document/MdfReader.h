@@ -34,7 +34,8 @@ bool ReadMdf(MdfDocument& document, const std::string& path);
 // list filled a buffer of bufferSize characters (0: no buffer limit), the
 // "Insufficitnt buffer space to read MDF file" warning comes first. An
 // empty list gives no entries.
-std::vector<std::string> SplitNulList(std::string_view text, common::UserInterface& ui, std::size_t bufferSize = 0);
+std::vector<std::string> SplitNulList(std::string_view text, common::UserInterface& ui,
+                                      std::size_t bufferSize = 0);
 
 // The text before its first NUL, without surrounding blanks.
 std::string CleanProfileValue(std::string_view text);
