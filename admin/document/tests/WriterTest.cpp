@@ -142,8 +142,6 @@ TEST_F(Writer, KeyOmissions)
     TalvenProject project(dir);
     talvenSource("Utility", project);
     talvenFeatureSet("Trees", "Utility", {TalvenEntry("Tree", 102)});
-    // A rule with every list at "(default)" and every text empty: only
-    // accepted as New's DEFAULT rule is made, left as it was.
     featureView("Plain", "Trees"); // "(none)" and an empty URL
     threshold("Wide", "100", "");
     displaySet("OnlyHotspots", "Wide", {}, {"Plain"});
@@ -226,7 +224,7 @@ TEST_F(Writer, NamesOfSetsAndViewsAreTrimmedTheOthersWrittenAsTyped)
     source.dbnameChosen(project.config);
     auto& rule = static_cast<frmDisplayRule&>(doc.add(Kind::DisplayRule));
     rule.setName("Red ");
-    const std::string text = MdfText(doc, kStamp);
+    const std::string text = DocumentFixture::text();
     EXPECT_NE(text.find("[DATASOURCE Utility]\r\n"), std::string::npos);
     EXPECT_NE(text.find("[DISPLAYRULE Red ]\r\n"), std::string::npos);
 }
