@@ -101,6 +101,8 @@ bool DefinitionEditor::ok()
 
 void DefinitionEditor::cancel()
 {
+    // New's DEFAULT rule has no Cancel until its first OK.
+    if (!cancelEnabled_) return;
     if (!everAccepted()) {
         host_.closeRequest(kind_, slot_);
         return;
