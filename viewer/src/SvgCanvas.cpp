@@ -287,12 +287,12 @@ void SvgCanvas::hotspot(const Hotspot& hotspot, const std::vector<HitShape>& sha
             }
             record += "/>";
         } else {
-            // The line as drawn, and as wide as a finger needs at any zoom.
+            // The line as drawn, or as wide as the minimum hit width at the
+            // document's own size when that is wider. (A width that does not
+            // scale with the zoom would be truer, but Chromium's hit testing
+            // ignores vector-effect.)
             record += "<path d=\"" + d + "\" pointer-events=\"stroke\" stroke-width=\"";
-            appendNumber(record, std::fmax(shape.width, 0.01));
-            record += "\"/><path d=\"" + d +
-                      "\" pointer-events=\"stroke\" vector-effect=\"non-scaling-stroke\" stroke-width=\"";
-            appendNumber(record, options_.hitWidth);
+            appendNumber(record, std::fmax(shape.width, options_.hitWidth * hairline_));
             record += "\"/>";
         }
     }

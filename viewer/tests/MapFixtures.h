@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace viewertest {
 struct Window {
     long xlow, ylow, xhigh, yhigh;
 };
+inline void PrintTo(const Window& w, std::ostream* os)
+{
+    *os << "-c " << w.xlow << "," << w.ylow << "," << w.xhigh << "," << w.yhigh;
+}
 constexpr Window kWholeBlock{10000000, 20000000, 10400000, 20300000};
 constexpr Window kDetail{10050000, 20100000, 10250000, 20250000};
 
