@@ -19,12 +19,13 @@ namespace {
 const std::string kSite = "http://maps.example.org/plenvia/";
 
 struct Click {
-    double x, y; // design metres
+    double x, y;           // design metres
     std::string what, url; // url empty: no navigation
 };
 
 const std::vector<Click> kClicks{
-    {10070, 20200, "inside parcel 101", kSite + "parcel.asp?source=PARCELS&entity=7&mslink=101&session=session"},
+    {10070, 20200, "inside parcel 101",
+     kSite + "parcel.asp?source=PARCELS&entity=7&mslink=101&session=session"},
     // Station Road is 2.4 m wide; 2 m beside its middle is off the drawn
     // line but within the minimum hit width.
     {10202, 20220, "beside the thin line of Station Road", kSite + "road.asp?source=ROADS&entity=5&mslink=2"},
@@ -54,7 +55,8 @@ TEST(Browser, HotspotsOfTheDetailMapNavigateWhereTheyShould)
     const double scale = makeMap(kDetail, cgm);
     ASSERT_GT(scale, 0);
     run({buildProgram("viewer/cgm2svg"), "--width", "1024", cgm, dir / "detail.svg"});
-    run({buildProgram("viewer/cgm2png"), "--width", "1024", "--html", dir / "detail.html", cgm, dir / "detail.png"});
+    run({buildProgram("viewer/cgm2png"), "--width", "1024", "--html", dir / "detail.html", cgm,
+         dir / "detail.png"});
 
     const PixelMapping pixels(kDetail, scale, 1024);
     std::string clicks;
@@ -63,14 +65,16 @@ TEST(Browser, HotspotsOfTheDetailMapNavigateWhereTheyShould)
         clicks += "{\"x\":" + std::to_string(pixels.x(c.x)) + ",\"y\":" + std::to_string(pixels.y(c.y)) +
                   ",\"what\":" + jsonString(c.what) + "}";
     }
-    const std::string plan = "{\"pages\":[{\"file\":" + jsonString(dir / "detail.svg") + ",\"clicks\":[" + clicks +
-                             "]},{\"file\":" + jsonString(dir / "detail.html") + ",\"clicks\":[" + clicks + "]}]}";
+    const std::string plan = "{\"pages\":[{\"file\":" + jsonString(dir / "detail.svg") + ",\"clicks\":[" +
+                             clicks + "]},{\"file\":" + jsonString(dir / "detail.html") + ",\"clicks\":[" +
+                             clicks + "]}]}";
     testsupport::writeFile(dir / "plan.json", plan);
 
     testsupport::ProgramRun r;
-    r.arguments = {"node", testsupport::sourcePath("viewer/tests/browser/click-hotspots.mjs"), dir / "plan.json"};
-    r.environment = {"PLENVIA_NODE_MODULES=" PLENVIA_NODE_MODULES, "HOME=" + dir.str(), "XDG_CONFIG_HOME=" + dir.str(),
-                     "XDG_CACHE_HOME=" + dir.str()};
+    r.arguments = {"node", testsupport::sourcePath("viewer/tests/browser/click-hotspots.mjs"),
+                   dir / "plan.json"};
+    r.environment = {"PLENVIA_NODE_MODULES=" PLENVIA_NODE_MODULES, "HOME=" + dir.str(),
+                     "XDG_CONFIG_HOME=" + dir.str(), "XDG_CACHE_HOME=" + dir.str()};
     r.workingDirectory = testsupport::sourcePath("viewer/tests/browser");
     r.timeoutSeconds = 180;
     const testsupport::ProgramResult result = testsupport::runProgram(r);
@@ -81,7 +85,8 @@ TEST(Browser, HotspotsOfTheDetailMapNavigateWhereTheyShould)
     std::vector<std::smatch> found;
     int n = 0;
     const std::string& out = result.standardOutput;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), entry); it != std::sregex_iterator(); ++it, ++n) {
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), entry); it != std::sregex_iterator();
+         ++it, ++n) {
         const Click& c = kClicks[static_cast<std::size_t>(n) % kClicks.size()];
         const std::smatch& m = *it;
         EXPECT_EQ(m[2].str(), c.what);
