@@ -134,6 +134,7 @@ private:
     Point textEnd_;
     bool textEndValid_ = false;
     std::vector<std::string> warned_;
+    Path path_;
 };
 
 Composer::Composer(Canvas& canvas, FontLibrary& fonts) : impl_(std::make_unique<Impl>(canvas, fonts)) {}
@@ -453,7 +454,8 @@ void Composer::Impl::draw(const Element& e)
     if (kind_ == PictureKind::Hotspot && !collecting_) return;
     for (const Point& p : e.points)
         if (!finite(p)) return;
-    Path path;
+    Path& path = path_; // reused: one allocation for the whole picture
+    path.clear();
     switch (e.code) {
     case el::kLine:
         if (e.points.size() < 2) return;

@@ -45,10 +45,23 @@ std::vector<std::vector<Point>> pointsOf(const ClipperLib::Paths& paths)
     return rings;
 }
 
+// A round offset by `delta` fixed-point units; the arc tolerance grows with
+// the width so that a hostile width cannot ask for millions of points.
+ClipperLib::Paths offset(const ClipperLib::Path& path, ClipperLib::EndType end, double delta)
+{
+    ClipperLib::ClipperOffset o(2.0, std::fmax(0.2 * kFixed, delta * 1e-3));
+    o.AddPath(path, ClipperLib::jtRound, end);
+    ClipperLib::Paths out;
+    o.Execute(out, delta);
+    return out;
+}
+
 } // namespace
 
 std::vector<std::vector<Point>> hitRegion(const std::vector<HitShape>& shapes, const DeviceMapping& m)
 {
+    // No band need be wider than the window.
+    const double widest = 2 * std::hypot(m.window.width(), m.window.height()) * m.scale + 2;
     ClipperLib::Paths areas, bands;
     const double tolerance = 0.2 / std::fmax(m.scale, 1e-12);
     for (const HitShape& shape : shapes) {
@@ -58,10 +71,9 @@ std::vector<std::vector<Point>> hitRegion(const std::vector<HitShape>& shapes, c
             ClipperLib::Path path = devicePath(pieces[i], m.scale);
             if (shape.area) {
                 if (shape.width > 0) {
-                    ClipperLib::ClipperOffset band(2.0, 0.2 * kFixed);
-                    band.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedLine);
-                    ClipperLib::Paths out;
-                    band.Execute(out, shape.width * m.scale * kFixed / 2);
+                    const ClipperLib::Paths out =
+                        offset(path, ClipperLib::etClosedLine,
+                               std::fmin(shape.width * m.scale, widest) * kFixed / 2);
                     bands.insert(bands.end(), out.begin(), out.end());
                 }
                 areas.push_back(std::move(path));

@@ -185,7 +185,7 @@ private:
     bool detect(std::string& error);
     bool nextBinary(Element& e, std::string& error);
     bool nextClearText(Element& e, std::string& error);
-    bool decode(Element& e, detail::ParameterSource& source, std::string& error, const std::string& where);
+    bool decode(Element& e, detail::ParameterSource& source);
     bool readTokens(std::string& error);
     bool skipBlanksAndComments(std::string& error);
 
@@ -255,8 +255,7 @@ bool Reader::Impl::next(Element& e, std::string& error, Encoding& encoding)
     return got;
 }
 
-bool Reader::Impl::decode(Element& e, detail::ParameterSource& source, std::string& error,
-                          const std::string& where)
+bool Reader::Impl::decode(Element& e, detail::ParameterSource& source)
 {
     detail::DecodeState& state = e.inDefaults ? defaults_ : current_;
     const bool ok = detail::decodeElement(e, source, state);
@@ -264,38 +263,45 @@ bool Reader::Impl::decode(Element& e, detail::ParameterSource& source, std::stri
         current_ = defaults_;
     else if (e.elementClass == 1)
         defaults_ = current_; // metafile descriptor settings hold for every picture
-    if (!ok) error = "damaged element " + keywordOf(e.elementClass, e.id) + " " + where;
     return ok;
 }
 
 bool Reader::Impl::nextBinary(Element& e, std::string& error)
 {
+    // Where an element starts, for messages only (formatted when one is needed).
+    const auto where = [](const char* prefix, unsigned long long offset) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s%llu", prefix, offset);
+        return std::string(text);
+    };
     for (;;) {
         std::string why;
-        char where[64];
         if (defaultsReader_) {
             if (defaultsReader_->atEnd()) {
                 defaultsReader_.reset();
                 continue;
             }
-            std::snprintf(where, sizeof where, "in the metafile defaults at byte %llu",
-                          static_cast<unsigned long long>(defaultsOffset_ + defaultsReader_->offset()));
+            const unsigned long long offset = defaultsOffset_ + defaultsReader_->offset();
             if (frameBinary(*defaultsReader_, e.elementClass, e.id, params_, why) != Framed::Element)
-                return error = std::string("damaged element ") + where + ": " + why, false;
+                return error = "damaged element " + where("in the metafile defaults at byte ", offset) +
+                               ": " + why,
+                       false;
             e.code = elementCode(e.elementClass, e.id);
             if (e.code == el::kMfDefaults)
-                return error = std::string("metafile defaults nested ") + where, false;
+                return error =
+                           "metafile defaults nested " + where("in the metafile defaults at byte ", offset),
+                       false;
             e.inDefaults = true;
+            e.offset = offset;
         } else {
             const std::uint64_t offset = in_.offset();
-            std::snprintf(where, sizeof where, "at byte %llu", static_cast<unsigned long long>(offset));
             const Framed framed = frameBinary(in_, e.elementClass, e.id, params_, why);
             if (in_.failed()) return error = "cannot read the picture: " + in_.streamError(), false;
             if (framed == Framed::End) return error = "the picture ends without END METAFILE", false;
             e.code = elementCode(e.elementClass, e.id);
             if (framed == Framed::Damaged)
-                return error =
-                           "damaged element " + keywordOf(e.elementClass, e.id) + " " + where + ": " + why,
+                return error = "damaged element " + keywordOf(e.elementClass, e.id) + " " +
+                               where("at byte ", offset) + ": " + why,
                        false;
             e.offset = offset;
             if (e.code == el::kMfDefaults) {
@@ -306,7 +312,10 @@ bool Reader::Impl::nextBinary(Element& e, std::string& error)
             }
         }
         detail::BinaryParameters source(params_, e.inDefaults ? defaults_ : current_);
-        return decode(e, source, error, where);
+        if (decode(e, source)) return true;
+        error = "damaged element " + keywordOf(e.elementClass, e.id) + " " +
+                where(e.inDefaults ? "in the metafile defaults at byte " : "at byte ", e.offset);
+        return false;
     }
 }
 
@@ -408,10 +417,12 @@ bool Reader::Impl::nextClearText(Element& e, std::string& error)
         e.code = found->second;
         e.elementClass = e.code / 128;
         e.id = e.code % 128;
-        char where[48];
-        std::snprintf(where, sizeof where, "at line %llu", static_cast<unsigned long long>(line));
         detail::ClearTextParameters source(tokens_);
-        return decode(e, source, error, where);
+        if (decode(e, source)) return true;
+        char where[48];
+        std::snprintf(where, sizeof where, " at line %llu", static_cast<unsigned long long>(line));
+        error = "damaged element " + keyword + where;
+        return false;
     }
 }
 
