@@ -63,8 +63,8 @@ public:
     Answer askYesNoCancel(std::string_view text, std::string_view title, MessageIcon icon,
                           int defaultButton = 0)
     {
-        return messageBox({std::string(text), std::string(title), icon, MessageButtons::YesNoCancel,
-                           defaultButton});
+        return messageBox(
+            {std::string(text), std::string(title), icon, MessageButtons::YesNoCancel, defaultButton});
     }
 };
 

@@ -15,7 +15,7 @@ common::Answer DefaultAnswer(const common::MessageBoxRequest& request)
     case common::MessageButtons::YesNo:
         return request.defaultButton == 1 ? Answer::No : Answer::Yes;
     case common::MessageButtons::YesNoCancel:
-        return request.defaultButton == 2 ? Answer::Cancel
+        return request.defaultButton == 2   ? Answer::Cancel
                : request.defaultButton == 1 ? Answer::No
                                             : Answer::Yes;
     }
