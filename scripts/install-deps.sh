@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in deps/<kind>*.apt that are missing,
 # and, for the test kind, the npm packages of deps/*.npm into .deps/node.
-# Usage: scripts/install-deps.sh build|test
+# Usage: scripts/install-deps.sh build|test|bench
 set -euo pipefail
-kind=${1:?usage: install-deps.sh build|test}
+kind=${1:?usage: install-deps.sh build|test|bench}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 lists=("$root"/deps/build*.apt)
 [ "$kind" = test ] && lists+=("$root"/deps/test*.apt)
+[ "$kind" = bench ] && lists+=("$root"/deps/bench*.apt)
 
 wanted=$(cat "${lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
