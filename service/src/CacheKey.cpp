@@ -130,7 +130,7 @@ CacheKey MakeCacheKey(const MapConfig& map, const Window& window, const std::str
         text << "file " << file << " " << Stamp(file) << "\n";
     CacheKey key;
     key.text = text.str();
-    key.digest = Sha256Hex(key.text);
+    key.digest = Sha256Hex(key.text).substr(0, kDigestLength);
     return key;
 }
 

@@ -84,6 +84,14 @@ bool MapCatalog::loadMap(const std::string& path, MapConfig* config, std::string
     if (!markers.empty()) map.markerFolder = map.resolve(markers);
 
     if (!IsValidName(map.name)) return fail("the file name is not a valid map name");
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"mdf", map.mdf},
+                                     {"colortable", map.colorTable},
+                                     {"paint", map.paintSpec},
+                                     {"talvenpaint", map.talvenPaintSpec},
+                                     {"site", map.site}})
+        if (value.size() > kGeneratorArgumentMax)
+            return fail(std::string(key) + " is longer than plenweb takes (" +
+                        std::to_string(kGeneratorArgumentMax) + " characters)");
     if (map.mdf.empty()) return fail("mdf is not set");
     if (map.fileList.empty()) return fail("files is not set");
     const std::optional<Window> extent = ParseExtent(ValueOr(*ini, "extent"));

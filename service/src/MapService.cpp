@@ -144,6 +144,8 @@ HttpResponse MapService::handle(const HttpRequest& http)
         return refuse(400, "bbox is larger than the map allows");
     fields.window = FormatWindow(window);
     if (!request.session.empty() && map->markerFolder.empty()) return refuse(400, "this map has no sessions");
+    if (map->markerFile(request.session).size() > kGeneratorArgumentMax)
+        return refuse(400, "session name too long");
     const ServiceSettings& settings = *current.settings;
     if (settings.cacheDirectory.empty()) {
         log_.write(kLogErrors, "error: no cache folder is set; maps cannot be served");
@@ -197,6 +199,13 @@ HttpResponse MapService::handle(const HttpRequest& http)
     std::optional<std::string> cgm = cache.read(map->name, key, MapFormat::Cgm);
     if (!cgm) {
         const std::string work = cache.workPath(map->name, key);
+        if (work.size() > kGeneratorArgumentMax) {
+            log_.write(kLogErrors,
+                       "error: the cache folder's path is too long: plenweb takes output paths of at most " +
+                           std::to_string(kGeneratorArgumentMax) + " characters, " + work + " has " +
+                           std::to_string(work.size()));
+            return refuse(503, "map cache unavailable");
+        }
         ::unlink(work.c_str()); // a stale one of an instance that died
         GeneratorCall call;
         call.arguments = GeneratorArguments(options_.generatorPath, *map, request, window, work);

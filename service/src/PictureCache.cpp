@@ -28,7 +28,7 @@ bool MakeFolder(const std::string& path, std::string* error)
 
 bool IsDigest(std::string_view text)
 {
-    if (text.size() != 64) return false;
+    if (text.size() != kDigestLength) return false;
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;

@@ -35,6 +35,9 @@ constexpr const char* kUsage =
     "  --threads N          requests served at once (default 8)\n"
     "  --time-limit SECONDS longest generator run before it is killed (default 10)\n"
     "  --log FILE           append the log to FILE (default: standard error)\n"
+    "The cache folder, the cleanup interval and the logging level come from the\n"
+    "registry hive ($PLENVIA_REGISTRY, else /etc/plenvia/registry.reg); these\n"
+    "override them:\n"
     "  --cache FOLDER       the cache folder\n"
     "  --cache-clean MIN    minutes an entry is kept\n"
     "  --logging LEVEL      0 to 5\n";
@@ -46,7 +49,7 @@ struct Options {
     int threads = 8;
     int timeLimitSeconds = 10;
     std::string logFile;
-    ServiceSettings settings;
+    SettingsOverrides overrides;
 };
 
 bool ParseCount(const char* text, int low, int high, int* value)
@@ -95,14 +98,20 @@ bool ParseOptions(int argc, char** argv, Options* options)
             options->logFile = optarg;
             break;
         case kCache:
-            options->settings.cacheDirectory = optarg;
+            options->overrides.cacheDirectory = optarg;
             break;
-        case kCacheClean:
-            ok = ok && ParseCount(optarg, 1, INT_MAX / 60, &options->settings.cleanupMinutes);
+        case kCacheClean: {
+            int minutes = 0;
+            ok = ok && ParseCount(optarg, 1, INT_MAX / 60, &minutes);
+            options->overrides.cleanupMinutes = minutes;
             break;
-        case kLogging:
-            ok = ok && ParseCount(optarg, 0, 5, &options->settings.loggingLevel);
+        }
+        case kLogging: {
+            int level = 0;
+            ok = ok && ParseCount(optarg, 0, 5, &level);
+            options->overrides.loggingLevel = level;
             break;
+        }
         default:
             ok = false;
         }
@@ -183,7 +192,7 @@ int RunService(int argc, char** argv)
         return 1;
     }
 
-    FixedSettings settingsSource(options.settings);
+    OverriddenSettings settingsSource(RegistrySettings::fromEnvironment(), options.overrides);
     const CgmOnlyConverter converter;
     ServiceOptions serviceOptions;
     serviceOptions.generatorPath = options.generator;

@@ -78,7 +78,7 @@ TEST_F(CacheKeyTest, NamesEveryFileTheGeneratorReads)
 TEST_F(CacheKeyTest, ChangesWithEveryInput)
 {
     const CacheKey before = key();
-    EXPECT_EQ(before.digest.size(), 64u);
+    EXPECT_EQ(before.digest.size(), kDigestLength);
     EXPECT_EQ(key().digest, before.digest); // the same inputs, the same key
 
     EXPECT_NE(key("").digest, before.digest);

@@ -21,8 +21,8 @@ using testsupport::writeFile;
 
 namespace {
 
-const std::string kDigest(64, 'a');
-const std::string kOther(64, 'b');
+const std::string kDigest(kDigestLength, 'a');
+const std::string kOther(kDigestLength, 'b');
 
 void Age(const std::string& path, std::chrono::minutes age)
 {
@@ -57,7 +57,7 @@ TEST(CacheCleanup, RemovesOnlyOurOldFiles)
         {map + "/work/" + kDigest + ".cgm", 120, true},
         {map + "/notes.txt", 120, false}, // not ours
         {map + "/" + kDigest + ".exe", 120, false},
-        {map + "/" + std::string(63, 'a') + ".cgm", 120, false},
+        {map + "/" + std::string(kDigestLength - 1, 'a') + ".cgm", 120, false},
         {cache / "PLXAdmin.Txt", 120, false},
         {cache / (kDigest + ".cgm"), 120, false}, // not in a map's folder
     };

@@ -15,9 +15,9 @@ std::string OnlyCgmDigest(const ServiceFixture& service)
 {
     std::string digest;
     for (const std::string& name : service.cacheEntries())
-        if (name.size() == 68 && name.substr(64) == ".cgm") {
+        if (name.size() == 36 && name.substr(32) == ".cgm") {
             EXPECT_TRUE(digest.empty()) << "more than one picture in the cache";
-            digest = name.substr(0, 64);
+            digest = name.substr(0, 32);
         }
     return digest;
 }

@@ -16,9 +16,14 @@
 
 namespace service {
 
+// The digest's length in hex digits: the first 128 bits of a SHA-256. Short,
+// because plenweb takes output paths of at most 119 characters and the work
+// file's name holds the digest.
+inline constexpr std::size_t kDigestLength = 32;
+
 struct CacheKey {
     std::string text;   // the description the digest is taken of
-    std::string digest; // Sha256Hex(text): the entries' base name
+    std::string digest; // the first kDigestLength digits of Sha256Hex(text): the entries' base name
 
     // "<digest>.<extension>", the entry of one format.
     std::string entryName(MapFormat format) const;

@@ -28,6 +28,10 @@
 
 namespace service {
 
+// The longest path or name plenweb takes as an option's argument (-m, -M,
+// -o, -C, -p, -P, -N).
+inline constexpr std::size_t kGeneratorArgumentMax = 119;
+
 struct MapConfig {
     std::string name;       // the .map file's base name
     std::string configPath; // the .map file

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/Registry.h"
 #include "testsupport/Files.h"
 
 namespace servicetest {
@@ -52,6 +53,17 @@ ServiceFixture::ServiceFixture(ServiceSetup setup) : setup_(std::move(setup)), d
                                                                 sessionsFolder() +
                                                                 "\n"
                                                                 "site=maps.example.org\n");
+    std::string hiveText = "REGEDIT4\n\n"
+                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvana\\PLENWEB\\CurrentVersion]\n"
+                           "\"Logging\"=\"" +
+                           std::to_string(setup_.loggingLevel) + "\"\n";
+    if (setup_.cleanupMinutes > 0)
+        hiveText += "\"CacheClean\"=\"" + std::to_string(setup_.cleanupMinutes) + "\"\n";
+    hiveText +=
+        "\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W3SVC\\Parameters\\Virtual Roots]\n"
+        "\"/PLENWEB/cache,\"=\"" +
+        cacheFolder() + ",,1\"\n";
+    testsupport::writeFile(hive(), hiveText);
     if (setup_.generator.empty()) setup_.generator = Plenweb();
     for (int i = 0; i < setup_.instances; ++i) instancePorts_.push_back(FreePort());
     instances_.resize(setup_.instances);
@@ -87,18 +99,25 @@ void ServiceFixture::startInstance(int instance)
                                           "--threads",
                                           std::to_string(setup_.threads),
                                           "--time-limit",
-                                          std::to_string(setup_.timeLimitSeconds),
-                                          "--cache",
-                                          cacheFolder(),
-                                          "--logging",
-                                          std::to_string(setup_.loggingLevel)};
-    if (setup_.cleanupMinutes > 0) {
-        arguments.push_back("--cache-clean");
-        arguments.push_back(std::to_string(setup_.cleanupMinutes));
-    }
-    instances_.at(instance) = std::make_unique<BackgroundProcess>(arguments, logFile(instance));
+                                          std::to_string(setup_.timeLimitSeconds)};
+    instances_.at(instance) = std::make_unique<BackgroundProcess>(
+        arguments, logFile(instance), std::vector<std::string>{"PLENVIA_REGISTRY=" + hive()});
     if (!WaitForPort(instancePorts_.at(instance)))
         throw std::runtime_error("plenmapd did not start: " + log(instance));
+}
+
+void ServiceFixture::setSetting(const std::string& name, const std::string& value) const
+{
+    const common::Registry registry(hive());
+    std::string error;
+    const bool written =
+        name == "cache"
+            ? registry.WriteString(common::RegistryRoot::LocalMachine,
+                                   "SYSTEM\\CurrentControlSet\\Services\\W3SVC\\Parameters\\Virtual Roots",
+                                   "/PLENWEB/cache,", value + ",,1", &error)
+            : registry.WriteString(common::RegistryRoot::LocalMachine,
+                                   "SOFTWARE\\Korvana\\PLENWEB\\CurrentVersion", name, value, &error);
+    if (!written) throw std::runtime_error("cannot write " + name + " into the hive: " + error);
 }
 
 void ServiceFixture::killInstance(int instance)

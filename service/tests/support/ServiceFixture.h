@@ -40,6 +40,11 @@ public:
     std::string cacheFolder() const { return dir_ / "cache"; }
     std::string sessionsFolder() const { return dir_ / "sessions"; }
     std::string mapsFolder() const { return dir_ / "maps"; }
+    // The registry hive the instances read their settings from.
+    std::string hive() const { return dir_ / "registry.reg"; }
+    // Changes a setting in the hive, as the administrator's dialog does
+    // ("CacheClean", "Logging"; "cache" for the virtual root's folder).
+    void setSetting(const std::string& name, const std::string& value) const;
     std::string logFile(int instance) const;
     std::string log(int instance) const;
 
