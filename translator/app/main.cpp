@@ -5,10 +5,10 @@
 //
 // Unattended, the messages go to standard error and the exit status tells
 // the outcome: 0 converted, 1 not converted, 2 wrong command line.
+#include <common/SingleInstance.h>
 #include <trx/CommandLine.h>
 #include <trx/Converter.h>
 #include <trx/MainForm.h>
-#include <trx/SingleInstance.h>
 
 #include <cstdio>
 #include <string>
@@ -48,18 +48,33 @@ int runUnattended(const std::string& programPath, const std::vector<std::string>
     return 0;
 }
 
+// The text that stops a start when the single-copy rule cannot be checked
+// or another copy runs; empty when this copy may go on.
+std::string instanceRefusal(common::SingleInstance& instance)
+{
+    std::string error;
+    switch (instance.Acquire(&error)) {
+    case common::InstanceLock::Acquired:
+        return {};
+    case common::InstanceLock::AlreadyRunning:
+        return "Trx2Mdb.Exe is already running.";
+    case common::InstanceLock::Failed:
+        break;
+    }
+    return "Cannot make sure that no other copy of Trx2Mdb runs: " + error + ".";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string programPath = argc > 0 ? argv[0] : "Trx2Mdb";
-    const char* alreadyRunning = "Trx2Mdb.Exe is already running.";
 
-    trx::SingleInstance instance;
+    common::SingleInstance instance("Trx2Mdb");
     if (!args.empty()) {
-        if (!instance.acquire()) {
-            reportError("ERROR", alreadyRunning);
+        if (std::string refusal = instanceRefusal(instance); !refusal.empty()) {
+            reportError("ERROR", refusal);
             return 1;
         }
         return runUnattended(programPath, args);
@@ -67,8 +82,8 @@ int main(int argc, char** argv)
 
 #ifdef TRX_WITH_WINDOW
     QApplication app(argc, argv);
-    if (!instance.acquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("ERROR"), QString::fromLatin1(alreadyRunning));
+    if (std::string refusal = instanceRefusal(instance); !refusal.empty()) {
+        QMessageBox::warning(nullptr, QStringLiteral("ERROR"), QString::fromStdString(refusal));
         return 1;
     }
     trx::frmMain window;

@@ -1,7 +1,9 @@
 // The conversion log file and its time formats.
 #include "trx/ConversionLog.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace trx {
@@ -14,21 +16,34 @@ ConversionLog::~ConversionLog()
 bool ConversionLog::create(const std::string& path)
 {
     close();
+    path_ = path;
+    failure_.clear();
     file_ = std::fopen(path.c_str(), "wb");
     return file_ != nullptr;
+}
+
+void ConversionLog::fail(int code)
+{
+    if (failure_.empty())
+        failure_ = "Cannot write log file " + path_ + ": " + std::strerror(code ? code : EIO) + ".";
 }
 
 void ConversionLog::line(std::string_view text)
 {
     if (!file_) return;
-    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
-    std::fputc('\n', file_);
+    errno = 0;
+    bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file_) == text.size();
+    written = written && std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+    if (!written) fail(errno);
 }
 
-void ConversionLog::close()
+bool ConversionLog::close()
 {
-    if (file_) std::fclose(file_);
+    if (!file_) return healthy();
+    errno = 0;
+    if (std::fclose(file_) != 0) fail(errno);
     file_ = nullptr;
+    return healthy();
 }
 
 std::string formatElapsed(std::int64_t seconds)

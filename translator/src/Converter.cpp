@@ -4,6 +4,12 @@
 // line by line and hands each statement to its handler; the handlers report
 // engine errors to one of the two error handlings, which log them, ask the
 // user (or answer Yes when unattended) and say how the loop goes on.
+//
+// The database is built under a temporary name beside its path and renamed
+// over it only after it was written out and closed without an error, so the
+// path holds the previous database (or none) until then: a killed or failed
+// conversion, a full disk, never leaves a half-written file there. The log
+// is written line by line as the conversion goes and shows how far it came.
 #include "trx/Converter.h"
 
 #include "trx/ConversionLog.h"
@@ -13,8 +19,11 @@
 
 #include <jet/Database.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace trx {
@@ -32,7 +41,9 @@ enum class Flow {
 // a layout line with fewer entries than the table has fields, and a field
 // (by name or number) that the table does not have.
 const jet::Status kLayoutTooShort{9, "Subscript out of range"};
+const jet::Status kLayoutOverflow{6, "Overflow"};
 const jet::Status kNoSuchField{3265, "Item not found in this collection."};
+constexpr long kDatabaseExists = 3204;
 
 std::string errorNumberText(long number)
 {
@@ -45,12 +56,61 @@ bool equalNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && findNoCase(a, b) == 0;
 }
 
+// Whether two paths name one file: the same file when both exist, else the
+// same place once made absolute and normal (links followed where they exist).
+bool nameSameFile(const std::string& a, const std::string& b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec) pa = fs::absolute(a, ec).lexically_normal();
+    fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    if (ec) pb = fs::absolute(b, ec).lexically_normal();
+    return pa == pb;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ".<name>.XXXXXX" beside path, the form every file we replace whole is
+// written under first.
+std::string temporaryNameFor(const std::string& path, std::mt19937& random)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t slash = path.rfind('/');
+    std::string name = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+                       path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    return name;
+}
+
+// The engine names the file it was given; the person at the screen named
+// the database's own path.
+jet::Status describedFor(jet::Status status, const std::string& used, const std::string& named)
+{
+    for (std::size_t at = 0; (at = status.description.find(used, at)) != std::string::npos;
+         at += named.size())
+        status.description.replace(at, used.size(), named);
+    return status;
+}
+
 class Conversion {
 public:
     Conversion(UserInterface* ui, const ConversionRequest& request, const Converter::Clock& clock,
                const Converter::DatabaseFactory& factory)
         : ui_(request.interactive ? ui : nullptr), request_(request), clock_(clock), factory_(factory)
     {}
+    ~Conversion()
+    {
+        db_.reset();
+        discardStaged();
+    }
 
     ConversionResult run();
 
@@ -68,9 +128,12 @@ private:
     bool prepare(ConversionResult& result);
     void writeHeader();
     bool replaceDatabase();
+    jet::Status createStaged();
+    void discardStaged();
     Flow statementLoop();
     bool finish(bool completeStatus);
     bool closeDatabase();
+    bool logFailed();
 
     // --- statements
     Flow createTable(std::string_view line);
@@ -92,6 +155,8 @@ private:
     LineReader dump_;
     ConversionLog log_;
     std::unique_ptr<jet::Database> db_;
+    std::string stagedPath_; // the database as it is built, until renamed over its path
+    std::string failure_;    // why the conversion failed, for an unattended caller
     std::chrono::system_clock::time_point start_;
     std::int64_t linesRead_ = 0;
     bool userEnded_ = false;
@@ -109,10 +174,13 @@ ConversionResult Conversion::run()
         dump_.close();
         closeDatabase();
         log_.close();
+        result.failureText = failure_;
         return result;
     }
     bool written = finish(flow == Flow::Next);
-    result.success = written && !userEnded_;
+    if (!log_.healthy() && failure_.empty()) failure_ = log_.failure();
+    result.success = written && log_.healthy() && !userEnded_;
+    result.failureText = failure_;
     return result;
 }
 
@@ -126,16 +194,23 @@ bool Conversion::prepare(ConversionResult& result)
         message(result.failureText, "ERROR");
         return false;
     }
-    // The log or the database on the dump itself would destroy the input.
+    // The log or the database on the dump itself would destroy the input,
+    // and the log and the database as one file each other.
     for (const std::string* output : {&request_.logPath, &request_.databasePath}) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(request_.dumpPath, *output, ec)) {
+        if (nameSameFile(request_.dumpPath, *output)) {
             result.failureText =
                 "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " + *output + ".";
             message(result.failureText, "ERROR");
             dump_.close();
             return false;
         }
+    }
+    if (nameSameFile(request_.logPath, request_.databasePath)) {
+        result.failureText = "The log file " + request_.logPath + " cannot also be the output database " +
+                             request_.databasePath + ".";
+        message(result.failureText, "ERROR");
+        dump_.close();
+        return false;
     }
     if (!log_.create(request_.logPath)) {
         result.failureText = "Cannot create log file " + request_.logPath + ".";
@@ -145,6 +220,12 @@ bool Conversion::prepare(ConversionResult& result)
     }
     start_ = clock_();
     writeHeader();
+    if (logFailed()) {
+        result.failureText = failure_;
+        log_.close();
+        dump_.close();
+        return false;
+    }
 
     status("Creating new MDB database...");
     if (!replaceDatabase()) {
@@ -159,7 +240,7 @@ bool Conversion::prepare(ConversionResult& result)
 
     // Every failure to create the database ends the conversion: without a
     // database no statement could be carried out.
-    jet::Status created = factory_(request_.databasePath, kDatabaseLocale, db_);
+    jet::Status created = createStaged();
     if (!created) {
         result.failureText = "Create Database Error:  " + created.description;
         message(created.description, "Create Database Error " + errorNumberText(created.number));
@@ -194,8 +275,10 @@ void Conversion::writeHeader()
     log_.line();
 }
 
-// Deletes an existing database file. False when it exists and cannot be
-// deleted (also when the name is taken by a folder, which is never removed).
+// Checks that an existing database file can be replaced: it stays until the
+// new database is complete and renamed over it. False when it exists and
+// cannot be replaced (also when the name is taken by a folder, which is
+// never removed).
 bool Conversion::replaceDatabase()
 {
     namespace fs = std::filesystem;
@@ -204,7 +287,33 @@ bool Conversion::replaceDatabase()
     if (ec || !fs::exists(st)) return true;
     log_.line("Overwriting existing database " + request_.databasePath + ".");
     if (fs::is_directory(st)) return false;
-    return fs::remove(request_.databasePath, ec) && !ec;
+    return ::access(folderOf(request_.databasePath).c_str(), W_OK | X_OK) == 0;
+}
+
+// Creates the new database under a temporary name of its own beside its
+// path; the engine creates it exclusively, so a name that is taken is tried
+// again with another.
+jet::Status Conversion::createStaged()
+{
+    std::mt19937 random(std::random_device{}());
+    jet::Status created;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string staged = temporaryNameFor(request_.databasePath, random);
+        created = factory_(staged, kDatabaseLocale, db_);
+        if (created) {
+            stagedPath_ = staged;
+            return created;
+        }
+        created = describedFor(created, staged, request_.databasePath);
+        if (created.number != kDatabaseExists) break;
+    }
+    return created;
+}
+
+void Conversion::discardStaged()
+{
+    if (!stagedPath_.empty()) std::remove(stagedPath_.c_str());
+    stagedPath_.clear();
 }
 
 Flow Conversion::statementLoop()
@@ -235,8 +344,21 @@ Flow Conversion::statementLoop()
             break;
         }
         if (flow != Flow::Next) return flow;
+        if (logFailed()) return Flow::Finish;
     }
     return Flow::Next;
+}
+
+// A log that cannot be written ends the conversion: going on would lose
+// what the log must show. The database is then not put in place.
+bool Conversion::logFailed()
+{
+    if (log_.healthy()) return false;
+    if (failure_.empty()) {
+        failure_ = log_.failure();
+        message(failure_, "ERROR");
+    }
+    return true;
 }
 
 // Closes everything and logs the end with the elapsed time. False when the
@@ -256,18 +378,37 @@ bool Conversion::finish(bool completeStatus)
     return written;
 }
 
-// Deletes the temporary query and writes the database out. A failure to
-// write (a full disk, say) is logged and shown: it must not pass for success.
+// Deletes the temporary query, writes the database out and renames it over
+// its path. A failure to write (a full disk, say) is logged and shown: it
+// must not pass for success, and the path keeps what it held.
 bool Conversion::closeDatabase()
 {
     if (!db_) return true;
     db_->deleteQuery(kIndexQueryName);
     jet::Status closed = db_->close();
     db_.reset();
-    if (closed) return true;
-    message(closed.description, "Close Database Error " + errorNumberText(closed.number));
-    log_.line("Close Database Error:  " + closed.description);
-    return false;
+    if (!closed) {
+        closed = describedFor(closed, stagedPath_, request_.databasePath);
+        discardStaged();
+        message(closed.description, "Close Database Error " + errorNumberText(closed.number));
+        log_.line("Close Database Error:  " + closed.description);
+        if (failure_.empty()) failure_ = "Close Database Error:  " + closed.description;
+        return false;
+    }
+    if (logFailed()) {
+        discardStaged();
+        return false;
+    }
+    if (!stagedPath_.empty() && std::rename(stagedPath_.c_str(), request_.databasePath.c_str()) != 0) {
+        discardStaged();
+        const std::string text = "File protection error.  Cannot replace existing database.";
+        message(text, "ERROR");
+        log_.line(text);
+        if (failure_.empty()) failure_ = text;
+        return false;
+    }
+    stagedPath_.clear();
+    return true;
 }
 
 Flow Conversion::createTable(std::string_view rawLine)
@@ -330,6 +471,7 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
     bool endOfTable = false;
     std::int64_t rowNumber = 0;
     std::int64_t stored = 0;
+    std::int64_t refused = 0; // rows that failed to store
 
     if (dump_.next(line)) {
         ++linesRead_;
@@ -338,8 +480,14 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         } else {
             std::string layoutLine;
             if (!cp1252ToUtf8(line, layoutLine)) layoutLine.assign(line);
-            if (!parseLayoutLine(layoutLine, def.fields.size(), layout))
+            switch (parseLayoutLine(layoutLine, def.fields.size(), layout)) {
+            case LayoutParse::Ok:
+                break;
+            case LayoutParse::TooShort:
                 return statementError(kLayoutTooShort, insertLine);
+            case LayoutParse::Overflow:
+                return statementError(kLayoutOverflow, insertLine);
+            }
             for (const FieldLayout& field : layout) {
                 const jet::FieldDef* found = nullptr;
                 for (const jet::FieldDef& f : def.fields)
@@ -371,6 +519,7 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         ++rowNumber;
         st = rs->addNew();
         if (!st) {
+            ++refused;
             Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next) return flow;
             continue; // the row is dropped
@@ -398,15 +547,18 @@ Flow Conversion::loadRows(const std::string& table, std::string_view insertLine)
         } else {
             // A record the engine refuses (a required field left empty, a
             // duplicate key) has no single field to name: the line is shown.
+            ++refused;
             Flow flow = insertError(st, rowError(st, recordText(line)));
             if (flow != Flow::Next) return flow;
         }
         if (rowNumber % 100 == 0) status("Inserting data:  " + table + " - " + std::to_string(rowNumber));
+        if (logFailed()) return Flow::Finish;
     }
     if (!endOfTable)
         log_.line("TRX Dump File ended before \"End of Table\" of table " + table +
                   "; the records read so far are kept.");
     log_.line("Loaded " + std::to_string(stored) + " records into table " + table);
+    if (refused > 0) log_.line("Failed to store " + std::to_string(refused) + " records into table " + table);
     if (rowNumber == 0) log_.line("Source data contained no records.");
     log_.line();
     return Flow::Next;

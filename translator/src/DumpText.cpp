@@ -129,18 +129,18 @@ std::vector<std::string> columnDefinitions(std::string_view trimmedLine)
     return columns;
 }
 
-int leadingInteger16(std::string_view text)
+std::optional<int> leadingInteger32(std::string_view text)
 {
-    std::int32_t value = 0;
+    std::int64_t value = 0;
     for (char c : text) {
         if (!isDigit(c)) break;
         value = value * 10 + (c - '0');
-        if (value > 32767) return 32767;
+        if (value > INT32_MAX) return std::nullopt;
     }
     return static_cast<int>(value);
 }
 
-bool parseLayoutLine(std::string_view line, std::size_t fieldCount, std::vector<FieldLayout>& out)
+LayoutParse parseLayoutLine(std::string_view line, std::size_t fieldCount, std::vector<FieldLayout>& out)
 {
     std::size_t comma = line.find(',');
     if (comma != std::string_view::npos) line = line.substr(0, comma);
@@ -153,15 +153,18 @@ bool parseLayoutLine(std::string_view line, std::size_t fieldCount, std::vector<
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     out.clear();
-    if (words.size() < fieldCount * 3) return false;
+    if (words.size() < fieldCount * 3) return LayoutParse::TooShort;
     for (std::size_t f = 0; f < fieldCount; ++f) {
         FieldLayout field;
         field.name = std::string(words[f * 3]);
-        field.first = leadingInteger16(words[f * 3 + 1]);
-        field.last = leadingInteger16(words[f * 3 + 2]);
+        std::optional<int> first = leadingInteger32(words[f * 3 + 1]);
+        std::optional<int> last = leadingInteger32(words[f * 3 + 2]);
+        if (!first || !last) return LayoutParse::Overflow;
+        field.first = *first;
+        field.last = *last;
         out.push_back(std::move(field));
     }
-    return true;
+    return LayoutParse::Ok;
 }
 
 std::string_view cutField(std::string_view line, const FieldLayout& field)

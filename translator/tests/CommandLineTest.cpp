@@ -2,7 +2,7 @@
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
-#include <trx/SingleInstance.h>
+#include <common/SingleInstance.h>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST_F(CommandLineTest, MissingInputFileIsFatal)
 
 TEST_F(CommandLineTest, SecondCopyDoesNotRun)
 {
-    trx::SingleInstance first(dir / "Trx2Mdb.lock");
-    ASSERT_TRUE(first.acquire());
+    common::SingleInstance first("Trx2Mdb", dir.path().string());
+    ASSERT_EQ(first.Acquire(), common::InstanceLock::Acquired);
     std::string dump = dir / "a.dmp";
     writeFile(dump, "grant x\n");
     ProgramResult r = runProgram({kProgram, dump, dir / "a.mdb", dir / "a.log"}, env());
@@ -57,8 +57,8 @@ TEST_F(CommandLineTest, SecondCopyDoesNotRun)
     EXPECT_EQ(r.standardError, "ERROR: Trx2Mdb.Exe is already running.\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "a.log"));
 
-    trx::SingleInstance second(dir / "Trx2Mdb.lock");
-    EXPECT_FALSE(second.acquire());
+    common::SingleInstance second("Trx2Mdb", dir.path().string());
+    EXPECT_EQ(second.Acquire(), common::InstanceLock::AlreadyRunning);
 }
 
 TEST_F(CommandLineTest, ConvertsAndReplacesAnExistingDatabaseWithoutQuestions)

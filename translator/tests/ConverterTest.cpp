@@ -269,6 +269,8 @@ TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
         "User selected to attempt to continue.",
         "",
         "Loaded 2 records into table t",
+        // the refused record of row 2; row 3 is stored without its qty
+        "Failed to store 1 records into table t",
         "",
     };
     EXPECT_EQ(body(), expected);

@@ -66,15 +66,23 @@ TEST(DumpText, ColumnDefinitionsSplitAtCommaBlankOutsideParentheses)
 TEST(DumpText, LayoutLineGivesNamesAndPositions)
 {
     std::vector<FieldLayout> layout;
-    ASSERT_TRUE(parseLayoutLine("fname 1 32 category 34 39x mslink 41 50, 3 columns", 3, layout));
+    ASSERT_EQ(parseLayoutLine("fname 1 32 category 34 39x mslink 41 50, 3 columns", 3, layout),
+              LayoutParse::Ok);
     ASSERT_EQ(layout.size(), 3u);
     EXPECT_EQ(layout[1].name, "category");
     EXPECT_EQ(layout[1].first, 34);
     EXPECT_EQ(layout[1].last, 39);
     EXPECT_EQ(layout[2].last, 50);
-    EXPECT_FALSE(parseLayoutLine("a 1 2, b 3 4", 2, layout)); // the comma ends the layout
-    EXPECT_EQ(leadingInteger16("99999"), 32767);
-    EXPECT_EQ(leadingInteger16("x1"), 0);
+    // the comma ends the layout
+    EXPECT_EQ(parseLayoutLine("a 1 2, b 3 4", 2, layout), LayoutParse::TooShort);
+    // Positions are 32-bit: a memo column ends far past 32767.
+    ASSERT_EQ(parseLayoutLine("m 6 1000005", 1, layout), LayoutParse::Ok);
+    EXPECT_EQ(layout[0].last, 1000005);
+    EXPECT_EQ(parseLayoutLine("m 6 2147483648", 1, layout), LayoutParse::Overflow);
+    EXPECT_EQ(leadingInteger32("2147483647"), 2147483647);
+    EXPECT_EQ(leadingInteger32("99999x"), 99999);
+    EXPECT_EQ(leadingInteger32("x1"), 0);
+    EXPECT_EQ(leadingInteger32("99999999999"), std::nullopt);
 }
 
 TEST(DumpText, FieldsAreCutAndTrimmed)

@@ -99,6 +99,7 @@ TEST_F(EngineConversionTest, EveryErrorAnsweredYes)
                              "User selected to attempt to continue.",
                              "",
                              "Loaded 3 records into table t",
+                             "Failed to store 2 records into table t",
                              "",
                              "Creating table bad",
                              "Error  3292  -- Description: Syntax error in field definition.",

@@ -1,113 +1,232 @@
-// The design-file pass of one file-list entry, wired to the run.
+// The design-file pass and the session-marker pass.
 
 #include "driver/DesignFilePass.h"
 
-#include "PassWiring.h"
-#include "mdf/MapDefinition.h"
-#include "mdf/Selection.h"
-#include "mdf/Symbology.h"
-#include "resources/FontMap.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
 
-#include <string>
+#include "elements/ElementTranslation.h"
+#include "elements/MarkerFile.h"
+#include "mdf/MapDefinition.h"
+#include "mdf/Symbology.h"
 
 namespace driver {
 
 namespace {
 
-// The run's symbol font lists, each font map read once for the whole run.
-resources::SymbolFontLists& SymbolFonts()
+constexpr int kControlBlockType = 9;
+constexpr std::size_t kSubunitsAt = 1112;
+constexpr std::size_t kUorsPerSubunitAt = 1116;
+
+// What the element translation needs of the run.
+elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
 {
-    static resources::SymbolFontLists lists;
-    return lists;
+    elements::TranslationSettings settings;
+    settings.context = options.context.get();
+    settings.uorsPerMasterUnit = options.uorsPerMaster;
+    settings.clip = options.clip;
+    settings.clipRectangle[0] = options.clipRectangle.xLow;
+    settings.clipRectangle[1] = options.clipRectangle.yLow;
+    settings.clipRectangle[2] = options.clipRectangle.xHigh;
+    settings.clipRectangle[3] = options.clipRectangle.yHigh;
+    settings.colorTableFile = options.colorTableFile;
+    if (!options.fileList.empty()) settings.firstDesignFile = options.fileList.front().path;
+    settings.symbolFonts = &options.symbolFonts;
+    settings.errorText = &options.errorText;
+    settings.report = &options.report;
+    return settings;
 }
 
-elements::ElementLineFn ElementReport(RunOptions& options)
+// The selection's map window: the clip rectangle in master units, or all
+// zero. Units not known yet are taken as 1 UOR per master unit, as the pass
+// then draws with.
+mdf::WindowCorner WindowCorner(const RunOptions& options, double x, double y)
 {
-    return [&options](std::string_view message, std::string_view file, long offset) {
-        options.ReportElement(message, file, offset);
-    };
+    if (!options.clip) return {};
+    const double uors = options.uorsPerMaster > 0 ? options.uorsPerMaster : 1.0;
+    return {x / uors, y / uors};
+}
+
+// Selects the display-set entries of the source for the run's window.
+std::unique_ptr<mdf::SourceSelection> Select(RunOptions& options, std::string& sourceName)
+{
+    const ClipRectangle& clip = options.clipRectangle;
+    return mdf::SelectForSource(*options.mapDefinition, sourceName,
+                                WindowCorner(options, clip.xLow, clip.yLow),
+                                WindowCorner(options, clip.xHigh, clip.yHigh));
+}
+
+void ElementRange(const elements::RawElement& element, std::int32_t range[6])
+{
+    for (int i = 0; i < 6; ++i)
+        range[i] = element.size >= 28 ? elements::ReadMiddleEndianInt32(element.bytes + 4 + 4 * i) : 0;
+    elements::FlipRangeSign(range, 6);
+}
+
+// The first control block's units: subunits per master unit times UORs per
+// subunit, both stored high word first; 0 when unusable.
+std::int32_t UnitsOf(const elements::RawElement& controlBlock)
+{
+    if (controlBlock.size < kUorsPerSubunitAt + 4) return 0;
+    const std::int64_t product =
+        std::int64_t(elements::ReadMiddleEndianInt32(controlBlock.bytes + kSubunitsAt)) *
+        elements::ReadMiddleEndianInt32(controlBlock.bytes + kUorsPerSubunitAt);
+    return product > 0 && product <= INT32_MAX ? static_cast<std::int32_t>(product) : 0;
+}
+
+// The element, read from `file`, into the translation list with what the
+// match gave it. A failure is reported with the element's byte offset.
+void Translate(RunOptions& options, const elements::TranslationSettings& settings,
+               elements::ElementStream& file, const std::string& path, const elements::RawElement& element,
+               const mdf::ElementMatch& match, const mdf::ElementIdentity& identity,
+               const mdf::DisplayAttributes* paintOverride, bool is3D, std::int32_t overlayFloor, long offset)
+{
+    const int result = elements::TranslateElement(
+        file, settings, element, match.draw, match.hotspot, paintOverride, identity,
+        match.url.empty() ? nullptr : match.url.c_str(), is3D, overlayFloor);
+    if (result != 0) options.report.ElementLine("Could not create output element", path, offset);
+}
+
+bool Matches(RunOptions& options, const mdf::SourceSelection& selection, const mdf::ElementIdentity& identity,
+             mdf::ElementMatch& match)
+{
+    match = mdf::ElementMatch{};
+    return mdf::MatchElement(*options.mapDefinition, &selection, identity, match);
+}
+
+// Steps through the identities of one element until an entry accepts it.
+void SelectAndTranslate(RunOptions& options, const elements::TranslationSettings& settings,
+                        const FileListEntry& entry, const mdf::SourceSelection& selection,
+                        elements::ElementStream& file, const elements::RawElement& element, bool is3D)
+{
+    mdf::ElementIdentity identity;
+    mdf::ElementMatch match;
+    bool matched = false;
+    for (int n = 0; !matched; ++n) {
+        if (BuildIdentity(entry, selection, element, n, identity) == -1) {
+            // `identity` now holds the generic identity, tried last.
+            matched = Matches(options, selection, identity, match);
+            break;
+        }
+        options.markerLists.Write(identity, entry.path, element.offset);
+        matched = Matches(options, selection, identity, match);
+    }
+    // An unmatched complex element's components come next as elements of their own.
+    if (!matched) return;
+    const std::optional<mdf::DisplayAttributes> paint = mdf::FindPaintOverride(options.paintSpecs, identity);
+    Translate(options, settings, file, entry.path, element, match, identity, paint ? &*paint : nullptr, is3D,
+              0, element.offset);
 }
 
 } // namespace
 
-elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
+bool RangeOverlapsClip(const std::int32_t range[6], const ClipRectangle& clip)
 {
-    elements::TranslationSettings settings;
-    settings.context = options.context;
-    settings.uorsPerMasterUnit = options.uorsPerMaster;
-    settings.clip = options.clipFlag != 0;
-    settings.clipRectangle[0] = options.clip.xLow;
-    settings.clipRectangle[1] = options.clip.yLow;
-    settings.clipRectangle[2] = options.clip.xHigh;
-    settings.clipRectangle[3] = options.clip.yHigh;
-    settings.colorTableFile = options.colorTableFile;
-    if (!options.fileList.empty()) settings.firstDesignFile = options.fileList.front().path;
-    settings.symbolFonts = &SymbolFonts();
-    settings.errorText = &options.errorText;
-    settings.report = [&options](std::string_view message, std::string_view text) {
-        options.Report(message, text);
-    };
-    return settings;
+    return range[3] >= clip.xLow && range[4] >= clip.yLow && range[0] <= clip.xHigh && range[1] <= clip.yHigh;
 }
 
-elements::PassHooks SelectionHooksOf(RunOptions& options, bool paintSpecs)
+int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
 {
-    elements::PassHooks hooks;
-    hooks.select = [&options](std::string& source,
-                              const double window[4]) -> std::optional<elements::SourceInfo> {
-        if (!options.mapDefinition) return std::nullopt;
-        options.currentSelection = mdf::SelectForSource(*options.mapDefinition, source,
-                                                        {window[0], window[1]}, {window[2], window[3]});
-        if (!options.currentSelection) return std::nullopt;
-        return elements::SourceInfo{options.currentSelection->sourceType, options.currentSelection->fentity};
-    };
-    hooks.release = [&options] {
-        if (options.mapDefinition && options.currentSelection)
-            mdf::ReleaseSelection(*options.mapDefinition, std::move(options.currentSelection));
-        options.currentSelection.reset();
-    };
-    hooks.match = [&options](const mdf::ElementIdentity& identity, elements::ElementMatch& match) {
-        if (!options.mapDefinition) return false;
-        return mdf::MatchElement(*options.mapDefinition, options.currentSelection.get(), identity, match);
-    };
-    if (paintSpecs)
-        hooks.paintOverride = [&options](const mdf::ElementIdentity& identity) {
-            return mdf::FindPaintOverride(options.paintSpecs, identity);
-        };
-    return hooks;
-}
-
-int RunDesignFilePass(const std::string& path, RunOptions& options)
-{
-    elements::FileEntry entry;
-    entry.path = path;
-    if (options.currentEntry) {
-        entry.sourceName = options.currentEntry->sourceName;
-        entry.column3 = options.currentEntry->column3;
-        entry.column4 = options.currentEntry->column4;
-        entry.column5 = options.currentEntry->column5;
+    common::FileHandle handle(std::fopen(entry.path.c_str(), "rb"));
+    std::unique_ptr<elements::ElementStream> file;
+    auto controlBlock = std::make_unique<elements::RawElement>();
+    bool isDesignFile = false;
+    if (handle) {
+        file = std::make_unique<elements::ElementStream>(handle.get());
+        isDesignFile = elements::ReadElement(*file, *controlBlock) == elements::ReadStatus::Element &&
+                       controlBlock->Type() == kControlBlockType;
+        // The units come from the first design file read. They are taken
+        // before the selection so that a clip rectangle without -u can be
+        // converted to master units for the first file too.
+        if (isDesignFile && options.uorsPerMaster == 0)
+            if (const std::int32_t units = UnitsOf(*controlBlock); units != 0) options.uorsPerMaster = units;
     }
-    elements::TranslationSettings settings = TranslationSettingsOf(options);
-    elements::MarkerLists markerLists(options.entityMarkerListFile, options.featureMarkerListFile,
-                                      &options.entityMarkerStream, &options.featureMarkerStream);
-    elements::DesignFilePass pass{settings, markerLists, options.mapDefinition != nullptr,
-                                  SelectionHooksOf(options, true), ElementReport(options)};
-    const int result = elements::ReadDesignFile(entry, pass);
-    // The selection writes the source name as the map knows it (capitals).
-    if (options.currentEntry) options.currentEntry->sourceName = entry.sourceName;
-    // The first design file read fixes the units for the whole run.
-    options.uorsPerMaster = settings.uorsPerMasterUnit;
-    return result;
+
+    std::unique_ptr<mdf::SourceSelection> selection;
+    if (options.mapDefinition) {
+        selection = Select(options, entry.sourceName);
+        if (!selection) return 1;
+    }
+
+    if (!handle) {
+        options.report.Line("Cannot open input file, file skipped", entry.path);
+        return 0;
+    }
+    if (!isDesignFile) {
+        options.report.Line("Invalid VTF file (NO TYPE 9), file skipped", entry.path);
+        return 0;
+    }
+    if (options.uorsPerMaster <= 0) {
+        // Neither -u nor the control block gave usable units: draw in UORs.
+        options.report.Line("Invalid units in design file, 1 UOR per master unit used", entry.path);
+        options.uorsPerMaster = 1;
+    }
+    const bool is3D = controlBlock->bytes[0] >= 0xC0;
+    const elements::TranslationSettings settings = TranslationSettingsOf(options);
+
+    auto element = std::make_unique<elements::RawElement>();
+    for (;;) {
+        const elements::ReadStatus status = elements::ReadElement(*file, *element);
+        if (status == elements::ReadStatus::End) break;
+        if (status == elements::ReadStatus::Truncated) {
+            options.report.ElementLine("Design file ends inside an element", entry.path, element->offset);
+            break;
+        }
+        if (status == elements::ReadStatus::TooLong) {
+            options.report.ElementLine("Element longer than 768 words skipped", entry.path, element->offset);
+            continue;
+        }
+        if (!elements::IsDrawableType(*element)) continue;
+        if (options.clip) {
+            std::int32_t range[6];
+            ElementRange(*element, range);
+            if (!RangeOverlapsClip(range, options.clipRectangle)) {
+                if (elements::IsComplexHeaderType(element->Type())) elements::SkipComponents(*file);
+                continue;
+            }
+        }
+        if (!selection) {
+            // No map definition: every element in its own symbology.
+            Translate(options, settings, *file, entry.path, *element, mdf::ElementMatch{},
+                      mdf::ElementIdentity{}, nullptr, is3D, 0, element->offset);
+            continue;
+        }
+        SelectAndTranslate(options, settings, entry, *selection, *file, *element, is3D);
+    }
+    return 0;
 }
 
-int RunSessionMarkerPass(RunOptions& options)
+int RunSessionMarkers(RunOptions& options)
 {
-    elements::TranslationSettings settings = TranslationSettingsOf(options);
-    elements::MarkerLists noLists; // marker records never go to the marker lists
-    elements::DesignFilePass pass{settings, noLists, true, SelectionHooksOf(options, false),
-                                  ElementReport(options)};
-    elements::ReadSessionMarkers(options.markerStream, options.markerFile, pass);
-    options.uorsPerMaster = settings.uorsPerMasterUnit;
+    if (!options.markerStream || !options.mapDefinition) return 0;
+    std::string source = mdf::kSessionMarkerSource;
+    const std::unique_ptr<mdf::SourceSelection> selection = Select(options, source);
+    if (!selection) return 0;
+    if (options.uorsPerMaster <= 0) options.uorsPerMaster = 1;
+    const elements::TranslationSettings settings = TranslationSettingsOf(options);
+
+    elements::MarkerRecord record;
+    auto element = std::make_unique<elements::RawElement>();
+    while (elements::ReadMarkerRecord(options.markerStream.get(), record)) {
+        if (options.clip && !RangeOverlapsClip(record.range, options.clipRectangle)) continue;
+        mdf::ElementIdentity identity;
+        identity.kind = mdf::kIdentitySessionMarker;
+        identity.sourceType = mdf::kSourceSessionMarkers;
+        identity.markerName = record.name;
+        identity.markerId = record.id;
+        mdf::ElementMatch match;
+        if (!Matches(options, *selection, identity, match)) continue;
+        elements::ElementStream stream = elements::MarkerElementStream(record);
+        PLXBeginGroup(settings.context);
+        if (elements::ReadElement(stream, *element) != elements::ReadStatus::Element) {
+            PLXEndGroup(settings.context);
+            continue;
+        }
+        // Paint specifications never apply to session markers.
+        Translate(options, settings, stream, options.markerFile, *element, match, identity, nullptr,
+                  record.Is3D(), mdf::kSessionMarkerOverlayFloor, record.offset);
+    }
     return 0;
 }
 

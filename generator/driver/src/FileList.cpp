@@ -48,7 +48,7 @@ FileListLineStatus ParseFileListLine(std::string_view line, FileListEntry& entry
     if (words[0].size() > kSourceNameMax) return FileListLineStatus::SourceNameTooLong;
     entry.sourceName = std::string(words[0]);
     entry.path = std::string(words[1]);
-    std::int32_t* columns[] = {&entry.column3, &entry.column4, &entry.column5};
+    std::int32_t* columns[] = {&entry.segment, &entry.sid, &entry.gid};
     for (std::size_t c = 0; c < 3 && 2 + c < words.size(); ++c) {
         if (!ReadColumn(words[2 + c], *columns[c])) break;
     }

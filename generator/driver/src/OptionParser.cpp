@@ -113,6 +113,7 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
     while ((letter = getopt(argc, argv, kOptionLetters)) != -1) {
         const char* argument = optarg;
         bool stored = true;
+        std::string path;
         switch (letter) {
         case 'f':
             if (!ReadFileListFile(argument, options.fileList, err)) return ParseStatus::Failed;
@@ -140,13 +141,16 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
             stored = StoreField(options.colorTableFile, 'C', argument, err);
             break;
         case 'r':
-            stored = StoreField(options.reportFile, 'r', argument, err);
+            stored = StoreField(path, 'r', argument, err);
+            if (stored) options.report.SetPath(path);
             break;
         case 'l':
-            stored = StoreField(options.entityMarkerListFile, 'l', argument, err);
+            stored = StoreField(path, 'l', argument, err);
+            if (stored) options.markerLists.SetEntityListFile(path);
             break;
         case 'L':
-            stored = StoreField(options.featureMarkerListFile, 'L', argument, err);
+            stored = StoreField(path, 'L', argument, err);
+            if (stored) options.markerLists.SetFeatureListFile(path);
             break;
         case 'N':
             stored = StoreField(options.siteAddress, 'N', argument, err);
@@ -158,8 +162,8 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
             mdf::ReadTalvenPaintSpecLine(options.paintSpecs, argument);
             break;
         case 'c':
-            options.clipFlag = 1;
-            options.clip = ParseClipRectangle(argument);
+            options.clip = true;
+            options.clipRectangle = ParseClipRectangle(argument);
             break;
         case 'u':
             if (argument[0] >= '0' && argument[0] <= '9')

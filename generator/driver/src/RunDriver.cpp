@@ -2,41 +2,34 @@
 
 #include "driver/RunDriver.h"
 
-#include <cstdio>
-
 #include <sys/stat.h>
 
-#include "OutputSeam.h"
 #include "driver/DesignFilePass.h"
 #include "driver/OptionParser.h"
-#include "driver/RunOptions.h"
-#include "driver/SessionMarkers.h"
 #include "mdf/PaintSpec.h"
+#include "output/Plx.h"
 #include "plxmapout/PlxMapOut.h"
 
 namespace driver {
 
 namespace {
 
-int Fail(RunOptions& options)
+int Fail(const RunOptions& options, std::FILE* out, std::FILE* err)
 {
-    std::printf("%f\n", -1.0);
-    std::fflush(stdout);
-    std::fprintf(stderr, "Translation failed: %s\n", options.errorText.c_str());
-    // The output state is released here too, so the process ends clean.
-    if (options.context != nullptr) {
-        output::Terminate(options.context);
-        options.context = nullptr;
-    }
+    std::fprintf(out, "%f\n", -1.0);
+    std::fflush(out);
+    std::fprintf(err, "Translation failed: %s\n", options.errorText.c_str());
     return 1;
 }
 
-void CloseStream(std::FILE*& stream)
+// A folder opens for reading on Linux but holds no records: it counts as a
+// marker file that cannot be opened.
+common::FileHandle OpenMarkerFile(const std::string& path)
 {
-    if (stream != nullptr) {
-        std::fclose(stream);
-        stream = nullptr;
-    }
+    common::FileHandle file(std::fopen(path.c_str(), "rb"));
+    struct stat info;
+    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
+    return file;
 }
 
 } // namespace
@@ -44,60 +37,60 @@ void CloseStream(std::FILE*& stream)
 std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options)
 {
     const double uors = options.uorsPerMaster > 0 ? static_cast<double>(options.uorsPerMaster) : 1.0;
-    return {options.clip.xLow / uors, options.clip.yLow / uors, options.clip.xHigh / uors,
-            options.clip.yHigh / uors};
+    const ClipRectangle& clip = options.clipRectangle;
+    return {clip.xLow / uors, clip.yLow / uors, clip.xHigh / uors, clip.yHigh / uors};
 }
 
-int RunPlenweb(int argc, char** argv)
+int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
 {
     RunOptions options;
 
     // 1. Options.
-    switch (ParseOptions(argc, argv, options, stderr)) {
+    switch (ParseOptions(argc, argv, options, err)) {
     case ParseStatus::Ok:
         break;
     case ParseStatus::Invalid:
-        std::fputs("Invalid Input\n", stderr);
-        std::fputs(UsageText().c_str(), stderr);
-        return Fail(options);
+        std::fputs("Invalid Input\n", err);
+        std::fputs(UsageText().c_str(), err);
+        return Fail(options, out, err);
     case ParseStatus::Failed:
-        return Fail(options);
+        return Fail(options, out, err);
     }
 
     // 2. Design files.
     if (options.fileList.empty()) {
-        std::fputs("No design files specified, -f option required\n", stderr);
-        return Fail(options);
+        std::fputs("No design files specified, -f option required\n", err);
+        return Fail(options, out, err);
     }
 
     // 3, 4. Paint specification files.
     if (!options.paintSpecFile.empty() &&
         !mdf::ReadPaintSpecFile(options.paintSpecFile, mdf::PaintSpecForm::Plain, options.paintSpecs)) {
-        std::fprintf(stderr, "Unable to open Paint specification file %s\n", options.paintSpecFile.c_str());
-        return Fail(options);
+        std::fprintf(err, "Unable to open Paint specification file %s\n", options.paintSpecFile.c_str());
+        return Fail(options, out, err);
     }
     if (!options.talvenPaintSpecFile.empty() &&
         !mdf::ReadPaintSpecFile(options.talvenPaintSpecFile, mdf::PaintSpecForm::Talven,
                                 options.paintSpecs)) {
-        std::fprintf(stderr, "Unable to open TALVEN Paint specification file %s\n",
+        std::fprintf(err, "Unable to open TALVEN Paint specification file %s\n",
                      options.talvenPaintSpecFile.c_str());
-        return Fail(options);
+        return Fail(options, out, err);
     }
 
     // 5. Output state.
-    if (const long error = output::Initialize(&options.context); error != 0) {
-        options.context = nullptr;
-        std::fprintf(stderr, "Error Initializing PLX, error: %ld\n", error);
-        return Fail(options);
+    MapContext* context = nullptr;
+    if (const int error = PLXInitialize(&context); error != 0) {
+        std::fprintf(err, "Error Initializing PLX, error: %ld\n", static_cast<long>(error));
+        return Fail(options, out, err);
     }
+    options.context.reset(context);
 
     // 6. Map definition.
     if (!options.mdfFile.empty()) {
-        options.mapDefinition = mdf::LoadMapDefinition(options.mdfFile, options.reportFile,
-                                                       &options.reportStream, options.detailLevel);
+        options.mapDefinition = mdf::LoadMapDefinition(options.mdfFile, options.report, options.detailLevel);
         if (!options.mapDefinition) {
             options.errorText = "Unable to initialize MDF File";
-            return Fail(options);
+            return Fail(options, out, err);
         }
         mdf::MapDefinition& map = *options.mapDefinition;
         if (options.colorTableFile.empty() && map.SeedFile()) options.colorTableFile = *map.SeedFile();
@@ -106,68 +99,56 @@ int RunPlenweb(int argc, char** argv)
             if (session.size() < kPathFieldMax + 1) map.SetSessionName(session);
         }
         if (!options.siteAddress.empty()) map.SetSiteAddress(options.siteAddress);
-        output::SetFrameColors(options.context, map.FrameColor(), map.BorderColor());
+        const mdf::Rgb frame = map.FrameColor(), border = map.BorderColor();
+        const unsigned char frameBytes[3] = {frame.red, frame.green, frame.blue};
+        const unsigned char borderBytes[3] = {border.red, border.green, border.blue};
+        PLXSetFrameColors(context, frameBytes, borderBytes);
     }
 
     // 7. Marker file; the run goes on without markers when it cannot be opened.
     if (!options.markerFile.empty()) {
-        options.markerStream = std::fopen(options.markerFile.c_str(), "rb");
-        // A folder opens for reading on Linux but holds no records: it is
-        // reported like a file that cannot be opened.
-        struct stat info;
-        if (options.markerStream != nullptr &&
-            (fstat(fileno(options.markerStream), &info) != 0 || S_ISDIR(info.st_mode))) {
-            std::fclose(options.markerStream);
-            options.markerStream = nullptr;
-        }
-        if (options.markerStream == nullptr)
-            options.Report("Unable to open MARKER file  : ", options.markerFile);
+        options.markerStream = OpenMarkerFile(options.markerFile);
+        if (!options.markerStream) options.report.Line("Unable to open MARKER file  : ", options.markerFile);
     }
 
     // 8. The design files, in list order.
-    for (FileListEntry& entry : options.fileList) {
-        options.currentEntry = &entry;
-        if (RunDesignFilePass(entry.path, options) != 0) return Fail(options);
-    }
-    options.currentEntry = nullptr;
+    for (FileListEntry& entry : options.fileList)
+        if (RunDesignFilePass(entry, options) != 0) return Fail(options, out, err);
 
     // 9. Marker lists done; then the session markers.
-    CloseStream(options.entityMarkerStream);
-    CloseStream(options.featureMarkerStream);
-    if (options.markerStream != nullptr && options.mapDefinition) RunSessionMarkers(options);
-    CloseStream(options.markerStream);
+    options.markerLists.Close();
+    RunSessionMarkers(options);
+    options.markerStream.reset();
 
-    // 10. Map extent in master units.
+    // 10. Map extent in master units; without a clip rectangle the range of
+    // everything inserted (all zero when nothing was).
     std::array<double, 4> extent{};
-    if (options.clipFlag)
+    if (options.clip)
         extent = ClipExtentInMasterUnits(options);
     else
-        output::InsertedRange(options.context, extent.data());
+        PLXGetExtent(context, &extent[0], &extent[1], &extent[2], &extent[3]);
 
     // 11-13. Branding, site address, encoding.
     char brand[kBrandTextSize] = {};
     if (PLXGetBrand(options.mapDefinition.get(), brand, 0) == 0) {
         options.brandText = brand;
-        if (!options.brandText.empty()) output::Branding(options.context, options.brandText);
+        if (!options.brandText.empty()) PLXBranding(context, options.brandText.c_str(), 0);
     }
-    if (!options.siteAddress.empty()) output::SetSiteAddress(options.context, options.siteAddress);
-    output::SetEncoding(options.context, options.cgmEncoding);
+    if (!options.siteAddress.empty()) PLXSetSiteAddress(context, options.siteAddress.c_str());
+    PLXSetEncoding(context, options.cgmEncoding);
 
     // 14. The picture.
     if (!options.outputFile.empty()) {
-        const output::Point3 low{extent[0], extent[1], 0.0};
-        const output::Point3 high{extent[2], extent[3], 0.0};
-        if (output::WriteCGM(options.context, options.outputFile, low, high, options.backgroundColor[0],
-                             options.colorTableFile) != 0) {
-            std::fprintf(stderr, "Error Writing CGM file: %s\n", output::ErrorText(options.context).c_str());
-            return Fail(options);
+        const PLXPoint corners[2] = {{extent[0], extent[1], 0.0}, {extent[2], extent[3], 0.0}};
+        if (PLXWriteCGM(context, options.outputFile.c_str(), corners, options.backgroundColor[0].c_str(),
+                        options.colorTableFile.c_str()) != 0) {
+            std::fprintf(err, "Error Writing CGM file: %s\n", PLXGetErrorText(context));
+            return Fail(options, out, err);
         }
-        std::printf("%8g\n", output::Scale(options.context));
+        std::fprintf(out, "%8g\n", PLXGetScale(context));
     }
 
-    // 15. Done.
-    output::Terminate(options.context);
-    options.context = nullptr;
+    // 15. Done: the run's state is released with `options`.
     return 0;
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "driver/FileList.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace driver {
 namespace {
@@ -37,9 +37,9 @@ TEST(FileList, LineForms)
         if (c.status != FileListLineStatus::Entry) continue;
         EXPECT_EQ(entry.sourceName, c.entry.sourceName) << c.line;
         EXPECT_EQ(entry.path, c.entry.path) << c.line;
-        EXPECT_EQ(entry.column3, c.entry.column3) << c.line;
-        EXPECT_EQ(entry.column4, c.entry.column4) << c.line;
-        EXPECT_EQ(entry.column5, c.entry.column5) << c.line;
+        EXPECT_EQ(entry.segment, c.entry.segment) << c.line;
+        EXPECT_EQ(entry.sid, c.entry.sid) << c.line;
+        EXPECT_EQ(entry.gid, c.entry.gid) << c.line;
     }
 }
 
@@ -47,14 +47,10 @@ class FileListFile : public ::testing::Test {
 protected:
     std::string Write(const std::string& text)
     {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("plenvia-list-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string();
-        std::ofstream(path_, std::ios::binary) << text;
+        path_ = dir_ / "list.txt";
+        testsupport::writeFile(path_, text);
         return path_;
     }
-    void TearDown() override { std::filesystem::remove(path_); }
     std::string Read(std::vector<FileListEntry>& list, bool& ok)
     {
         std::FILE* err = std::tmpfile();
@@ -65,6 +61,7 @@ protected:
         std::fclose(err);
         return std::string(buffer, n);
     }
+    testsupport::TempDir dir_{"file-list"};
     std::string path_;
 };
 
@@ -78,7 +75,7 @@ TEST_F(FileListFile, AppendsEntriesInOrder)
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[1].sourceName, "roads");
     EXPECT_EQ(list[2].path, "/m/plain.dgn");
-    EXPECT_EQ(list[3].column5, 4);
+    EXPECT_EQ(list[3].gid, 4);
 }
 
 TEST_F(FileListFile, OverlongLinesAndSourceNamesAreRefused)

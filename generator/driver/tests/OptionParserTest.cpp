@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver/OptionParser.h"
 #include "driver/RunDriver.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace driver {
 namespace {
@@ -45,7 +45,7 @@ TEST(OptionParser, Defaults)
     EXPECT_EQ(options.cgmEncoding, kBinaryCgm);
     EXPECT_EQ(options.detailLevel, 2);
     EXPECT_EQ(options.uorsPerMaster, 0);
-    EXPECT_EQ(options.clipFlag, 0);
+    EXPECT_FALSE(options.clip);
     EXPECT_EQ(options.backgroundColor[0], "255");
     EXPECT_TRUE(options.fileList.empty());
     EXPECT_TRUE(options.outputFile.empty());
@@ -93,16 +93,16 @@ TEST(OptionParser, EachOptionStoresItsArgument)
     EXPECT_EQ(options.colorTableFile, "colors.dgn");
     EXPECT_EQ(options.outputType, 'x');
     EXPECT_EQ(options.cgmEncoding, kClearTextCgm);
-    EXPECT_EQ(options.reportFile, "run.log");
+    EXPECT_EQ(options.report.Path(), "run.log");
     EXPECT_EQ(options.detailLevel, 4);
-    EXPECT_EQ(options.entityMarkerListFile, "ent.lst");
-    EXPECT_EQ(options.featureMarkerListFile, "feat.lst");
+    EXPECT_EQ(options.markerLists.EntityListFile(), "ent.lst");
+    EXPECT_EQ(options.markerLists.FeatureListFile(), "feat.lst");
     EXPECT_EQ(options.siteAddress, "10.0.0.1");
     EXPECT_EQ(options.uorsPerMaster, 1000);
     ASSERT_EQ(options.fileList.size(), 1u);
     EXPECT_EQ(options.fileList[0].path, "d:\\dgn\\r1.dgn");
     EXPECT_EQ(options.fileList[0].sourceName, "");
-    EXPECT_EQ(options.fileList[0].column3, -1);
+    EXPECT_EQ(options.fileList[0].segment, -1);
 }
 
 TEST(OptionParser, NumbersAndLevels)
@@ -229,8 +229,8 @@ TEST(OptionParser, ClipRectangle)
     }
     RunOptions options;
     Parse(options, {"-c", "0,0,64000,32000"});
-    EXPECT_EQ(options.clipFlag, 1);
-    EXPECT_DOUBLE_EQ(options.clip.xHigh, 64000);
+    EXPECT_TRUE(options.clip);
+    EXPECT_DOUBLE_EQ(options.clipRectangle.xHigh, 64000);
 }
 
 TEST(OptionParser, ClipExtentInMasterUnits)
@@ -245,8 +245,9 @@ TEST(OptionParser, ClipExtentInMasterUnits)
 
 TEST(OptionParser, FileListsAppendAndSingleFilesReplace)
 {
-    const std::string list = (std::filesystem::temp_directory_path() / "plenvia-two-entries.lst").string();
-    std::ofstream(list) << "a /m/a.dgn\nb /m/b.dgn\n";
+    testsupport::TempDir dir("options");
+    const std::string list = dir / "two-entries.lst";
+    testsupport::writeFile(list, "a /m/a.dgn\nb /m/b.dgn\n");
     RunOptions twice;
     Parse(twice, {"-f", list, "-f", list});
     EXPECT_EQ(twice.fileList.size(), 4u);
@@ -255,7 +256,6 @@ TEST(OptionParser, FileListsAppendAndSingleFilesReplace)
     ASSERT_EQ(replaced.fileList.size(), 3u);
     EXPECT_EQ(replaced.fileList[0].path, "/m/c.dgn");
     EXPECT_EQ(replaced.fileList[2].sourceName, "b");
-    std::filesystem::remove(list);
 }
 
 TEST(OptionParser, SessionNameFromMarkerPath)

@@ -3,57 +3,38 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dgnwrite/DesignFileWriter.h"
 #include "driver/OptionParser.h"
-
-extern char** environ;
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
 
 namespace driver {
 namespace {
 
-const std::string kPlenweb = PLENVIA_BINARY_DIR "/generator/driver/plenweb";
+using testsupport::readFile;
+
+const std::string kPlenweb = testsupport::buildPath("generator/driver/plenweb");
 
 struct RunResult {
-    int status = -1; // exit status, or -1 when the program did not exit normally
+    int status = -1;
     std::string out;
     std::string err;
 };
 
 class Plenweb : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plenvia-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+    std::string File(const std::string& name) const { return dir_ / name; }
     std::string Write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(File(name), std::ios::binary) << text;
+        testsupport::writeFile(File(name), text);
         return File(name);
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Read(const std::string& path) { return readFile(path); }
     // A file whose first element is a design file control block (type 9).
     std::string DesignFile(const std::string& name) const
     {
@@ -68,31 +49,12 @@ protected:
     // Runs plenweb with the arguments, in the folder when one is given.
     RunResult Start(const std::vector<std::string>& arguments, const std::string& folder = "") const
     {
-        std::vector<std::string> words{kPlenweb};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-
-        const std::string outPath = File("stdout.txt"), errPath = File("stderr.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        pid_t pid = 0;
-        RunResult run;
-        const int spawned = posix_spawn(&pid, kPlenweb.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Read(outPath);
-        run.err = Read(errPath);
-        return run;
+        testsupport::ProgramRun run;
+        run.arguments = {kPlenweb};
+        run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
+        run.workingDirectory = folder;
+        const testsupport::ProgramResult result = testsupport::runProgram(run);
+        return {result.exitStatus, result.standardOutput, result.standardError};
     }
 
     static std::string Failure(const std::string& errorText = "")
@@ -100,7 +62,7 @@ protected:
         return "Translation failed: " + errorText + "\n";
     }
 
-    std::string dir_;
+    testsupport::TempDir dir_{"plenweb"};
 };
 
 TEST_F(Plenweb, HelpAloneFailsForWantOfDesignFiles)
@@ -275,9 +237,8 @@ TEST_F(Plenweb, OutputWritesTheComposedMapAndPrintsTheScale)
     const RunResult run = Start({"-i", DesignFile("a.dgn"), "-o", File("map.cgm"), "-a", "-N", "ortho"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "       1\n");
-    std::ifstream in(File("map.cgm"));
     std::vector<std::string> pictures;
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : testsupport::readLines(File("map.cgm")))
         if (line.rfind("BEGPIC \"", 0) == 0) pictures.push_back(line);
     EXPECT_EQ(pictures, (std::vector<std::string>{
                             "BEGPIC \"BGROUND ortho        0        0        1 :type:overlay\";",
@@ -340,7 +301,7 @@ TEST_F(Plenweb, TheMarkerFileNamesTheSession)
     // The marker file need not exist: its base name still becomes the session
     // name, and the run goes on without markers.
     const std::string sample = PLENVIA_SOURCE_DIR "/samples/minimal";
-    const std::string marker = dir_ + "/C:\\maps/tmp\\sess42.mrk";
+    const std::string marker = dir_.str() + "/C:\\maps/tmp\\sess42.mrk";
     const RunResult run = Start({"-f", "files.lst", "-m", "minimal.mdf", "-o", File("map.cgm"), "-a", "-N",
                                  "localhost", "-M", marker, "-r", File("run.log")},
                                 sample);

@@ -43,12 +43,8 @@ mdf::ElementFacts FactsOf(const DecodedElement& element)
 void CompleteFromElement(const TranslationSettings& settings, const DecodedElement& element,
                          mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor)
 {
-    // Assigning into one long-lived record reuses its strings' memory, so
-    // completing a million elements costs no allocations for the paths.
-    thread_local mdf::CompletionSettings completion;
-    completion.colorTableFile = settings.colorTableFile;
-    completion.firstListPath = settings.firstDesignFile;
-    completion.uorsPerMaster = settings.uorsPerMasterUnit;
+    const mdf::CompletionSettings completion{settings.colorTableFile, settings.firstDesignFile,
+                                             settings.uorsPerMasterUnit};
     mdf::CompleteFromElement(completion, FactsOf(element), side, is3D, overlayFloor);
 }
 

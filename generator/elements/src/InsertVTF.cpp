@@ -42,7 +42,7 @@ void SetError(const TranslationSettings& settings, const char* text)
 // Reports a failed insertion with the context's message and passes on its result.
 int Checked(const TranslationSettings& settings, int result, const char* message)
 {
-    if (result != 0 && settings.report) settings.report(message, PLXGetErrorText(settings.context));
+    if (result != 0 && settings.report) settings.report->Line(message, PLXGetErrorText(settings.context));
     return result;
 }
 
@@ -159,10 +159,9 @@ bool IsSymbolFontSide(const TranslationSettings& settings, const mdf::DisplayAtt
     if (!side || element.characterCount != 1 || !settings.symbolFonts || !side->fontMap) return false;
     std::string scratch;
     std::string& errorText = settings.errorText ? *settings.errorText : scratch;
-    resources::FontReportFn report;
-    if (settings.report)
-        report = [&](const char* message, const char* text) { settings.report(message, text); };
-    return settings.symbolFonts->IsSymbolFont(element.font, side->fontMap->c_str(), errorText, report) == 1;
+    report::ReportLog noReport;
+    report::ReportLog& log = settings.report ? *settings.report : noReport;
+    return settings.symbolFonts->IsSymbolFont(element.font, side->fontMap->c_str(), errorText, log) == 1;
 }
 
 } // namespace

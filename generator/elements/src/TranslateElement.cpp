@@ -13,7 +13,7 @@ namespace {
 void ReportRefused(const TranslationSettings& settings, DecodeStatus status)
 {
     if (settings.errorText) *settings.errorText = DecodeStatusText(status);
-    if (settings.report) settings.report("Invalid element, not translated:", DecodeStatusText(status));
+    if (settings.report) settings.report->Line("Invalid element, not translated:", DecodeStatusText(status));
 }
 
 // True when the next element is a complex component (not deleted, not the

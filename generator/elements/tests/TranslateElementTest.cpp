@@ -1,21 +1,22 @@
-// Element translation through the real translation list. The entries are
-// read back from the MapContext's own layout (private to gen_output, used
-// here only to check what the inserters received).
+// Element translation through the real translation list, read back entry
+// by entry.
 #include "ElementBytes.h"
-#include "MapContext.h"
 #include "elements/ElementTranslation.h"
 #include "output/Plx.h"
+#include "output/TranslationList.h"
 #include "resources/FontMap.h"
 #include "resources/RscWriter.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <memory>
 
 using namespace elements;
 using namespace elements::testing;
+using output::GeometryKind;
+using output::ListedEntry;
 
 namespace {
 
@@ -43,12 +44,8 @@ std::vector<std::uint8_t> LineString(int type, const std::vector<std::pair<int, 
 
 std::string TempPath(const std::string& name)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/plenvia-elements-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder + "/" + name;
+    static const testsupport::TempDir folder("elements");
+    return folder / name;
 }
 
 // A font resource file with one font "SYM" whose glyph 'A' is a square.
@@ -80,9 +77,7 @@ protected:
         settings_.colorTableFile = "!";
         settings_.errorText = &errorText_;
         settings_.symbolFonts = &symbolFonts_;
-        settings_.report = [this](std::string_view m, std::string_view t) {
-            reports_.push_back(std::string(m) + " " + std::string(t));
-        };
+        settings_.report = &report_;
     }
     void TearDown() override { PLXTerminate(context_); }
 
@@ -100,16 +95,17 @@ protected:
         return result;
     }
 
-    std::vector<const DisplayEntry*> Display() const
+    std::vector<ListedEntry> Display() const { return output::DisplayEntries(context_); }
+    std::vector<std::string> Reports() const { return testsupport::readLines(report_.Path()); }
+    void ClearReports()
     {
-        std::vector<const DisplayEntry*> out;
-        for (const DisplayEntry* e = context_->displayHead; e; e = e->next) out.push_back(e);
-        return out;
+        report_.Close();
+        testsupport::writeFile(report_.Path(), "");
     }
 
-    static void ExpectPoints(const EntryGeometry& g, const std::vector<std::pair<double, double>>& points)
+    static void ExpectPoints(const ListedEntry& g, const std::vector<std::pair<double, double>>& points)
     {
-        ASSERT_EQ(g.count, int(points.size()));
+        ASSERT_EQ(g.points.size(), points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             EXPECT_NEAR(g.points[i].x, points[i].first, 1e-9) << i;
             EXPECT_NEAR(g.points[i].y, points[i].second, 1e-9) << i;
@@ -121,7 +117,7 @@ protected:
     resources::SymbolFontLists symbolFonts_;
     mdf::ElementIdentity identity_;
     std::string errorText_;
-    std::vector<std::string> reports_;
+    report::ReportLog report_{TempPath("translation.log")};
     long left_ = 0;
 };
 
@@ -133,10 +129,10 @@ TEST_F(Translation, LineReachesThePolylineInMasterUnits)
     ASSERT_EQ(Translate(file), 0);
     const auto entries = Display();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0]->geometry->kind, kGeometryPolyline);
-    ExpectPoints(*entries[0]->geometry, {{1, 2}, {3, 2}});
-    EXPECT_EQ(entries[0]->symbology.weight, 2); // the line's own weight
-    EXPECT_EQ(entries[0]->group, 0);
+    EXPECT_EQ(entries[0].kind, GeometryKind::Polyline);
+    ExpectPoints(entries[0], {{1, 2}, {3, 2}});
+    EXPECT_EQ(entries[0].weight, 2); // the line's own weight
+    EXPECT_EQ(entries[0].group, 0);
 }
 
 TEST_F(Translation, LineStringsCurvesAndSingleVertices)
@@ -160,7 +156,7 @@ TEST_F(Translation, LineStringsCurvesAndSingleVertices)
         auto file = LineString(c.type, c.vertices);
         ASSERT_EQ(Translate(file), 0) << c.type;
         ASSERT_EQ(Display().size(), 1u);
-        ExpectPoints(*Display()[0]->geometry, c.drawn);
+        ExpectPoints(Display()[0], c.drawn);
     }
 }
 
@@ -179,19 +175,20 @@ TEST_F(Translation, ComplexShapeAsComponentsOrAsOnePolygon)
     EXPECT_EQ(left_, next);
     auto entries = Display();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_NE(entries[0]->group, 0);
-    EXPECT_EQ(entries[0]->group, entries[1]->group);
-    EXPECT_EQ(entries[0]->geometry->kind, kGeometryPolyline);
-    EXPECT_EQ(context_->group, 0); // the group is closed
+    EXPECT_NE(entries[0].group, 0);
+    EXPECT_EQ(entries[0].group, entries[1].group);
+    EXPECT_EQ(entries[0].kind, GeometryKind::Polyline);
+    EXPECT_EQ(output::OpenGroup(context_), 0); // the group is closed
 
     rule.fillColor = "3";
     ASSERT_EQ(Translate(file, &rule), 0);
     EXPECT_EQ(left_, next);
     entries = Display();
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[2]->geometry->kind, kGeometryPolygon);
-    EXPECT_EQ(entries[2]->filled, 1);
-    ExpectPoints(*entries[2]->geometry, {{0, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 0}});
+    EXPECT_EQ(entries[2].kind, GeometryKind::Polygon);
+    EXPECT_TRUE(entries[2].fillPicture);
+    EXPECT_TRUE(entries[2].filled);
+    ExpectPoints(entries[2], {{0, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 0}});
 }
 
 TEST_F(Translation, ComplexShapeWithTooLargeComponentCountStopsAtTheNextElement)
@@ -243,14 +240,14 @@ TEST_F(Translation, CellWithFontCharacterIsOneSymbolAndItsComponentsAreSkipped)
     EXPECT_EQ(left_, next);
     const auto entries = Display();
     ASSERT_EQ(entries.size(), 1u);
-    const EntryGeometry& g = *entries[0]->geometry;
-    EXPECT_EQ(g.kind, kGeometrySymbol);
-    EXPECT_EQ(g.byOrigin, 0);
+    const ListedEntry& g = entries[0];
+    EXPECT_EQ(g.kind, GeometryKind::Symbol);
+    EXPECT_FALSE(g.byOrigin);
     EXPECT_DOUBLE_EQ(g.origin.x, 2.0);
     EXPECT_DOUBLE_EQ(g.origin.y, 3.0);
-    EXPECT_EQ(entries[0]->symbology.glyphCode, 'A');
-    EXPECT_DOUBLE_EQ(entries[0]->symbology.size, 2.5);
-    EXPECT_EQ(entries[0]->overlay, 4);
+    EXPECT_EQ(entries[0].glyphCode, 'A');
+    EXPECT_DOUBLE_EQ(entries[0].size, 2.5);
+    EXPECT_EQ(entries[0].overlay, 4);
 }
 
 TEST_F(Translation, FontCharacterWithoutFontDrawsTheGeometry)
@@ -261,7 +258,7 @@ TEST_F(Translation, FontCharacterWithoutFontDrawsTheGeometry)
     rule.charSize = "1";
     ASSERT_EQ(Translate(file, &rule), 0);
     ASSERT_EQ(Display().size(), 1u);
-    EXPECT_EQ(Display()[0]->geometry->kind, kGeometryPolyline);
+    EXPECT_EQ(Display()[0].kind, GeometryKind::Polyline);
 }
 
 TEST_F(Translation, SurfacesAndTheirComponentsProduceNothing)
@@ -289,8 +286,8 @@ TEST_F(Translation, ArcsAndEllipses)
                    .Build();
     ASSERT_EQ(Translate(arc), 0);
     ASSERT_EQ(Display().size(), 1u);
-    const EntryGeometry& g = *Display()[0]->geometry;
-    ASSERT_EQ(g.count, 11);
+    const ListedEntry g = Display()[0];
+    ASSERT_EQ(g.points.size(), 11u);
     EXPECT_NEAR(g.points[0].x, 2, 1e-9);
     EXPECT_NEAR(g.points[0].y, 2, 1e-9);
     EXPECT_NEAR(g.points[10].x, 1, 1e-9);
@@ -299,8 +296,8 @@ TEST_F(Translation, ArcsAndEllipses)
     auto ellipse = ElementBytes(15).Real(2000).Real(1000).Int32(90 * 360000).Real(5000).Real(5000).Build();
     ASSERT_EQ(Translate(ellipse), 0);
     ASSERT_EQ(Display().size(), 2u);
-    const EntryGeometry& e = *Display()[1]->geometry;
-    EXPECT_EQ(e.kind, kGeometryEllipse);
+    const ListedEntry e = Display()[1];
+    EXPECT_EQ(e.kind, GeometryKind::Ellipse);
     EXPECT_NEAR(e.origin.x, 5, 1e-9);
     EXPECT_NEAR(e.firstEnd.x, 5, 1e-9); // primary axis turned 90 degrees
     EXPECT_NEAR(e.firstEnd.y, 7, 1e-9);
@@ -323,8 +320,8 @@ TEST_F(Translation, ArcsAndEllipses)
                          .Build();
     ASSERT_EQ(Translate(ellipse3D, nullptr, nullptr, nullptr, true), 0);
     ASSERT_EQ(Display().size(), 3u);
-    const EntryGeometry& e3 = *Display()[2]->geometry;
-    EXPECT_EQ(e3.kind, kGeometryEllipse);
+    const ListedEntry e3 = Display()[2];
+    EXPECT_EQ(e3.kind, GeometryKind::Ellipse);
     EXPECT_NEAR(e3.firstEnd.x, 5, 1e-6);
     EXPECT_NEAR(e3.firstEnd.y, 7, 1e-6);
     EXPECT_NEAR(e3.secondEnd.x, 4, 1e-6);
@@ -351,27 +348,25 @@ TEST_F(Translation, TextAndOneCharacterTextInASymbolFont)
     auto plain = text("ROAD", 1);
     ASSERT_EQ(Translate(plain), 0);
     ASSERT_EQ(Display().size(), 1u);
-    const DisplayEntry& t = *Display()[0];
-    EXPECT_EQ(t.geometry->kind, kGeometryText);
-    EXPECT_STREQ(t.geometry->text, "ROAD");
-    EXPECT_DOUBLE_EQ(t.geometry->origin.x, 4);
-    EXPECT_NEAR(t.symbology.size, 0.006, 1e-9); // height 1000 UORs of 1000 per master unit
+    const ListedEntry t = Display()[0];
+    EXPECT_EQ(t.kind, GeometryKind::Text);
+    EXPECT_EQ(t.text, "ROAD");
+    EXPECT_DOUBLE_EQ(t.origin.x, 4);
+    EXPECT_NEAR(t.size, 0.006, 1e-9); // height 1000 UORs of 1000 per master unit
 
     const std::string fontMap = TempPath("symbols.fmp");
-    std::FILE* f = std::fopen(fontMap.c_str(), "w");
-    std::fprintf(f, "7 %s SYM\n", SymbolFontFile().c_str());
-    std::fclose(f);
+    testsupport::writeFile(fontMap, "7 " + SymbolFontFile() + " SYM\n");
     mdf::DisplayAttributes rule;
     rule.fontMap = fontMap;
     auto symbol = text("A", 7);
     ASSERT_EQ(Translate(symbol, &rule), 0) << errorText_ << " " << PLXGetErrorText(context_);
     ASSERT_EQ(Display().size(), 2u);
-    const DisplayEntry& s = *Display()[1];
-    EXPECT_EQ(s.geometry->kind, kGeometrySymbol);
-    EXPECT_EQ(s.geometry->byOrigin, 1);
-    EXPECT_DOUBLE_EQ(s.geometry->origin.x, 4);
-    EXPECT_DOUBLE_EQ(s.geometry->origin.y, 2);
-    EXPECT_EQ(s.symbology.glyphCode, 'A');
+    const ListedEntry s = Display()[1];
+    EXPECT_EQ(s.kind, GeometryKind::Symbol);
+    EXPECT_TRUE(s.byOrigin);
+    EXPECT_DOUBLE_EQ(s.origin.x, 4);
+    EXPECT_DOUBLE_EQ(s.origin.y, 2);
+    EXPECT_EQ(s.glyphCode, 'A');
 }
 
 TEST_F(Translation, HotspotOnlyAndPaintOverride)
@@ -380,15 +375,16 @@ TEST_F(Translation, HotspotOnlyAndPaintOverride)
     mdf::DisplayAttributes hot;
     ASSERT_EQ(Translate(file, nullptr, &hot), 0);
     EXPECT_TRUE(Display().empty());
-    ASSERT_NE(context_->hotspotHead, nullptr);
-    EXPECT_STREQ(context_->hotspotHead->url, "http://x/%mslink%");
+    const std::vector<ListedEntry> hotspots = output::HotspotEntries(context_);
+    ASSERT_EQ(hotspots.size(), 1u);
+    EXPECT_EQ(hotspots[0].url, "http://x/%mslink%");
 
     mdf::DisplayAttributes rule, paint;
     rule.weight = "1";
     paint.weight = "9";
     ASSERT_EQ(Translate(file, &rule, nullptr, &paint), 0);
     ASSERT_EQ(Display().size(), 1u);
-    EXPECT_EQ(Display()[0]->symbology.weight, 9);
+    EXPECT_EQ(Display()[0].weight, 9);
 }
 
 TEST_F(Translation, RefusedElementsAreReportedAndNotDrawn)
@@ -396,8 +392,8 @@ TEST_F(Translation, RefusedElementsAreReportedAndNotDrawn)
     auto file = ElementBytes(4).Word(100).Int32(0).Int32(0).Build();
     EXPECT_EQ(Translate(file), kElementRefused);
     EXPECT_TRUE(Display().empty());
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_NE(reports_[0].find("vertex count"), std::string::npos);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("vertex count"), std::string::npos);
 }
 
 TEST_F(Translation, FailedInsertionsAreReportedWithTheirMessages)
@@ -413,12 +409,12 @@ TEST_F(Translation, FailedInsertionsAreReportedWithTheirMessages)
         {ElementBytes(14).Word(0).Word(0).Build(), "4", "Error on PLXInsertPolygon in InsertVTF_cplxshape "},
     };
     for (Case& c : cases) {
-        reports_.clear();
+        ClearReports();
         mdf::DisplayAttributes rule;
         rule.fillColor = c.fillColor;
         EXPECT_NE(Translate(c.file, &rule), 0) << c.message;
-        ASSERT_EQ(reports_.size(), 1u) << c.message;
-        EXPECT_EQ(reports_[0], c.message);
+        ASSERT_EQ(Reports().size(), 1u) << c.message;
+        EXPECT_EQ(Reports()[0], c.message);
         EXPECT_TRUE(Display().empty());
     }
 }

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
 {
     const int sections = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    const std::string report = argc > 3 ? argv[3] : "";
+    const std::string reportFile = argc > 3 ? argv[3] : "";
     const auto path = std::filesystem::temp_directory_path() / "plenvia-bench.mdf";
     {
         std::ofstream out(path, std::ios::binary);
@@ -51,21 +51,20 @@ int main(int argc, char** argv)
 
     double best = 1e30, total = 0;
     for (int round = 0; round < rounds; ++round) {
-        mdf::ReportStreamSlot slot = nullptr;
+        report::ReportLog reportLog(reportFile);
         const auto start = std::chrono::steady_clock::now();
-        auto map = mdf::LoadMapDefinition(path.string(), report, &slot, report.empty() ? 2 : 4);
+        auto map = mdf::LoadMapDefinition(path.string(), reportLog, reportFile.empty() ? 2 : 4);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!map) {
             std::fprintf(stderr, "load failed\n");
             return 1;
         }
-        mdf::CloseReport(&slot);
         best = std::min(best, seconds);
         total += seconds;
     }
     std::filesystem::remove(path);
     std::printf("sections=%d rounds=%d report=%s best=%.1f ms mean=%.1f ms\n", sections, rounds,
-                report.empty() ? "none" : "level 4", best * 1000, total / rounds * 1000);
+                reportFile.empty() ? "none" : "level 4", best * 1000, total / rounds * 1000);
     return 0;
 }

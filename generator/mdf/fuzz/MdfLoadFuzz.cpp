@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     close(fd);
 
-    mdf::ReportStreamSlot slot = nullptr;
-    auto map = mdf::LoadMapDefinition(mdfPath, "/dev/null", &slot, 5);
+    report::ReportLog report("/dev/null");
+    auto map = mdf::LoadMapDefinition(mdfPath, report, 5);
     if (map) {
         map->SetSiteAddress("127.0.0.1");
         std::vector<std::string> names = map->DataSources().Definitions().Names();
@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     map.reset();
-    mdf::CloseReport(&slot);
     unlink(mdfPath);
     return 0;
 }

@@ -133,7 +133,7 @@ void DisplayRule::Resolve()
         const StringValue* value = StringAt(*this, key);
         if (value == nullptr || !value->Text()) return;
         if (value->Text()->size() > maximum) {
-            Map().Log().LogSectionKey(LogLevel::Error, "Value Too Long", SectionName(), key);
+            Map().Log().LogSectionKey(report::LogLevel::Error, "Value Too Long", SectionName(), key);
             return;
         }
         field = *value->Text();

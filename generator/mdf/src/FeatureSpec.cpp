@@ -220,7 +220,7 @@ int FeatureSpecValue::Parse()
             if (item->SetField(field, position) != kOk) {
                 const std::string message = "Invalid Feature Specification: " + std::string(field) +
                                             " at position " + std::to_string(position);
-                map.Log().LogMessage(LogLevel::Error, message);
+                map.Log().LogMessage(report::LogLevel::Error, message);
                 result = kValueAbsent;
             }
             i = end;

@@ -51,7 +51,7 @@ int LinkValue::Parse()
     MapDefinition& map = Owner().Map();
     SectionType* targetType = map.FindType(fieldSpec.TargetWord());
     if (targetType == nullptr) {
-        map.Log().LogText(LogLevel::Error, "No section of type", fieldSpec.TargetWord());
+        map.Log().LogText(report::LogLevel::Error, "No section of type", fieldSpec.TargetWord());
         return kTargetTypeUnknown;
     }
 
@@ -62,7 +62,7 @@ int LinkValue::Parse()
         if (target_ != nullptr) targetType->Definitions().Set(name, target_);
     }
     if (target_ == nullptr) {
-        map.Log().LogText(LogLevel::Error, "Unable to link to Section ", *raw);
+        map.Log().LogText(report::LogLevel::Error, "Unable to link to Section ", *raw);
         return kLinkTargetNotMade;
     }
     return kOk;
@@ -89,7 +89,7 @@ int ViewListValue::Parse()
             const std::string name = text.substr(first, comma - first);
             SectionType* views = map.FindType(kFeatureViewWord);
             if (views == nullptr) {
-                map.Log().LogMessage(LogLevel::Error, "No section of type FEATUREVIEW");
+                map.Log().LogMessage(report::LogLevel::Error, "No section of type FEATUREVIEW");
             } else {
                 const std::string key = common::UpperAscii(name);
                 Definition* view = views->Find(key);
@@ -98,7 +98,8 @@ int ViewListValue::Parse()
                     if (view != nullptr) views->Definitions().Set(key, view);
                 }
                 if (view == nullptr)
-                    map.Log().LogText(LogLevel::Error, "Unable to link to FEATUREVIEW Section ", name);
+                    map.Log().LogText(report::LogLevel::Error, "Unable to link to FEATUREVIEW Section ",
+                                      name);
                 else
                     entries_.push_back({static_cast<FeatureView*>(view), role});
             }

@@ -31,9 +31,8 @@ Rgb ParseMdfColor(std::string_view text)
     return {bytes[0], bytes[1], bytes[2]};
 }
 
-MapDefinition::MapDefinition(const std::string& mdfPath, const std::string& reportFile,
-                             ReportStreamSlot* reportSlot, int detailLevel)
-    : path_(mdfPath), log_(reportFile, reportSlot, detailLevel)
+MapDefinition::MapDefinition(const std::string& mdfPath, report::ReportLog& report, int detailLevel)
+    : path_(mdfPath), log_(report, detailLevel)
 {
     dataSources_ = std::make_unique<DataSourceType>(*this);
     featureSets_ = std::make_unique<FeatureSetType>(*this);
@@ -61,7 +60,7 @@ const std::vector<std::string>& MapDefinition::SectionNames() const
 
 int MapDefinition::Load()
 {
-    log_.LogText(LogLevel::Trace, "Initializing MDF file", path_);
+    log_.LogText(report::LogLevel::Trace, "Initializing MDF file", path_);
 
     // The type map's entry order is fixed; it decides the map's iteration order.
     types_.Clear();
@@ -82,14 +81,14 @@ int MapDefinition::Load()
 
     const std::vector<std::string>& sections = SectionNames();
     if (sections.empty()) {
-        log_.LogText(LogLevel::Error, "Invalid MDF File", path_);
+        log_.LogText(report::LogLevel::Error, "Invalid MDF File", path_);
         return kNoMemory;
     }
 
     for (const std::string& section : sections) {
         const std::optional<std::string> word = TypeWord(section);
         if (!word) continue;
-        log_.LogText(LogLevel::Note, "Parsing Section", section);
+        log_.LogText(report::LogLevel::Note, "Parsing Section", section);
         SectionType* type = FindType(*word);
         if (type == nullptr) continue; // the map section, AUTOSCALE and unknown words
         const int result = type->ReadSection(section);
@@ -99,10 +98,10 @@ int MapDefinition::Load()
     return kOk;
 }
 
-std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath, const std::string& reportFile,
-                                                 ReportStreamSlot* reportSlot, int detailLevel, int* result)
+std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath, report::ReportLog& report,
+                                                 int detailLevel, int* result)
 {
-    auto map = std::make_unique<MapDefinition>(mdfPath, reportFile, reportSlot, detailLevel);
+    auto map = std::make_unique<MapDefinition>(mdfPath, report, detailLevel);
     const int code = map->Load();
     if (result != nullptr) *result = code;
     if (code != kOk) return nullptr;

@@ -52,15 +52,15 @@ int SectionType::ReadSection(const std::string& sectionName)
 
 int SectionType::LoadField(Definition& definition, const FieldSpec& fieldSpec)
 {
-    LoaderLog& log = map_.Log();
-    log.LogText(LogLevel::Note, "Loading Field ", fieldSpec.Key());
+    report::LoaderLog& log = map_.Log();
+    log.LogText(report::LogLevel::Note, "Loading Field ", fieldSpec.Key());
     std::unique_ptr<FieldValue> made = fieldSpec.CreateValue(definition);
     if (!made) return kNoMemory;
     FieldValue& value = definition.Adopt(std::move(made));
     value.Register(definition.Values());
     const int code = value.Parse();
     if (code == kValueAbsent && fieldSpec.Required()) {
-        log.LogSectionKey(LogLevel::Error, "Required Field Not Set", definition.SectionName(),
+        log.LogSectionKey(report::LogLevel::Error, "Required Field Not Set", definition.SectionName(),
                           fieldSpec.Key());
         return kRequiredNotSet;
     }

@@ -27,7 +27,7 @@ std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string
     sourceName = common::UpperAscii(sourceName);
     const auto* source = dynamic_cast<const DataSource*>(map.DataSources().Find(sourceName));
     if (source == nullptr) {
-        map.Log().LogText(LogLevel::Error, "Specified Data Source not found", sourceName);
+        map.Log().LogText(report::LogLevel::Error, "Specified Data Source not found", sourceName);
         return nullptr;
     }
 

@@ -90,7 +90,8 @@ void CompleteFromElement(const CompletionSettings& settings, const ElementFacts&
     }
 
     if (!Given(side.colorMap))
-        side.colorMap = !settings.colorTableFile.empty() ? settings.colorTableFile : settings.firstListPath;
+        side.colorMap =
+            std::string(!settings.colorTableFile.empty() ? settings.colorTableFile : settings.firstListPath);
 
     if (side.overlayNumber < overlayFloor) side.overlayNumber = overlayFloor;
 

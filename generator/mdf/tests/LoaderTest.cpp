@@ -121,9 +121,9 @@ TEST(Loader, FilesWithoutSectionsAreInvalid)
         EXPECT_EQ(loaded.result, kNoMemory);
         EXPECT_NE(loaded.report.find("ERROR: Invalid MDF File "), std::string::npos);
     }
-    ReportStreamSlot slot = nullptr;
+    report::ReportLog noReport;
     int result = 0;
-    EXPECT_FALSE(LoadMapDefinition("/nonexistent/map.mdf", "", &slot, 2, &result));
+    EXPECT_FALSE(LoadMapDefinition("/nonexistent/map.mdf", noReport, 2, &result));
     EXPECT_EQ(result, kNoMemory);
 }
 

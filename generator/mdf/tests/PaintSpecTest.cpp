@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MdfTestSupport.h"
 #include "mdf/PaintSpec.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace mdf {
 namespace {
@@ -68,10 +69,11 @@ TEST(PaintSpec, LinesOfBothForms)
 
 TEST(PaintSpec, FileLinesAreReadInPiecesOf99Characters)
 {
-    test::TempDir dir;
+    testsupport::TempDir dir;
     // The third line is 103 characters long: its first 99 are one line,
     // the rest another.
-    const std::string path = dir.Write("paint.txt", "1,2,3\n4,5\n12,7" + std::string(95, ' ') + "13,8\n");
+    const std::string path = dir / "paint.txt";
+    testsupport::writeFile(path, "1,2,3\n4,5\n12,7" + std::string(95, ' ') + "13,8\n");
     PaintSpecTable table;
     ASSERT_TRUE(ReadPaintSpecFile(path, PaintSpecForm::Plain, table));
     ASSERT_EQ(table.size(), 4u);
@@ -81,8 +83,8 @@ TEST(PaintSpec, FileLinesAreReadInPiecesOf99Characters)
     EXPECT_EQ(table[2].key3, 7);
     EXPECT_EQ(table[3].key1, 13);
     EXPECT_EQ(table[3].key3, 8);
-    EXPECT_FALSE(ReadPaintSpecFile(dir.File("none.txt"), PaintSpecForm::Talven, table));
-    EXPECT_FALSE(ReadPaintSpecFile(dir.Path(), PaintSpecForm::Plain, table)); // a folder
+    EXPECT_FALSE(ReadPaintSpecFile(dir / "none.txt", PaintSpecForm::Talven, table));
+    EXPECT_FALSE(ReadPaintSpecFile(dir.str(), PaintSpecForm::Plain, table)); // a folder
 }
 
 } // namespace

@@ -118,7 +118,7 @@ int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbolo
         SetMessage(context, "No Resource Id Specified");
         return 1;
     }
-    const resources::Glyph* glyph = resources::GetGlyph(s.font, s.glyphCode);
+    const resources::Glyph* glyph = context->fonts.GetGlyph(s.font, s.glyphCode);
     // A glyph the font cannot supply ends the composition; the font layer
     // keeps its own text, the message buffer is left as it is.
     if (!glyph) return 1;

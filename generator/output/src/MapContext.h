@@ -150,6 +150,7 @@ struct MapContext {
     char branding[kBrandingMax + 1] = {};
 
     resources::ColorTableCache colourTables;
+    resources::FontCache fonts; // the run's fonts and glyphs, released with the context
     resources::FontMapCache fontMaps;
     AttributeState attributes;
     Arena arena;

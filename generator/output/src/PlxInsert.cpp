@@ -63,7 +63,7 @@ int ResolveSymbology(MapContext* context, const EntryGeometry* geometry, EntrySy
     case kGeometrySymbol:
     case kGeometryText:
         if (ResolveColour(context, s.colour, &s.colourTable, colour, colourTable)) return 1;
-        if (context->fontMaps.LookupFont(&s.font, fontKey, fontMap, context->message,
+        if (context->fontMaps.LookupFont(context->fonts, &s.font, fontKey, fontMap, context->message,
                                          sizeof context->message))
             return 1;
         s.angle = angle;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/FileHandle.h"
 #include "resources/FontResource.h"
 
 namespace resources {
@@ -40,12 +41,6 @@ bool ReadCrossReference(const char* line, CrossReference* entry)
     *entry = {key, file, font};
     return true;
 }
-
-// Closes a font map file however its reading ends.
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads the lines of `file` that are not comments, in pieces of at most 249
 // characters, into `keep` (which adds what it reads to its list).
@@ -79,12 +74,12 @@ SymbolFontLists::SymbolFontLists() : impl_(std::make_unique<Impl>()) {}
 SymbolFontLists::~SymbolFontLists() = default;
 
 int SymbolFontLists::IsSymbolFont(int fontNumber, const char* fontMapName, std::string& errorText,
-                                  const FontReportFn& report)
+                                  report::ReportLog& report)
 {
     if (!fontMapName || !*fontMapName || IsResourceFileName(fontMapName)) return 0;
     auto failed = [&](const char* text) {
         errorText = text;
-        if (report) report(kCheckFailed, errorText.c_str());
+        report.Line(kCheckFailed, errorText);
         return 0;
     };
     const std::vector<int>* numbers = nullptr;
@@ -94,7 +89,7 @@ int SymbolFontLists::IsSymbolFont(int fontNumber, const char* fontMapName, std::
         const std::string name = fontMapName;
         it = impl_->lists.find(name);
         if (it == impl_->lists.end()) {
-            FileHandle file(std::fopen(fontMapName, "r"));
+            common::FileHandle file(std::fopen(fontMapName, "r"));
             if (!file) return failed(("Unable to open fontmap Xref file: " + name).c_str());
             it = impl_->lists.emplace(name, std::vector<int>()).first;
             recordMade = true;
@@ -114,7 +109,7 @@ int SymbolFontLists::IsSymbolFont(int fontNumber, const char* fontMapName, std::
     }
     for (int n : *numbers)
         if (n == fontNumber) return 1;
-    if (report) report(kCheckFailed, errorText.c_str());
+    report.Line(kCheckFailed, errorText);
     return 0;
 }
 
@@ -127,19 +122,19 @@ struct FontMapCache::Impl {
 FontMapCache::FontMapCache() : impl_(std::make_unique<Impl>()) {}
 FontMapCache::~FontMapCache() = default;
 
-int FontMapCache::LookupFont(Font** font, const char* fontKey, const char* fontMapName, char* message,
-                             std::size_t messageSize)
+int FontMapCache::LookupFont(FontCache& fonts, Font** font, const char* fontKey, const char* fontMapName,
+                             char* message, std::size_t messageSize)
 {
     *font = nullptr;
     if (!fontKey || !*fontKey || !fontMapName || !*fontMapName) return 0;
     auto openFont = [&](const char* file, const char* name) {
-        *font = OpenFont(file, name);
+        *font = fonts.OpenFont(file, name);
         if (*font) return 0;
         // The font layer's own text says why; it goes to the caller's message so
         // that the report log shows it with the failed insertion.
         if (message && messageSize) {
-            if (*FontLastError())
-                std::snprintf(message, messageSize, "%s", FontLastError());
+            if (*fonts.LastError())
+                std::snprintf(message, messageSize, "%s", fonts.LastError());
             else
                 std::snprintf(message, messageSize, "Font <%s> not found in resource file <%s>", name, file);
         }
@@ -154,7 +149,7 @@ int FontMapCache::LookupFont(Font** font, const char* fontKey, const char* fontM
         const std::string name = fontMapName;
         it = impl_->maps.find(name);
         if (it == impl_->maps.end()) {
-            FileHandle file(std::fopen(fontMapName, "r"));
+            common::FileHandle file(std::fopen(fontMapName, "r"));
             if (!file) {
                 if (message && messageSize)
                     std::snprintf(message, messageSize, "Unable to open fontmap Xref file: %s", fontMapName);

@@ -30,68 +30,67 @@ public:
     std::unordered_map<int, std::unique_ptr<Glyph>> glyphs;
 };
 
-namespace {
-
-struct FontLayer {
+struct FontCache::Impl {
+    OpenFileTable files;
     std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
     std::unique_ptr<FontPool> tablePool, vectorPool;
     std::string lastError;
     long poolReloads = 0;
+
+    void SetError(const char* format, const char* path);
+    // Reads one font resource into the table pool (or finds it there).
+    unsigned char* LoadTableBlock(Font& font, const ResourceLocation& where, PoolBlock& block);
+    // Reads one glyph's vectors into the vector pool (or finds them there).
+    unsigned char* LoadVectorBlock(Font& font, int index, std::uint32_t offset, std::uint32_t size);
 };
 
-FontLayer& Layer()
-{
-    static FontLayer layer;
-    return layer;
-}
-
-void SetError(const char* format, const char* path)
+void FontCache::Impl::SetError(const char* format, const char* path)
 {
     char text[600];
     std::snprintf(text, sizeof text, format, path);
-    Layer().lastError = text;
+    lastError = text;
 }
 
-// Reads one font resource into the table pool (or finds it there).
-unsigned char* LoadTableBlock(Font& font, const ResourceLocation& where, PoolBlock& block)
+unsigned char* FontCache::Impl::LoadTableBlock(Font& font, const ResourceLocation& where, PoolBlock& block)
 {
-    FontLayer& L = Layer();
-    if (L.tablePool->Holds(block)) return L.tablePool->Data(block);
-    if (!L.tablePool->Take(where.size, &block)) {
+    if (tablePool->Holds(block)) return tablePool->Data(block);
+    if (!tablePool->Take(where.size, &block)) {
         // Emptying the table pool drops the cached tables of every font and, with
         // them, every cached vector block.
-        L.tablePool->Empty();
-        L.vectorPool->Empty();
-        ++L.poolReloads;
-        L.tablePool->GrowFor(where.size);
-        if (!L.tablePool->Take(where.size, &block)) return nullptr;
+        tablePool->Empty();
+        vectorPool->Empty();
+        ++poolReloads;
+        tablePool->GrowFor(where.size);
+        if (!tablePool->Take(where.size, &block)) return nullptr;
     }
-    unsigned char* data = L.tablePool->Data(block);
-    if (!ReadAt(ResourceFileStream(font.fileSlot), where.offset, data, where.size)) {
+    unsigned char* data = tablePool->Data(block);
+    if (!ReadAt(files.Stream(font.fileSlot), where.offset, data, where.size)) {
         block.generation = 0;
         return nullptr;
     }
     return data;
 }
 
-unsigned char* LoadVectorBlock(Font& font, int index, std::uint32_t offset, std::uint32_t size)
+unsigned char* FontCache::Impl::LoadVectorBlock(Font& font, int index, std::uint32_t offset,
+                                                std::uint32_t size)
 {
-    FontLayer& L = Layer();
     PoolBlock& block = font.vectorBlocks[index];
-    if (L.vectorPool->Holds(block)) return L.vectorPool->Data(block);
-    if (!L.vectorPool->Take(size, &block)) {
-        L.vectorPool->Empty();
-        ++L.poolReloads;
-        L.vectorPool->GrowFor(size);
-        if (!L.vectorPool->Take(size, &block)) return nullptr;
+    if (vectorPool->Holds(block)) return vectorPool->Data(block);
+    if (!vectorPool->Take(size, &block)) {
+        vectorPool->Empty();
+        ++poolReloads;
+        vectorPool->GrowFor(size);
+        if (!vectorPool->Take(size, &block)) return nullptr;
     }
-    unsigned char* data = L.vectorPool->Data(block);
-    if (!ReadAt(ResourceFileStream(font.fileSlot), font.vectors.offset + offset, data, size)) {
+    unsigned char* data = vectorPool->Data(block);
+    if (!ReadAt(files.Stream(font.fileSlot), font.vectors.offset + offset, data, size)) {
         block.generation = 0;
         return nullptr;
     }
     return data;
 }
+
+namespace {
 
 // Binary search of the character table, with the reader's extra probe of
 // one more index before each halving. Returns the index or -1.
@@ -169,14 +168,18 @@ int FindFontId(std::FILE* file, const char* fontName, std::uint32_t* id)
 
 } // namespace
 
-Font* OpenFont(const char* path, const char* fontName)
+FontCache::FontCache() : impl_(std::make_unique<Impl>()) {}
+
+FontCache::~FontCache() = default;
+
+Font* FontCache::OpenFont(const char* path, const char* fontName)
 {
-    FontLayer& L = Layer();
+    Impl& L = *impl_;
     const std::string key = std::string(path) + fontName;
     if (auto it = L.fonts.find(key); it != L.fonts.end()) return it->second.get();
 
     L.lastError.clear();
-    const int slot = AcquireResourceFile(path);
+    const int slot = L.files.Acquire(path);
     if (slot == kResourceTableFull) {
         char text[600];
         std::snprintf(text, sizeof text,
@@ -185,17 +188,17 @@ Font* OpenFont(const char* path, const char* fontName)
         L.lastError = text;
         return nullptr;
     }
-    std::FILE* file = ResourceFileStream(slot);
+    std::FILE* file = L.files.Stream(slot);
     if (!file || !HasResourceType(file, kTypeFontNames)) {
-        ReleaseResourceFile(slot);
-        SetError("Error: Unable to open resource file <%s>", path);
+        L.files.Release(slot);
+        L.SetError("Error: Unable to open resource file <%s>", path);
         return nullptr;
     }
     std::uint32_t fontId = 0;
     const int found = FindFontId(file, fontName, &fontId);
     if (found < 0) {
-        ReleaseResourceFile(slot);
-        SetError("Error: <%s> is not a font resource file. Missing 'ftNM' resource.", path);
+        L.files.Release(slot);
+        L.SetError("Error: <%s> is not a font resource file. Missing 'ftNM' resource.", path);
         return nullptr;
     }
     auto font = std::make_unique<Font>();
@@ -205,7 +208,7 @@ Font* OpenFont(const char* path, const char* fontName)
         !FindResource(file, kTypeCharTable, fontId, &font->charTable) ||
         !FindResource(file, kTypeVectorOffsets, fontId, &font->vectorOffsets) ||
         !FindResource(file, kTypeGlyphVectors, fontId, &font->vectors) || font->header.size < 60) {
-        ReleaseResourceFile(slot);
+        L.files.Release(slot);
         return nullptr;
     }
     if (!L.tablePool) {
@@ -217,8 +220,9 @@ Font* OpenFont(const char* path, const char* fontName)
     return result;
 }
 
-const Glyph* GetGlyph(Font* font, int code)
+const Glyph* FontCache::GetGlyph(Font* font, int code)
 {
+    Impl& L = *impl_;
     if (!font) return nullptr;
     // Codes come from a (signed) byte: 128..255 are looked up as 65408..65535.
     const int c = static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(code)));
@@ -226,14 +230,14 @@ const Glyph* GetGlyph(Font* font, int code)
 
     // Each table is used up before the next is loaded: loading one may empty
     // the pool and so drop the others.
-    const unsigned char* header = LoadTableBlock(*font, font->header, font->headerBlock);
+    const unsigned char* header = L.LoadTableBlock(*font, font->header, font->headerBlock);
     if (!header) return nullptr;
     const int n = GetU16(header + 32);
     const int defaultCode = GetU16(header + 38);
     const int height = GetS16(header + 52) + GetS16(header + 58);
     if (n <= 1 || font->charTable.size < 20u * n || font->vectorOffsets.size < 8u * n) return nullptr;
 
-    const unsigned char* table = LoadTableBlock(*font, font->charTable, font->charTableBlock);
+    const unsigned char* table = L.LoadTableBlock(*font, font->charTable, font->charTableBlock);
     if (!table) return nullptr;
     int index = SearchCharTable(table, n, c);
     if (index < 0) {
@@ -242,7 +246,7 @@ const Glyph* GetGlyph(Font* font, int code)
         index = font->defaultIndex;
         if (index < 0) return nullptr;
     }
-    const unsigned char* offsets = LoadTableBlock(*font, font->vectorOffsets, font->offsetsBlock);
+    const unsigned char* offsets = L.LoadTableBlock(*font, font->vectorOffsets, font->offsetsBlock);
     if (!offsets) return nullptr;
     const std::uint32_t vecOffset = GetU32(offsets + 8 * index);
     const std::uint32_t vecSize = GetU32(offsets + 8 * index + 4);
@@ -251,7 +255,7 @@ const Glyph* GetGlyph(Font* font, int code)
     glyph->height = height;
     if (vecSize != 0) {
         if (vecOffset > font->vectors.size || vecSize > font->vectors.size - vecOffset) return nullptr;
-        const unsigned char* data = LoadVectorBlock(*font, index, vecOffset, vecSize);
+        const unsigned char* data = L.LoadVectorBlock(*font, index, vecOffset, vecSize);
         if (!data || !DecodeStrokes(data, vecSize, *glyph)) return nullptr;
     }
     const Glyph* result = glyph.get();
@@ -259,17 +263,17 @@ const Glyph* GetGlyph(Font* font, int code)
     return result;
 }
 
-const char* FontLastError()
+const char* FontCache::LastError() const
 {
-    return Layer().lastError.c_str();
+    return impl_->lastError.c_str();
 }
 
-FontResourceStats GetFontResourceStats()
+FontResourceStats FontCache::Stats() const
 {
     FontResourceStats stats;
-    stats.filesOpened = ResourceFilesOpenedEver();
-    stats.filesOpenNow = ResourceFilesOpenNow();
-    stats.poolReloads = Layer().poolReloads;
+    stats.filesOpened = impl_->files.OpenedEver();
+    stats.filesOpenNow = impl_->files.OpenNow();
+    stats.poolReloads = impl_->poolReloads;
     return stats;
 }
 

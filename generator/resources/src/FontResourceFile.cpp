@@ -6,57 +6,36 @@
 
 namespace resources {
 
-namespace {
-
-struct OpenFileSlot {
-    std::string path;
-    int uses = 0;
-    std::FILE* stream = nullptr;
-};
-
-struct OpenFileTable {
-    OpenFileSlot slots[kMaxOpenResourceFiles];
-    long opened = 0;
-    ~OpenFileTable()
-    {
-        for (auto& s : slots)
-            if (s.stream) std::fclose(s.stream);
-    }
-};
-
-OpenFileTable& Table()
+OpenFileTable::~OpenFileTable()
 {
-    static OpenFileTable table;
-    return table;
+    for (Slot& s : slots_)
+        if (s.stream) std::fclose(s.stream);
 }
 
-} // namespace
-
-int AcquireResourceFile(const char* path)
+int OpenFileTable::Acquire(const char* path)
 {
-    OpenFileTable& t = Table();
     for (int i = 0; i < kMaxOpenResourceFiles; ++i)
-        if (t.slots[i].stream && t.slots[i].path == path) {
-            ++t.slots[i].uses;
+        if (slots_[i].stream && slots_[i].path == path) {
+            ++slots_[i].uses;
             return i;
         }
     for (int i = 0; i < kMaxOpenResourceFiles; ++i) {
-        if (t.slots[i].stream) continue;
+        if (slots_[i].stream) continue;
         std::FILE* f = std::fopen(path, "rb");
         if (!f) return -1;
-        t.slots[i].path = path;
-        t.slots[i].uses = 1;
-        t.slots[i].stream = f;
-        ++t.opened;
+        slots_[i].path = path;
+        slots_[i].uses = 1;
+        slots_[i].stream = f;
+        ++opened_;
         return i;
     }
     return kResourceTableFull;
 }
 
-void ReleaseResourceFile(int slot)
+void OpenFileTable::Release(int slot)
 {
     if (slot < 0 || slot >= kMaxOpenResourceFiles) return;
-    OpenFileSlot& s = Table().slots[slot];
+    Slot& s = slots_[slot];
     if (!s.stream || --s.uses > 0) return;
     std::fclose(s.stream);
     s.stream = nullptr;
@@ -64,22 +43,17 @@ void ReleaseResourceFile(int slot)
     s.uses = 0;
 }
 
-std::FILE* ResourceFileStream(int slot)
+std::FILE* OpenFileTable::Stream(int slot) const
 {
     if (slot < 0 || slot >= kMaxOpenResourceFiles) return nullptr;
-    return Table().slots[slot].stream;
+    return slots_[slot].stream;
 }
 
-int ResourceFilesOpenNow()
+int OpenFileTable::OpenNow() const
 {
     int n = 0;
-    for (auto& s : Table().slots) n += s.stream != nullptr;
+    for (const Slot& s : slots_) n += s.stream != nullptr;
     return n;
-}
-
-long ResourceFilesOpenedEver()
-{
-    return Table().opened;
 }
 
 bool ReadAt(std::FILE* file, std::uint32_t offset, void* buffer, std::size_t size)

@@ -18,14 +18,33 @@ constexpr int kMaxOpenResourceFiles = 20;
 
 constexpr int kResourceTableFull = -2;
 
-// Slot number in the open-file table; -1 when the file cannot be opened,
-// kResourceTableFull when all slots are taken. Files are shared by exact path
-// and closed when their last user releases them.
-int AcquireResourceFile(const char* path);
-void ReleaseResourceFile(int slot);
-std::FILE* ResourceFileStream(int slot);
-int ResourceFilesOpenNow();
-long ResourceFilesOpenedEver();
+// The resource files a font cache has open: at most kMaxOpenResourceFiles,
+// each shared by exact path and closed when its last user releases it (or
+// with the table).
+class OpenFileTable {
+public:
+    OpenFileTable() = default;
+    ~OpenFileTable();
+    OpenFileTable(const OpenFileTable&) = delete;
+    OpenFileTable& operator=(const OpenFileTable&) = delete;
+
+    // Slot number; -1 when the file cannot be opened, kResourceTableFull
+    // when all slots are taken.
+    int Acquire(const char* path);
+    void Release(int slot);
+    std::FILE* Stream(int slot) const;
+    int OpenNow() const;
+    long OpenedEver() const { return opened_; }
+
+private:
+    struct Slot {
+        std::string path;
+        int uses = 0;
+        std::FILE* stream = nullptr; // owned; closed by Release or the destructor
+    };
+    Slot slots_[kMaxOpenResourceFiles];
+    long opened_ = 0;
+};
 
 struct ResourceLocation {
     std::uint32_t offset = 0;

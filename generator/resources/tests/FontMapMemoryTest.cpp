@@ -3,13 +3,16 @@
 // fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <set>
 #include <string>
 
 #include "TestFiles.h"
+#include "testsupport/Files.h"
 #include "resources/FontMap.h"
+#include "resources/FontResource.h"
 
 namespace {
 // Allocations still to go before the one that fails; negative: none fails.
@@ -88,11 +91,12 @@ TEST(FontMapMemory, CrossReferenceNamesWhatRanOut)
 {
     const std::string map = testfiles::WriteText("memory-xref.map", kMapText);
     const std::set<std::string> texts = FailEachAllocation([&](bool& failed) {
+        FontCache fonts;
         FontMapCache cache;
         char message[256] = {};
         Font* font = nullptr;
         Arm();
-        const int rc = cache.LookupFont(&font, "unknown key", map.c_str(), message, sizeof message);
+        const int rc = cache.LookupFont(fonts, &font, "unknown key", map.c_str(), message, sizeof message);
         failed = Disarm();
         return rc == 0 ? std::string("ok") : std::to_string(rc) + " " + message;
     });
@@ -105,35 +109,37 @@ TEST(FontMapMemory, SymbolFontListNamesWhatRanOut)
     const std::string map = testfiles::WriteText("memory-symbols.map", kMapText);
     const std::set<std::string> texts = FailEachAllocation([&](bool& failed) {
         SymbolFontLists lists;
-        std::string errorText, reported;
-        const FontReportFn report = [&](const char* m, const char* t) {
-            reported = std::string(m) + ": " + t;
-        };
+        std::string errorText;
+        const std::string log = testfiles::Path("memory-symbols.log");
+        std::remove(log.c_str());
+        report::ReportLog report(log);
         Arm();
         const int answer = lists.IsSymbolFont(12, map.c_str(), errorText, report);
         failed = Disarm();
         if (answer == 1) return std::string("ok");
-        return std::to_string(answer) + " " + reported;
+        report.Close();
+        return std::to_string(answer) + " " + testsupport::readFile(log);
     });
     EXPECT_EQ(texts,
               (std::set<std::string>{
-                  "0 Error checking font in fontmap file: Insufficient memory while loading fontmap file",
-                  "0 Error checking font in fontmap file: Insufficient memory while loading fontmap "
-                  "Xref file"}));
+                  "0 Error checking font in fontmap file Insufficient memory while loading fontmap file\n",
+                  "0 Error checking font in fontmap file Insufficient memory while loading fontmap "
+                  "Xref file\n"}));
 }
 
 TEST(FontMapMemory, AListCutShortIsReadAgain)
 {
     const std::string map = testfiles::WriteText("memory-again.map", kMapText);
     SymbolFontLists lists;
+    report::ReportLog noReport;
     std::string errorText;
     // Fail an allocation well inside the reading of the entries.
     gPlannedFailure = 8;
     Arm();
-    EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, nullptr), 0);
+    EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, noReport), 0);
     EXPECT_TRUE(Disarm());
     EXPECT_EQ(errorText, "Insufficient memory while loading fontmap Xref file");
-    EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, nullptr), 1);
+    EXPECT_EQ(lists.IsSymbolFont(39, map.c_str(), errorText, noReport), 1);
 }
 
 } // namespace

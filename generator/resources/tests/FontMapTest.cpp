@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "testsupport/Files.h"
 #include "resources/FontMap.h"
 #include "resources/FontResource.h"
 #include "resources/RscWriter.h"
@@ -29,12 +30,10 @@ std::string FontFile(const std::string& name, const std::vector<std::string>& fo
     return testfiles::Write(name, BuildFontResource(fonts));
 }
 
+// The lines of a report log in the test folder.
 struct ReportLines {
-    std::vector<std::string> lines;
-    FontReportFn Fn()
-    {
-        return [this](const char* m, const char* t) { lines.push_back(std::string(m) + "|" + t); };
-    }
+    report::ReportLog log{testfiles::Path("symbol-fonts.log")};
+    std::vector<std::string> Lines() const { return testsupport::readLines(log.Path()); }
 };
 
 } // namespace
@@ -58,21 +57,21 @@ TEST(FontMap, SymbolFontList)
     SymbolFontLists lists;
     ReportLines report;
     std::string errorText;
-    EXPECT_EQ(lists.IsSymbolFont(12, map.c_str(), errorText, report.Fn()), 1);
-    EXPECT_EQ(lists.IsSymbolFont(40, map.c_str(), errorText, report.Fn()), 1);
-    EXPECT_TRUE(report.lines.empty());
-    EXPECT_EQ(lists.IsSymbolFont(13, map.c_str(), errorText, report.Fn()), 0);
-    ASSERT_EQ(report.lines.size(), 1u);
-    EXPECT_EQ(report.lines[0], "Error checking font in fontmap file|");
+    EXPECT_EQ(lists.IsSymbolFont(12, map.c_str(), errorText, report.log), 1);
+    EXPECT_EQ(lists.IsSymbolFont(40, map.c_str(), errorText, report.log), 1);
+    EXPECT_TRUE(report.Lines().empty());
+    EXPECT_EQ(lists.IsSymbolFont(13, map.c_str(), errorText, report.log), 0);
+    ASSERT_EQ(report.Lines().size(), 1u);
+    EXPECT_EQ(report.Lines()[0], "Error checking font in fontmap file ");
     // Empty and .RSC names answer 0 at once, without a report line.
-    EXPECT_EQ(lists.IsSymbolFont(12, "", errorText, report.Fn()), 0);
-    EXPECT_EQ(lists.IsSymbolFont(12, "x.rsc", errorText, report.Fn()), 0);
-    EXPECT_EQ(report.lines.size(), 1u);
+    EXPECT_EQ(lists.IsSymbolFont(12, "", errorText, report.log), 0);
+    EXPECT_EQ(lists.IsSymbolFont(12, "x.rsc", errorText, report.log), 0);
+    EXPECT_EQ(report.Lines().size(), 1u);
 
     const std::string missing = testfiles::Path("none.map");
-    EXPECT_EQ(lists.IsSymbolFont(12, missing.c_str(), errorText, report.Fn()), 0);
+    EXPECT_EQ(lists.IsSymbolFont(12, missing.c_str(), errorText, report.log), 0);
     EXPECT_EQ(errorText, "Unable to open fontmap Xref file: " + missing);
-    EXPECT_EQ(report.lines.back(), "Error checking font in fontmap file|" + errorText);
+    EXPECT_EQ(report.Lines().back(), "Error checking font in fontmap file " + errorText);
 }
 
 TEST(FontMap, CrossReferenceLookup)
@@ -90,32 +89,33 @@ TEST(FontMap, CrossReferenceLookup)
                                                                  "\n"
                                                                  "gone " +
                                                                  testfiles::Path("gone.rsc") + " X\n");
+    FontCache fonts;
     FontMapCache cache;
     char message[256] = {};
     Font* road = nullptr;
     Font* rail = nullptr;
-    ASSERT_EQ(cache.LookupFont(&road, "road", map.c_str(), message, sizeof message), 0);
-    ASSERT_EQ(cache.LookupFont(&rail, "rail", map.c_str(), message, sizeof message), 0);
+    ASSERT_EQ(cache.LookupFont(fonts, &road, "road", map.c_str(), message, sizeof message), 0);
+    ASSERT_EQ(cache.LookupFont(fonts, &rail, "rail", map.c_str(), message, sizeof message), 0);
     ASSERT_TRUE(road && rail);
     EXPECT_NE(road, rail);
-    EXPECT_EQ(road, OpenFont(rsc.c_str(), "ROAD"));
+    EXPECT_EQ(road, fonts.OpenFont(rsc.c_str(), "ROAD"));
 
     Font* font = road;
-    EXPECT_EQ(cache.LookupFont(&font, "short", map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(cache.LookupFont(fonts, &font, "short", map.c_str(), message, sizeof message), 0);
     EXPECT_EQ(font, nullptr); // a line of two fields is no entry
-    EXPECT_EQ(cache.LookupFont(&font, "other", map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(cache.LookupFont(fonts, &font, "other", map.c_str(), message, sizeof message), 0);
     EXPECT_EQ(font, nullptr);
-    EXPECT_EQ(cache.LookupFont(&font, "gone", map.c_str(), message, sizeof message), 1);
+    EXPECT_EQ(cache.LookupFont(fonts, &font, "gone", map.c_str(), message, sizeof message), 1);
     EXPECT_EQ(std::string(message),
               "Error: Unable to open resource file <" + testfiles::Path("gone.rsc") + ">");
 
     // No key or no map: no font, no failure.
-    EXPECT_EQ(cache.LookupFont(&font, nullptr, map.c_str(), message, sizeof message), 0);
-    EXPECT_EQ(cache.LookupFont(&font, "road", "", message, sizeof message), 0);
+    EXPECT_EQ(cache.LookupFont(fonts, &font, nullptr, map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(cache.LookupFont(fonts, &font, "road", "", message, sizeof message), 0);
     EXPECT_EQ(font, nullptr);
 
     const std::string missing = testfiles::Path("nomap.map");
-    EXPECT_EQ(cache.LookupFont(&font, "road", missing.c_str(), message, sizeof message), 1);
+    EXPECT_EQ(cache.LookupFont(fonts, &font, "road", missing.c_str(), message, sizeof message), 1);
     EXPECT_EQ(std::string(message), "Unable to open fontmap Xref file: " + missing);
 }
 
@@ -126,24 +126,26 @@ TEST(FontMap, StarEntryAnswersEveryKey)
                                                                  " ANY\n"
                                                                  "road " +
                                                                  rsc + " ROAD\n");
+    FontCache fonts;
     FontMapCache cache;
     char message[256];
     Font* a = nullptr;
     Font* b = nullptr;
-    ASSERT_EQ(cache.LookupFont(&a, "road", map.c_str(), message, sizeof message), 0);
-    ASSERT_EQ(cache.LookupFont(&b, "whatever", map.c_str(), message, sizeof message), 0);
-    EXPECT_EQ(a, OpenFont(rsc.c_str(), "ANY"));
+    ASSERT_EQ(cache.LookupFont(fonts, &a, "road", map.c_str(), message, sizeof message), 0);
+    ASSERT_EQ(cache.LookupFont(fonts, &b, "whatever", map.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(a, fonts.OpenFont(rsc.c_str(), "ANY"));
     EXPECT_EQ(b, a);
 }
 
 TEST(FontMap, ResourceFileNamedDirectly)
 {
     const std::string rsc = FontFile("DIRECT.RSC", {"SYM"});
+    FontCache fonts;
     FontMapCache cache;
     char message[256] = {};
     Font* font = nullptr;
-    ASSERT_EQ(cache.LookupFont(&font, "SYM", rsc.c_str(), message, sizeof message), 0);
-    EXPECT_EQ(font, OpenFont(rsc.c_str(), "SYM"));
-    EXPECT_EQ(cache.LookupFont(&font, "NOPE", rsc.c_str(), message, sizeof message), 1);
+    ASSERT_EQ(cache.LookupFont(fonts, &font, "SYM", rsc.c_str(), message, sizeof message), 0);
+    EXPECT_EQ(font, fonts.OpenFont(rsc.c_str(), "SYM"));
+    EXPECT_EQ(cache.LookupFont(fonts, &font, "NOPE", rsc.c_str(), message, sizeof message), 1);
     EXPECT_EQ(font, nullptr);
 }

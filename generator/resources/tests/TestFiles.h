@@ -1,25 +1,20 @@
 // TestFiles.h: temporary files for the resource tests.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "testsupport/TempDir.h"
+
 namespace testfiles {
 
-// A fresh folder under the temp directory, removed with its files at exit of
-// the test process is not needed: each test names files of its own in it.
-inline const std::string& Folder()
+// One private folder for the test program, removed at its exit; each test
+// names files of its own in it.
+inline std::string Folder()
 {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/plenvia-res-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
+    static const testsupport::TempDir folder("resources");
+    return folder.str();
 }
 
 inline std::string Path(const std::string& name)

@@ -10,6 +10,9 @@
 
 namespace trx {
 
+// Each line reaches the file as it is written, so that the log of a
+// conversion that is killed shows how far it came; a line that cannot be
+// written is remembered, never passed over.
 class ConversionLog {
 public:
     ConversionLog() = default;
@@ -20,11 +23,21 @@ public:
     // Creates (or overwrites) the log file; false when it cannot be created.
     bool create(const std::string& path);
     void line(std::string_view text = {});
-    void close();
+    // False when a line or the close could not be written.
+    bool close();
     bool isOpen() const { return file_ != nullptr; }
 
+    // Whether every line so far reached the file; when not, failure() says
+    // why: "Cannot write log file <path>: <the system's reason>."
+    bool healthy() const { return failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+
 private:
+    void fail(int code);
+
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string failure_;
 };
 
 // "59.00 seconds.", "1.50 minutes", "2.00 hours": seconds under 60 as

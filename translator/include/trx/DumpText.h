@@ -46,12 +46,20 @@ struct FieldLayout {
     int last = 0;
 };
 
-// Reads fieldCount (name, first, last) triples from the layout line (taken up
-// to its first comma). False when the line holds fewer entries.
-bool parseLayoutLine(std::string_view line, std::size_t fieldCount, std::vector<FieldLayout>& out);
+enum class LayoutParse {
+    Ok,
+    TooShort, // fewer entries than the table has fields
+    Overflow, // a position that does not fit a 32-bit integer
+};
 
-// A number read as a 16-bit integer from its leading digits (0 when none).
-int leadingInteger16(std::string_view text);
+// Reads fieldCount (name, first, last) triples from the layout line (taken up
+// to its first comma).
+LayoutParse parseLayoutLine(std::string_view line, std::size_t fieldCount, std::vector<FieldLayout>& out);
+
+// A position read as a 32-bit integer from its leading digits (0 when
+// none); none when it does not fit. Positions are never cut to a smaller
+// range: a memo column reaches far past 32767.
+std::optional<int> leadingInteger32(std::string_view text);
 
 // The field's text in a data line: characters first..last, trimmed.
 std::string_view cutField(std::string_view line, const FieldLayout& field);

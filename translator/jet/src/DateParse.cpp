@@ -103,6 +103,7 @@ long expandYear(const Token& t)
 bool parseDateTime(std::string_view text, double& value)
 {
     std::vector<Token> tokens;
+    tokens.reserve(text.size()); // at most one token a character: one allocation
     if (!tokenize(text, tokens)) return false;
 
     // ---- the time: h:m[:s[.fraction]] [am|pm]
@@ -144,6 +145,7 @@ bool parseDateTime(std::string_view text, double& value)
 
     // ---- the date: three parts, one of them perhaps a month name
     std::vector<Token> parts;
+    parts.reserve(tokens.size());
     for (const Token& t : tokens) {
         if (t.kind == Token::Separator || t.kind == Token::Point) continue;
         if (t.kind == Token::Colon) return false;

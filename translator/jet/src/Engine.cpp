@@ -190,6 +190,14 @@ Status Engine::writeCatalog(double now)
         const std::int64_t id = row[0].integer;
         return std::find(droppedIds_.begin(), droppedIds_.end(), id) != droppedIds_.end();
     };
+    // A row read from the file that its own table refuses (a duplicate key,
+    // a null where none may be) means the file was damaged.
+    auto keep = [&](TableStore& table, const std::vector<Cell>& row) {
+        const Status s = table.appendRow(row, file_);
+        return s || s.number == kErrDiskFull || s.number == kErrDiskIo
+                   ? s
+                   : makeError(kErrUnrecognizedFormat, path_);
+    };
     // The fields' properties: Required where set, and AllowZeroLength on
     // texts and memos, which take the empty text.
     auto requiredBlob = [](const TableStore& t) {
@@ -209,9 +217,11 @@ Status Engine::writeCatalog(double now)
     // ---- what the file held (a reopened file) or a new database's base
     std::vector<std::vector<Cell>> objectRows;
     std::vector<AceEntry> rights;
+    std::size_t keptObjectCount = 0;
     if (reopened_) {
         for (const auto& row : keptObjects_)
             if (!dropped(row)) objectRows.push_back(row);
+        keptObjectCount = objectRows.size();
         // A table whose Required flags changed gets its properties anew.
         for (const LoadedTable& l : loaded_) {
             std::vector<bool> now;
@@ -229,9 +239,9 @@ Status Engine::writeCatalog(double now)
         }
         for (const auto& row : keptAces_)
             if (!dropped(row))
-                if (Status s = aces.appendRow(row, file_); !s) return s;
+                if (Status s = keep(aces, row); !s) return s;
         for (const auto& row : keptRelationships_)
-            if (Status s = relationships.appendRow(row, file_); !s) return s;
+            if (Status s = keep(relationships, row); !s) return s;
     } else {
         for (const CatalogObject& o : baseObjects()) objectRows.push_back(objectRow(o, now));
         rights = baseAces();
@@ -281,10 +291,14 @@ Status Engine::writeCatalog(double now)
         for (const StoredQuery& q : queries_)
             if (q.kept && q.sqlChanged && row[0].integer == q.id) changed = true;
         if (!changed)
-            if (Status s = queries.appendRow(row, file_); !s) return s;
+            if (Status s = keep(queries, row); !s) return s;
     }
-    for (const auto& row : objectRows)
-        if (Status s = objects.appendRow(row, file_); !s) return s;
+    // The rows kept from the file come first.
+    for (std::size_t r = 0; r < objectRows.size(); ++r) {
+        const Status s =
+            r < keptObjectCount ? keep(objects, objectRows[r]) : objects.appendRow(objectRows[r], file_);
+        if (!s) return s;
+    }
     for (const AceEntry& a : rights)
         if (Status s = aces.appendRow(aceRow(a.objectId, a.sid, a.acm, a.inheritable), file_); !s) return s;
     return success();

@@ -156,10 +156,16 @@ Status Engine::open(const std::string& path)
     }
 
     // ---- the system tables, kept row by row
-    auto readSystem = [&](std::uint32_t page, const char* name,
+    // Their rows are written back through this engine's definitions of
+    // them: a definition in the file that differs is damage.
+    auto readSystem = [&](std::uint32_t page, const char* name, const TableSchema& expected,
                           std::vector<std::vector<Cell>>& rows) -> Status {
         ReadTable t;
         if (Status s = reader->readTable(page, name, t); !s) return s;
+        if (t.columns.size() != expected.columns.size()) return makeError(kErrUnrecognizedFormat, path);
+        for (std::size_t i = 0; i < t.columns.size(); ++i)
+            if (t.columns[i].number != int(i) || t.columns[i].type != expected.columns[i].type)
+                return makeError(kErrUnrecognizedFormat, path);
         release(t.dataPages, page);
         releaseIndexes(t);
         rewritten(t, true);
@@ -168,12 +174,11 @@ Status Engine::open(const std::string& path)
         rows = toCells(values);
         return success();
     };
-    if (Status s = readSystem(2, "MSysObjects", keptObjects_); !s) return s;
-    if (Status s = readSystem(3, "MSysACEs", keptAces_); !s) return s;
-    if (Status s = readSystem(4, "MSysQueries", keptQueries_); !s) return s;
-    if (Status s = readSystem(5, "MSysRelationships", keptRelationships_); !s) return s;
-    for (const auto& row : keptObjects_)
-        if (row.size() != 17) return makeError(kErrUnrecognizedFormat, path);
+    if (Status s = readSystem(2, "MSysObjects", msysObjectsSchema(), keptObjects_); !s) return s;
+    if (Status s = readSystem(3, "MSysACEs", msysAcesSchema(), keptAces_); !s) return s;
+    if (Status s = readSystem(4, "MSysQueries", msysQueriesSchema(), keptQueries_); !s) return s;
+    if (Status s = readSystem(5, "MSysRelationships", msysRelationshipsSchema(), keptRelationships_); !s)
+        return s;
 
     tables_.push_back(std::make_unique<TableStore>(msysObjectsSchema(), 2));
     tables_.push_back(std::make_unique<TableStore>(msysAcesSchema(), 3));
@@ -233,7 +238,7 @@ Status Engine::open(const std::string& path)
                                                   t.dataPages, t.longValuePages);
         std::vector<std::pair<std::uint32_t, std::uint8_t>> where;
         for (const RowPosition& p : positions) where.emplace_back(p.page, p.row);
-        if (Status s = store->indexStoredRows(toCells(values), where); !s) return s;
+        if (Status s = store->indexStoredRows(toCells(values), where, file_); !s) return s;
         releaseIndexes(t);
         loaded.store = store.get();
         loaded_.push_back(std::move(loaded));

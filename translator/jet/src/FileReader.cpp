@@ -1,4 +1,10 @@
 // Jet 3 reader: pages, usage maps, TDEFs, rows and long values.
+//
+// Every number read from a page (page numbers, row counts and offsets,
+// column numbers, lengths) is checked against what holds it before it is
+// used, whatever a damaged file says: damage ends the operation with the
+// engine's error for a damaged database (3343), never a read outside what
+// was read.
 #include "jet/FileReader.h"
 
 #include "Cp1252.h"
@@ -11,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,11 +33,13 @@ FileReader::~FileReader()
 Status FileReader::open(const std::string& path, std::unique_ptr<FileReader>& out)
 {
     std::unique_ptr<FileReader> r(new FileReader);
+    r->path_ = path;
     r->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (r->fd_ < 0)
         return errno == ENOENT ? makeError(kErrFileNotFound, path) : makeError(kErrCannotOpen, path);
     struct stat st {};
-    if (::fstat(r->fd_, &st) != 0 || st.st_size < off_t(3 * kPageSize))
+    if (::fstat(r->fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(3 * kPageSize) ||
+        st.st_size / off_t(kPageSize) > off_t(UINT32_MAX >> 8))
         return makeError(kErrUnrecognizedFormat, path);
     r->pageCount_ = std::uint32_t(st.st_size / off_t(kPageSize));
     std::vector<std::uint8_t> p0;
@@ -51,9 +60,10 @@ Status FileReader::open(const std::string& path, std::unique_ptr<FileReader>& ou
     if (Status s = r->readTable(kMSysObjectsPage, "MSysObjects", objects); !s) return s;
     std::vector<std::vector<ReadValue>> rows;
     if (Status s = r->readRows(objects, rows); !s) return s;
+    // A row holds one value per column, in the definition's order.
     auto col = [&](const char* n) {
-        for (const auto& c : objects.columns)
-            if (c.name == n) return c.number;
+        for (std::size_t i = 0; i < objects.columns.size(); ++i)
+            if (objects.columns[i].name == n) return int(i);
         return -1;
     };
     const int id = col("Id"), parent = col("ParentId"), name = col("Name"), type = col("Type"),
@@ -73,9 +83,14 @@ Status FileReader::open(const std::string& path, std::unique_ptr<FileReader>& ou
     return success();
 }
 
+Status FileReader::damaged() const
+{
+    return makeError(kErrUnrecognizedFormat, path_);
+}
+
 Status FileReader::readPage(std::uint32_t page, std::vector<std::uint8_t>& out) const
 {
-    if (page >= pageCount_) return makeError(kErrDiskIoRead);
+    if (page >= pageCount_) return damaged();
     out.resize(kPageSize);
     const ssize_t n = ::pread(fd_, out.data(), kPageSize, off_t(page) * off_t(kPageSize));
     return n == ssize_t(kPageSize) ? success() : makeError(kErrDiskIoRead);
@@ -86,27 +101,36 @@ Status FileReader::pagesOfMap(std::uint32_t pointer, std::vector<std::uint32_t>&
     pages.clear();
     std::string map;
     if (Status s = rowAt(pointer, map); !s) return s;
-    if (map.empty()) return makeError(kErrDiskIoRead);
+    if (map.empty()) return damaged();
     const auto* m = reinterpret_cast<const std::uint8_t*>(map.data());
+    // A map may list pages past the file's end (the free-page map lists
+    // pages the file may grow into); reading one is damage. A page number
+    // that does not fit 32 bits is damage at once, rather than wrapped.
+    auto add = [&](std::uint64_t page) {
+        if (page > UINT32_MAX) return false;
+        pages.push_back(std::uint32_t(page));
+        return true;
+    };
     if (m[0] == 0) {
-        if (map.size() < 5) return makeError(kErrDiskIoRead);
+        if (map.size() < 5) return damaged();
         const std::uint32_t start = get32(m + 1);
         for (std::size_t i = 5; i < map.size(); ++i)
             for (int b = 0; b < 8; ++b)
-                if (m[i] >> b & 1) pages.push_back(start + std::uint32_t((i - 5) * 8 + std::size_t(b)));
+                if (m[i] >> b & 1 && !add(std::uint64_t(start) + (i - 5) * 8 + std::size_t(b)))
+                    return damaged();
         return success();
     }
-    if (m[0] != 1) return makeError(kErrDiskIoRead);
+    if (m[0] != 1) return damaged();
     for (std::size_t k = 0; 1 + 4 * k + 4 <= map.size(); ++k) {
         const std::uint32_t mapPage = get32(m + 1 + 4 * k);
         if (mapPage == 0) continue;
         std::vector<std::uint8_t> p;
         if (Status s = readPage(mapPage, p); !s) return s;
-        if (p[0] != kPageUsageMap) return makeError(kErrDiskIoRead);
+        if (p[0] != kPageUsageMap) return damaged();
         for (std::size_t i = 4; i < kPageSize; ++i)
             for (int b = 0; b < 8; ++b)
-                if (p[i] >> b & 1)
-                    pages.push_back(std::uint32_t(k * kPagesPerMapPage + (i - 4) * 8 + std::size_t(b)));
+                if (p[i] >> b & 1 && !add(std::uint64_t(k) * kPagesPerMapPage + (i - 4) * 8 + std::size_t(b)))
+                    return damaged();
     }
     return success();
 }
@@ -144,10 +168,9 @@ Status FileReader::rowAt(std::uint32_t pointer, std::string& row, int depth) con
     const std::uint32_t number = pointer & 0xFF;
     std::vector<std::uint8_t> p;
     if (Status s = readPage(page, p); !s) return s;
-    if (p[0] != kPageData) return makeError(kErrDiskIoRead);
+    if (p[0] != kPageData) return damaged();
     const std::uint16_t rows = get16(p.data() + kDataRowCountOffset);
-    if (number >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize)
-        return makeError(kErrDiskIoRead);
+    if (number >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return damaged();
     const std::uint16_t raw = get16(p.data() + kDataHeaderSize + 2 * number);
     const std::size_t start = raw & 0x1FFF;
     std::size_t end = kPageSize;
@@ -156,9 +179,9 @@ Status FileReader::rowAt(std::uint32_t pointer, std::string& row, int depth) con
         const std::size_t o = get16(p.data() + kDataHeaderSize + 2 * k) & 0x1FFF;
         if (o > start && o < end) end = o;
     }
-    if (start < kDataHeaderSize || start > end) return makeError(kErrDiskIoRead);
+    if (start < kDataHeaderSize || start > end) return damaged();
     if (raw & 0x4000) { // the row moved: here is only a pointer to it
-        if (end - start < 4 || depth > 4) return makeError(kErrDiskIoRead);
+        if (end - start < 4 || depth > 4) return damaged();
         return rowAt(get32(p.data() + start), row, depth + 1);
     }
     row.assign(reinterpret_cast<const char*>(p.data()) + start, end - start);
@@ -171,7 +194,7 @@ Status FileReader::rowAt(std::uint32_t pointer, std::string& row, int depth) con
 Status FileReader::longValue(const std::string& header, std::string& value) const
 {
     value.clear();
-    if (header.size() < kLongValueHeaderSize) return makeError(kErrDiskIoRead);
+    if (header.size() < kLongValueHeaderSize) return damaged();
     const auto* h = reinterpret_cast<const std::uint8_t*>(header.data());
     const std::uint32_t length = get24(h);
     const std::uint8_t kind = h[3];
@@ -185,10 +208,13 @@ Status FileReader::longValue(const std::string& header, std::string& value) cons
         value.resize(std::min<std::size_t>(value.size(), length));
         return success();
     }
+    // A part visited twice means the chain loops: damage.
     std::string part;
-    for (int guard = 0; pointer != 0 && value.size() < length && guard < 1 << 20; ++guard) {
+    std::set<std::uint32_t> visited;
+    while (pointer != 0 && value.size() < length) {
+        if (!visited.insert(pointer).second) return damaged();
         if (Status s = rowAt(pointer, part); !s) return s;
-        if (part.size() < 4) return makeError(kErrDiskIoRead);
+        if (part.size() < 4) return damaged();
         pointer = get32(reinterpret_cast<const std::uint8_t*>(part.data()));
         value.append(part, 4);
     }
@@ -206,7 +232,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     for (std::uint32_t page = tdefPage; page != 0 && out.tdefPages.size() < 64;) {
         std::vector<std::uint8_t> p;
         if (Status s = readPage(page, p); !s) return s;
-        if (p[0] != kPageTdef) return makeError(kErrUnrecognizedFormat, name);
+        if (p[0] != kPageTdef) return damaged();
         out.tdefPages.push_back(page);
         t.append(reinterpret_cast<const char*>(p.data()) + (t.empty() ? 0 : kTdefHeaderSize),
                  t.empty() ? kPageSize : kPageSize - kTdefHeaderSize);
@@ -215,7 +241,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     const auto* b = reinterpret_cast<const std::uint8_t*>(t.data());
     std::size_t at = 0;
     auto need = [&](std::size_t n) { return at + n <= t.size(); };
-    if (!need(kTdefBlockSize)) return makeError(kErrUnrecognizedFormat, name);
+    if (!need(kTdefBlockSize)) return damaged();
     out.rowCount = get32(b + 12);
     out.system = b[20] == kTableTypeSystem;
     out.maxColumns = get16(b + 21);
@@ -224,9 +250,9 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     const std::uint32_t usedMap = get32(b + 35);
     mapHolders(usedMap, out.mapPages);
     mapHolders(get32(b + 39), out.mapPages);
-    if (real > 1000 || logical > 1000) return makeError(kErrUnrecognizedFormat, name);
+    if (real > 1000 || logical > 1000) return damaged();
     at = kTdefBlockSize + kRealIndexCountSize * real;
-    if (!need(kColumnDescSize * std::size_t(columnCount))) return makeError(kErrUnrecognizedFormat, name);
+    if (!need(kColumnDescSize * std::size_t(columnCount))) return damaged();
     for (int i = 0; i < columnCount; ++i, at += kColumnDescSize) {
         ReadColumn c;
         c.type = FieldType(b[at]);
@@ -235,10 +261,12 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
         c.flags = b[at + 13];
         c.fixedOffset = get16(b + at + 14);
         c.length = get16(b + at + 16);
+        // Columns are numbered below the count a row may have.
+        if (c.number >= out.maxColumns) return damaged();
         out.columns.push_back(c);
     }
     for (auto& c : out.columns) {
-        if (!need(1) || !need(1 + std::size_t(b[at]))) return makeError(kErrUnrecognizedFormat, name);
+        if (!need(1) || !need(1 + std::size_t(b[at]))) return damaged();
         c.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
     }
@@ -250,7 +278,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     };
     std::vector<Real> reals;
     for (std::uint32_t i = 0; i < real; ++i, at += kRealIndexDescSize) {
-        if (!need(kRealIndexDescSize)) return makeError(kErrUnrecognizedFormat, name);
+        if (!need(kRealIndexDescSize)) return damaged();
         Real r;
         for (std::size_t k = 0; k < kMaxIndexColumns; ++k) {
             const std::uint16_t cn = get16(b + at + 3 * k);
@@ -264,11 +292,11 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     }
     std::vector<std::pair<std::uint32_t, bool>> logicals;
     for (std::uint32_t i = 0; i < logical; ++i, at += kLogicalIndexDescSize) {
-        if (!need(kLogicalIndexDescSize)) return makeError(kErrUnrecognizedFormat, name);
+        if (!need(kLogicalIndexDescSize)) return damaged();
         logicals.emplace_back(get32(b + at + 4), b[at + 19] == 1);
     }
     for (const auto& [realNumber, primary] : logicals) {
-        if (!need(1) || !need(1 + std::size_t(b[at]))) return makeError(kErrUnrecognizedFormat, name);
+        if (!need(1) || !need(1 + std::size_t(b[at]))) return damaged();
         ReadIndex idx;
         idx.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
@@ -284,7 +312,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     }
     // ---- long-value columns and their usage maps, up to 0xFFFF
     while (need(2) && get16(b + at) != 0xFFFF) {
-        if (!need(10)) return makeError(kErrUnrecognizedFormat, name);
+        if (!need(10)) return damaged();
         std::vector<std::uint32_t> pages;
         if (Status s = pagesOfMap(get32(b + at + 2), pages); !s) return s;
         out.longValuePages.emplace_back(get16(b + at), std::move(pages));
@@ -321,11 +349,12 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
         if (Status s = readPage(page, p); !s) return s;
         if (p[0] != kPageData || get32(p.data() + kDataTdefOffset) != table.tdefPage) continue;
         const std::uint16_t count = get16(p.data() + kDataRowCountOffset);
+        if (count > kMaxRowsPerPage || kDataHeaderSize + 2 * std::size_t(count) > kPageSize) return damaged();
         for (std::uint16_t r = 0; r < count; ++r) {
             const std::uint16_t raw = get16(p.data() + kDataHeaderSize + 2 * r);
             if (raw & 0x8000) continue; // deleted
             if (Status s = rowAt(rowPointer(page, std::uint8_t(r)), row); !s) return s;
-            if (!decodeRow(schema, row, cells)) return makeError(kErrDiskIoRead);
+            if (!decodeRow(schema, row, cells)) return damaged();
             std::vector<ReadValue> values(table.columns.size());
             for (std::size_t i = 0; i < table.columns.size(); ++i) {
                 const Cell& c = cells[std::size_t(table.columns[i].number)];

@@ -54,7 +54,11 @@ Status PageFile::write(std::uint32_t page, const format::PageBuffer& data)
     while (done < data.size()) {
         const ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, at + off_t(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return makeError(errno == ENOSPC ? kErrDiskFull : kErrDiskIo);
+        // No room for the page: the disk is full, or the file may grow no
+        // further (a quota, a file size limit).
+        if (n <= 0)
+            return makeError(errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? kErrDiskFull
+                                                                                  : kErrDiskIo);
         done += std::size_t(n);
     }
     return success();

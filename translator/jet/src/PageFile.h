@@ -42,6 +42,7 @@ public:
     Status read(std::uint32_t page, format::PageBuffer& data) const;
     Status close();
     bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
 
 private:
     int fd_ = -1;

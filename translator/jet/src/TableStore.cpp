@@ -17,11 +17,9 @@ namespace {
 
 constexpr std::size_t kLongValueRowMax = kPageSize - kDataHeaderSize - 2; // one value row per page
 constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                 // less the next-part pointer
-
-std::size_t hashKey(std::string_view key)
-{
-    return std::hash<std::string_view>{}(key);
-}
+// What a finished index may keep in memory until the database is closed;
+// more goes out to its runs, so that many indexes do not add up.
+constexpr std::size_t kIdleIndexBytes = 256u << 10;
 
 index::KeyType keyTypeFor(FieldType t)
 {
@@ -82,7 +80,8 @@ TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<s
 }
 
 Status TableStore::indexStoredRows(const std::vector<std::vector<Cell>>& rows,
-                                   const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions)
+                                   const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions,
+                                   const PageFile& file)
 {
     rowCount_ = std::uint32_t(rows.size());
     for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
@@ -92,9 +91,10 @@ Status TableStore::indexStoredRows(const std::vector<std::vector<Cell>>& rows,
             bool anyNull, allNull;
             std::string key = keyFor(def, rows[r], anyNull, allNull);
             if (def.ignoreNulls && allNull) continue;
-            index.entries.push_back(StoredEntry{std::move(key), positions[r].first, positions[r].second});
-            if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+            if (Status s = index.entries.add(key, positions[r].first, positions[r].second, anyNull, file); !s)
+                return s;
         }
+        if (Status s = index.entries.release(kIdleIndexBytes, file); !s) return s;
     }
     return success();
 }
@@ -160,36 +160,6 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
 #pragma GCC diagnostic pop
 }
 
-bool TableStore::isDuplicate(const StoredIndex& index, const std::string& key) const
-{
-    if (index.hashSlots.empty()) return false;
-    const std::size_t mask = index.hashSlots.size() - 1;
-    for (std::size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t e = index.hashSlots[slot];
-        if (e == 0) return false;
-        if (index.entries[e - 1].key == key) return true;
-    }
-}
-
-void TableStore::insertHash(StoredIndex& index, std::uint32_t entryNumber)
-{
-    if ((index.entries.size() + 1) * 2 > index.hashSlots.size()) {
-        std::vector<std::uint32_t> slots(std::max<std::size_t>(64, index.hashSlots.size() * 2), 0);
-        const std::size_t mask = slots.size() - 1;
-        for (std::uint32_t e : index.hashSlots) {
-            if (e == 0) continue;
-            std::size_t slot = hashKey(index.entries[e - 1].key) & mask;
-            while (slots[slot] != 0) slot = (slot + 1) & mask;
-            slots[slot] = e;
-        }
-        index.hashSlots.swap(slots);
-    }
-    const std::size_t mask = index.hashSlots.size() - 1;
-    std::size_t slot = hashKey(index.entries[entryNumber].key) & mask;
-    while (index.hashSlots[slot] != 0) slot = (slot + 1) & mask;
-    index.hashSlots[slot] = entryNumber + 1;
-}
-
 Status TableStore::storeLongValue(LongValueColumn& lv, const std::string& value, bool allowInline,
                                   PageFile& file, std::string& header)
 {
@@ -243,17 +213,23 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
         if (c.required && cells[std::size_t(c.number)].null && c.type != FieldType::Boolean)
             return makeError(kErrRequiredNull, c.name);
     keys_.resize(schema_.indexes.size());
+    anyNull_.assign(schema_.indexes.size(), 0);
     std::vector<char> skip(schema_.indexes.size(), 0);
     for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
         const IndexDef& def = schema_.indexes[i];
         bool anyNull, allNull;
         keys_[i] = keyFor(def, cells, anyNull, allNull);
+        anyNull_[i] = anyNull;
         if (anyNull && nullsRefused(def)) return makeError(kErrIndexNull);
         if (def.ignoreNulls && allNull) {
             skip[i] = 1;
             continue;
         }
-        if (def.unique && !anyNull && isDuplicate(indexes_[i], keys_[i])) return makeError(kErrDuplicateKey);
+        if (def.unique && !anyNull) {
+            bool duplicate = false;
+            if (Status s = indexes_[i].entries.contains(keys_[i], duplicate); !s) return s;
+            if (duplicate) return makeError(kErrDuplicateKey);
+        }
     }
 
     // ---- long values first (their references go into the row)
@@ -295,29 +271,46 @@ Status TableStore::appendRow(const std::vector<Cell>& cells, PageFile& file)
 
     for (std::size_t i = 0; i < schema_.indexes.size(); ++i) {
         if (skip[i]) continue;
-        StoredIndex& index = indexes_[i];
-        index.entries.push_back(StoredEntry{std::move(keys_[i]), currentPage_, rowNumber});
-        if (schema_.indexes[i].unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+        if (Status s = indexes_[i].entries.add(keys_[i], currentPage_, rowNumber, anyNull_[i], file); !s)
+            return s;
     }
     return success();
 }
 
-Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells) const
+namespace {
+
+// Where the rows of a data page start, in ascending order: a row ends where
+// the nearest row above it begins (a file written elsewhere need not keep
+// its rows in order).
+void rowStarts(const PageBuffer& buf, std::vector<std::uint16_t>& starts)
 {
     const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
-    if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize) return makeError(kErrDiskIoRead);
+    starts.clear();
+    for (std::uint16_t k = 0; k < rows && kDataHeaderSize + 2 * std::size_t(k) + 2 <= kPageSize; ++k)
+        starts.push_back(get16(buf.data() + kDataHeaderSize + 2 * k) & 0x1FFF);
+    std::sort(starts.begin(), starts.end());
+}
+
+} // namespace
+
+Status TableStore::rowFromPage(const PageBuffer& buf, std::uint8_t row, std::vector<Cell>& cells,
+                               const std::string& path, const std::vector<std::uint16_t>* sortedStarts) const
+{
+    const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
+    if (row >= rows || kDataHeaderSize + 2 * std::size_t(rows) > kPageSize)
+        return makeError(kErrUnrecognizedFormat, path);
     const std::size_t start = get16(buf.data() + kDataHeaderSize + 2 * row) & 0x1FFF;
-    // A row ends where the nearest row above it begins (a file written
-    // elsewhere need not keep its rows in order).
-    std::size_t end = kPageSize;
-    for (std::uint16_t k = 0; k < rows; ++k) {
-        const std::size_t o = get16(buf.data() + kDataHeaderSize + 2 * k) & 0x1FFF;
-        if (o > start && o < end) end = o;
+    std::vector<std::uint16_t> own;
+    if (!sortedStarts) {
+        rowStarts(buf, own);
+        sortedStarts = &own;
     }
-    if (start < kDataHeaderSize || start >= end) return makeError(kErrDiskIoRead);
+    const auto above = std::upper_bound(sortedStarts->begin(), sortedStarts->end(), start);
+    const std::size_t end = above != sortedStarts->end() && *above < kPageSize ? *above : kPageSize;
+    if (start < kDataHeaderSize || start >= end) return makeError(kErrUnrecognizedFormat, path);
     if (!decodeRow(schema_, std::string_view(reinterpret_cast<const char*>(buf.data()) + start, end - start),
                    cells))
-        return makeError(kErrDiskIoRead);
+        return makeError(kErrUnrecognizedFormat, path);
     return success();
 }
 
@@ -328,38 +321,55 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
             return makeError(kErrInvalidFieldType);
     StoredIndex index;
     std::vector<Cell> cells;
-    // Index the rows stored so far, reading them back from their pages.
+    // Index the rows stored so far, reading them back from their pages. A
+    // key that refuses its null stops the scan; a unique index then fails
+    // for a duplicate among the rows before it, else for the null.
+    bool refusedNull = false;
+    std::vector<std::uint16_t> starts;
     for (std::uint32_t page : dataPages_) {
+        if (refusedNull) break;
         PageBuffer buf;
         if (currentOpen_ && page == currentPage_)
             buf = current_.buffer();
         else if (Status s = file.read(page, buf); !s)
             return s;
+        rowStarts(buf, starts);
         const std::uint16_t rows = get16(buf.data() + kDataRowCountOffset);
+        if (kDataHeaderSize + 2 * std::size_t(rows) > kPageSize)
+            return makeError(kErrUnrecognizedFormat, file.path());
         for (std::uint16_t r = 0; r < rows; ++r) {
             const std::uint16_t raw = get16(buf.data() + kDataHeaderSize + 2 * r);
             if (raw & 0x8000) continue; // deleted, or the target of a moved row
             const std::uint8_t rowNumber = std::uint8_t(r);
             if (raw & 0x4000) { // moved: the row is where the pointer says
                 const std::size_t at = raw & 0x1FFF;
-                if (at + 4 > kPageSize) return makeError(kErrDiskIoRead);
+                if (at + 4 > kPageSize) return makeError(kErrUnrecognizedFormat, file.path());
                 const std::uint32_t pointer = get32(buf.data() + at);
                 PageBuffer target;
                 if (Status s = file.read(pointer >> 8, target); !s) return s;
-                if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells); !s) return s;
-            } else if (Status s = rowFromPage(buf, rowNumber, cells); !s) {
+                if (Status s = rowFromPage(target, std::uint8_t(pointer & 0xFF), cells, file.path()); !s)
+                    return s;
+            } else if (Status s = rowFromPage(buf, rowNumber, cells, file.path(), &starts); !s) {
                 return s;
             }
             bool anyNull, allNull;
             std::string key = keyFor(def, cells, anyNull, allNull);
-            if (anyNull && nullsRefused(def)) return makeError(kErrIndexNull);
+            if (anyNull && nullsRefused(def)) {
+                refusedNull = true;
+                break;
+            }
             if (def.ignoreNulls && allNull) continue;
-            if (def.unique && !anyNull && isDuplicate(index, key)) return makeError(kErrDuplicateKey);
             // A moved row keeps its number: the index points where the pointer is.
-            index.entries.push_back(StoredEntry{std::move(key), page, rowNumber});
-            if (def.unique) insertHash(index, std::uint32_t(index.entries.size() - 1));
+            if (Status s = index.entries.add(key, page, rowNumber, anyNull, file); !s) return s;
         }
     }
+    if (def.unique) {
+        bool duplicate = false;
+        if (Status s = index.entries.hasDuplicate(duplicate); !s) return s;
+        if (duplicate) return makeError(kErrDuplicateKey);
+    }
+    if (refusedNull) return makeError(kErrIndexNull);
+    if (Status s = index.entries.release(kIdleIndexBytes, file); !s) return s;
     schema_.indexes.push_back(std::move(def));
     indexes_.push_back(std::move(index));
     return success();
@@ -382,25 +392,29 @@ Status TableStore::flush(PageFile& file)
 Status TableStore::buildIndexes(PageFile& file)
 {
     for (StoredIndex& index : indexes_) {
-        index.hashSlots.clear();
-        index.hashSlots.shrink_to_fit();
-        std::vector<index::Entry> entries = std::move(index.entries);
-        index.entries = {};
-        index::BuiltIndex built;
+        // The entries stream from their runs into the pages, and the pages
+        // into the file, as they are finished.
+        IndexEntries::Reader reader = index.entries.read();
+        Status written = success();
+        index::WrittenIndex built;
         try {
-            built = index::buildIndexPages(
-                std::move(entries), [&file] { return file.allocate(); }, tdefPage_);
+            built = index::writeIndexPages([&reader](index::Entry& e) { return reader.next(e); },
+                                           [&file] { return file.allocate(); }, tdefPage_,
+                                           [&](std::uint32_t number, const index::Page& page) {
+                                               index.pages.push_back(number);
+                                               if (!written) return;
+                                               PageBuffer buf;
+                                               std::copy(page.begin(), page.end(), buf.begin());
+                                               written = file.write(number, buf);
+                                           });
         } catch (const std::exception&) {
             return makeError(kErrRecordTooLarge);
         }
-        for (auto& [number, page] : built.pages) {
-            PageBuffer buf;
-            std::copy(page.begin(), page.end(), buf.begin());
-            if (Status s = file.write(number, buf); !s) return s;
-            index.pages.push_back(number);
-        }
+        if (!reader.status()) return reader.status();
+        if (!written) return written;
         index.rootPage = built.rootPage;
         index.uniqueKeys = built.uniqueKeyCount;
+        index.entries = IndexEntries();
     }
     return success();
 }

@@ -1,10 +1,12 @@
 // The stored contents of one table while the database is open: its data
 // pages, long values, index entries and the counts its definition records.
 // Data and long-value pages are written out as they fill; index pages and
-// the table definition are written when the database is closed.
+// the table definition are written when the database is closed, the index
+// entries waiting for them in bounded memory (IndexEntries).
 #pragma once
 
 #include "DataPage.h"
+#include "IndexEntries.h"
 #include "PageFile.h"
 #include "Schema.h"
 #include "ValueConvert.h"
@@ -16,13 +18,8 @@
 
 namespace jet {
 
-// One index entry (key bytes and the row it points to), kept in the form
-// the index page builder takes so that it is handed over without a copy.
-using StoredEntry = index::Entry;
-
 struct StoredIndex {
-    std::vector<StoredEntry> entries;
-    std::vector<std::uint32_t> hashSlots; // unique indexes: entry number + 1, 0 = empty
+    IndexEntries entries; // until its pages are built
     std::uint32_t rootPage = 0;
     std::uint32_t uniqueKeys = 0;
     std::vector<std::uint32_t> pages; // its index pages, once built
@@ -47,7 +44,8 @@ public:
                std::vector<std::uint32_t> dataPages,
                const std::vector<std::pair<int, std::vector<std::uint32_t>>>& longValuePages);
     Status indexStoredRows(const std::vector<std::vector<Cell>>& rows,
-                           const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions);
+                           const std::vector<std::pair<std::uint32_t, std::uint8_t>>& positions,
+                           const PageFile& file);
     const std::vector<std::uint32_t>& tdefPages() const { return tdefPages_; }
 
     const TableSchema& schema() const { return schema_; }
@@ -77,10 +75,12 @@ private:
     std::string keyFor(const IndexDef& def, const std::vector<Cell>& cells, bool& anyNull,
                        bool& allNull) const;
     bool nullsRefused(const IndexDef& def) const;
-    bool isDuplicate(const StoredIndex& index, const std::string& key) const;
-    void insertHash(StoredIndex& index, std::uint32_t entryNumber);
     // Decodes row number row of a data page of this table.
-    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells) const;
+    // A row that the page does not hold whole is damage to the file at path.
+    // sortedStarts: the page's row starts in ascending order, when known.
+    Status rowFromPage(const format::PageBuffer& page, std::uint8_t row, std::vector<Cell>& cells,
+                       const std::string& path,
+                       const std::vector<std::uint16_t>* sortedStarts = nullptr) const;
 
     TableSchema schema_;
     std::uint32_t tdefPage_;
@@ -97,6 +97,7 @@ private:
     std::vector<std::string> lvHeaders_;
     std::vector<std::string_view> varData_;
     std::vector<std::string> keys_;
+    std::vector<char> anyNull_;
 };
 
 } // namespace jet

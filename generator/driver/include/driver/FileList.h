@@ -1,20 +1,31 @@
-// The file-list file of plenweb (-f): one design file per line, as
-//   source-name design-file-path [column3 [column4 [column5]]]
+// The file list of plenweb: the design files of one run, from the
+// file-list file (-f) or a single path (-i). One line per design file:
+//   source-name design-file-path [segment [sid [gid]]]
 // or a line of one word, the path (empty source name). Blank lines are
 // skipped; missing or non-numeric columns are -1.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/RunOptions.h"
-
 namespace driver {
 
 // Longest line the format allows (without the line end).
 inline constexpr std::size_t kFileListLineMax = 249;
+// Longest source name (a 40-character field with its terminator).
+inline constexpr std::size_t kSourceNameMax = 39;
+
+// One design file to read.
+struct FileListEntry {
+    std::string sourceName;    // may be empty; at most kSourceNameMax characters
+    std::string path;          // any length
+    std::int32_t segment = -1; // matched by a feature set's CLASS; written to the marker lists
+    std::int32_t sid = -1;     // "%sid%" in hotspot URLs
+    std::int32_t gid = -1;     // "%gid%" in hotspot URLs
+};
 
 enum class FileListLineStatus { Entry, Blank, SourceNameTooLong };
 

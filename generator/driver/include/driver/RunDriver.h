@@ -5,9 +5,12 @@
 //  - failure: exit status 1; "-1.000000\n" on standard output; the step's
 //    message (if any) and "Translation failed: %s\n" with the run's error
 //    text on standard error.
+// A run keeps nothing once it returns, so one process may run it again and
+// again with the same results.
 #pragma once
 
 #include <array>
+#include <cstdio>
 
 #include "driver/RunOptions.h"
 
@@ -18,7 +21,10 @@ namespace driver {
 // -u and no design file read) the values are taken as they are.
 std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options);
 
-// Runs plenweb with its command line; returns the exit status.
-int RunPlenweb(int argc, char** argv);
+// Runs plenweb with its command line, writing what the program prints to
+// `out` (standard output) and `err` (standard error; getopt's own
+// diagnostics always go to the process's standard error). Returns the exit
+// status.
+int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 } // namespace driver

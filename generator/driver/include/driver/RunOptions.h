@@ -1,44 +1,35 @@
 // RunOptions: the options and the state of one plenweb run, filled by the
 // option parser and read and extended by every later step (the design-file
-// pass, the element translation, the report log).
+// pass, the element translation, the report log). Everything a run holds
+// lives here and is released with it, so that a process can run plenweb
+// again and again.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/FileHandle.h"
+#include "driver/FileList.h"
+#include "driver/MarkerLists.h"
 #include "mdf/MapDefinition.h"
 #include "mdf/PaintSpec.h"
-#include "mdf/ReportLog.h"
-#include "mdf/Selection.h"
-
-// The output-side run state (translation list, extent, scale, colours),
-// created by PLXInitialize and released by PLXTerminate.
-struct MapContext;
+#include "output/Plx.h"
+#include "report/ReportLog.h"
+#include "resources/FontMap.h"
 
 namespace driver {
 
 // Longest text of the run's fixed-size fields (paths and names of 120
-// characters, source names of 40, both NUL-terminated). Longer option
-// arguments and source names are refused, never cut.
+// characters, NUL-terminated). Longer option arguments are refused, never
+// cut.
 inline constexpr std::size_t kPathFieldMax = 119;
-inline constexpr std::size_t kSourceNameMax = 39;
 
 // CGM encodings.
-inline constexpr int kBinaryCgm = 2;
-inline constexpr int kClearTextCgm = 3;
-
-// One design file to read.
-struct FileListEntry {
-    std::string sourceName;    // may be empty; at most kSourceNameMax characters
-    std::string path;          // any length
-    std::int32_t column3 = -1; // segment number
-    std::int32_t column4 = -1; // "%sid%" in hotspot URLs
-    std::int32_t column5 = -1; // "%gid%" in hotspot URLs
-};
+inline constexpr int kBinaryCgm = PLX_ENCODING_BINARY;
+inline constexpr int kClearTextCgm = PLX_ENCODING_CLEAR_TEXT;
 
 // Clip rectangle in design-file units (UORs).
 struct ClipRectangle {
@@ -48,46 +39,39 @@ struct ClipRectangle {
     double yHigh = 0.0;
 };
 
+// Releases the output-side state with PLXTerminate.
+struct MapContextRelease {
+    void operator()(MapContext* context) const { PLXTerminate(context); }
+};
+using MapContextHandle = std::unique_ptr<MapContext, MapContextRelease>;
+
 struct RunOptions {
-    MapContext* context = nullptr;     // PLXInitialize
-    std::string outputFile;            // -o; empty = no picture
-    int cgmEncoding = kBinaryCgm;      // -a sets clear text
-    std::string colorTableFile;        // -C, else the MDF's seed file
-    std::string paintSpecFile;         // -p
-    std::string talvenPaintSpecFile;   // -P
-    std::string markerFile;            // -M
-    std::FILE* markerStream = nullptr; // opened read-only binary
-    std::string mdfFile;               // -m; empty = no MDF
-    std::unique_ptr<mdf::MapDefinition> mapDefinition;
+    std::string outputFile;                                           // -o; empty = no picture
+    int cgmEncoding = kBinaryCgm;                                     // -a sets clear text
+    std::string colorTableFile;                                       // -C, else the MDF's seed file
+    std::string paintSpecFile;                                        // -p
+    std::string talvenPaintSpecFile;                                  // -P
+    std::string markerFile;                                           // -M
+    std::string mdfFile;                                              // -m; empty = no MDF
     char outputType = 0;                                              // -t; stored, read by nothing
     std::array<std::string, 4> backgroundColor{"255", "0", "0", "0"}; // only the first is used
-    int clipFlag = 0;                                                 // 1 once -c was seen
-    ClipRectangle clip;                                               // -c
+    bool clip = false;                                                // -c was seen
+    ClipRectangle clipRectangle;                                      // -c
     std::vector<FileListEntry> fileList;                              // -f, -i
-    FileListEntry* currentEntry = nullptr;                            // during the design-file pass
-    std::unique_ptr<mdf::SourceSelection> currentSelection;           // during the design-file pass
     mdf::PaintSpecTable paintSpecs;                                   // -k, -K, -p, -P
     std::string errorText;                                            // printed after "Translation failed: "
-    mdf::ReportStreamSlot reportStream = nullptr;                     // shared by both report writers
-    std::string reportFile;                                           // -r; empty = no report
+    report::ReportLog report;                                         // -r; written by every layer
     std::int8_t detailLevel = 2;                                      // -d
-    std::string entityMarkerListFile;                                 // -l
-    std::FILE* entityMarkerStream = nullptr;                          // opened on first write, "wt"
-    std::string featureMarkerListFile;                                // -L
-    std::FILE* featureMarkerStream = nullptr;                         // opened on first write, "wt"
+    MarkerLists markerLists;                                          // -l, -L
     std::int32_t uorsPerMaster = 0;                                   // -u; 0 = from the first design file
     std::string brandText;                                            // PLXGetBrand
     std::string siteAddress;                                          // -N
 
-    RunOptions() = default;
-    RunOptions(const RunOptions&) = delete;
-    RunOptions& operator=(const RunOptions&) = delete;
-    // Closes the streams the run still holds open.
-    ~RunOptions();
-
-    // Driver lines of the report log.
-    void Report(std::string_view message, std::string_view text);
-    void ReportElement(std::string_view message, std::string_view path, long byteOffset);
+    // The run's state, from the start-up sequence on.
+    MapContextHandle context;                          // PLXInitialize
+    std::unique_ptr<mdf::MapDefinition> mapDefinition; // after `report`: it writes there, so goes first
+    common::FileHandle markerStream;                   // -M, opened read-only binary
+    resources::SymbolFontLists symbolFonts;            // each font map read once for the run
 };
 
 } // namespace driver

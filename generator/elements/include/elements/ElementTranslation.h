@@ -13,11 +13,10 @@
 #include "mdf/DisplayAttributes.h"
 #include "mdf/ElementIdentity.h"
 #include "mdf/Symbology.h"
+#include "report/ReportLog.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 
 struct MapContext;
 namespace resources {
@@ -29,9 +28,6 @@ namespace elements {
 // Overlay floor of the elements of the session marker file.
 inline constexpr std::int32_t kSessionMarkerOverlayFloor = mdf::kSessionMarkerOverlayFloor;
 
-// Receives a report-log line: message, then its text.
-using ElementReportFn = std::function<void(std::string_view message, std::string_view text)>;
-
 // What the translation needs of the run: the run driver fills it from its
 // run options before the design-file pass.
 struct TranslationSettings {
@@ -41,9 +37,9 @@ struct TranslationSettings {
     double clipRectangle[4] = {};                      // x low, y low, x high, y high (UORs)
     std::string colorTableFile;                        // -C, or the MDF's seed file
     std::string firstDesignFile;                       // path of the first file-list entry
-    resources::SymbolFontLists* symbolFonts = nullptr; // none: no text is a symbol
+    resources::SymbolFontLists* symbolFonts = nullptr; // the run's; none: no text is a symbol
     std::string* errorText = nullptr;                  // the run's error text (may be null)
-    ElementReportFn report;                            // may be empty
+    report::ReportLog* report = nullptr;               // the run's report log (may be null)
 };
 
 // Result of a translation refused by the element itself (bad counts).

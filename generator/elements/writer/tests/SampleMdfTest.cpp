@@ -2,30 +2,20 @@
 // definitions are the ones docs/sample.md describes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "mdf/MapDefinition.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace {
 
 TEST(SampleFiles, MapDefinitionLoadsWithoutErrors)
 {
-    char pattern[] = "/tmp/sample-mdf-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string report = std::string(pattern) + "/report.log";
-    mdf::ReportStreamSlot slot = nullptr;
+    testsupport::TempDir dir("sample-mdf");
+    report::ReportLog report(dir / "report.log");
     int result = -1;
-    auto map = mdf::LoadMapDefinition(std::string(DGNWRITE_SAMPLES_DIR) + "/millbrook.mdf", report, &slot, 4,
-                                      &result);
-    mdf::CloseReport(&slot);
-    std::ifstream in(report);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(pattern);
+    auto map =
+        mdf::LoadMapDefinition(std::string(DGNWRITE_SAMPLES_DIR) + "/millbrook.mdf", report, 4, &result);
+    const std::string log = testsupport::readFile(report.Path());
 
     ASSERT_NE(map, nullptr) << log;
     EXPECT_EQ(result, 0);

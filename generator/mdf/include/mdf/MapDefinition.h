@@ -16,8 +16,8 @@
 #include "common/IniFile.h"
 #include "mdf/DisplayAttributes.h"
 #include "mdf/NameMap.h"
-#include "mdf/ReportLog.h"
 #include "mdf/SectionType.h"
+#include "report/ReportLog.h"
 
 namespace mdf {
 
@@ -34,8 +34,9 @@ Rgb ParseMdfColor(std::string_view text);
 
 class MapDefinition {
 public:
-    MapDefinition(const std::string& mdfPath, const std::string& reportFile, ReportStreamSlot* reportSlot,
-                  int detailLevel);
+    // The loader's lines go to `report` (which must outlive the map
+    // definition) at the detail level.
+    MapDefinition(const std::string& mdfPath, report::ReportLog& report, int detailLevel);
     ~MapDefinition();
     MapDefinition(const MapDefinition&) = delete;
     MapDefinition& operator=(const MapDefinition&) = delete;
@@ -60,7 +61,7 @@ public:
     DisplayRuleType& DisplayRules() const { return *displayRules_; }
 
     const std::string& Path() const { return path_; }
-    LoaderLog& Log() { return log_; }
+    report::LoaderLog& Log() { return log_; }
 
     void SetSessionName(std::string_view name) { sessionName_ = name; }
     void SetSiteAddress(std::string_view address) { siteAddress_ = address; }
@@ -79,7 +80,7 @@ public:
 
 private:
     std::string path_;
-    LoaderLog log_;
+    report::LoaderLog log_;
     std::optional<common::IniFile> file_;
     NameMap<SectionType> types_;
     std::unique_ptr<DataSourceType> dataSources_;
@@ -100,9 +101,8 @@ private:
 
 // Loads the MDF: the map definition, or nullptr when the load failed (the
 // loader has logged why). The result code goes to *result when given.
-// reportFile empty = no report; reportSlot is the run's shared stream slot.
-std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath, const std::string& reportFile,
-                                                 ReportStreamSlot* reportSlot, int detailLevel,
-                                                 int* result = nullptr);
+// The loader's lines go to the run's report log at the detail level.
+std::unique_ptr<MapDefinition> LoadMapDefinition(const std::string& mdfPath, report::ReportLog& report,
+                                                 int detailLevel, int* result = nullptr);
 
 } // namespace mdf

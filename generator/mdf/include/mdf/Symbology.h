@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "mdf/DisplayAttributes.h"
 #include "mdf/ElementIdentity.h"
@@ -32,10 +33,11 @@ struct ElementFacts {
     std::int32_t rotationAngle = 0; // 1/360000 degree
 };
 
-// The run's settings that complete a side.
+// The run's settings that complete a side: views of texts the run keeps, so
+// that one is built per element without copying them.
 struct CompletionSettings {
-    std::string colorTableFile; // -C, or the MDF's seed file
-    std::string firstListPath;  // path of the first file-list entry
+    std::string_view colorTableFile; // -C, or the MDF's seed file
+    std::string_view firstListPath;  // path of the first file-list entry
     std::int32_t uorsPerMaster = 0;
 };
 

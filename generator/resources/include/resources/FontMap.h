@@ -11,20 +11,19 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "report/ReportLog.h"
 
 namespace resources {
 
 class Font;
+class FontCache;
 
 // True when `name` ends in ".RSC" (any letter case) and is longer than 4
 // characters.
 bool IsResourceFileName(const char* name);
-
-// Receives a report-log line: message, then its text.
-using FontReportFn = std::function<void(const char* message, const char* text)>;
 
 // The symbol font lists of one run (kept in the run state).
 class SymbolFontLists {
@@ -38,9 +37,9 @@ public:
     // font; 0 otherwise, and 0 at once for an empty name or a ".RSC" name.
     // A failure writes its text into `errorText` (the run's error text); a
     // failure or no match reports "Error checking font in fontmap file" with
-    // the current `errorText` through `report` (may be empty).
+    // the current `errorText` to the run's report log.
     int IsSymbolFont(int fontNumber, const char* fontMapName, std::string& errorText,
-                     const FontReportFn& report);
+                     report::ReportLog& report);
 
 private:
     struct Impl;
@@ -55,12 +54,13 @@ public:
     FontMapCache(const FontMapCache&) = delete;
     FontMapCache& operator=(const FontMapCache&) = delete;
 
-    // Resolves `fontKey` through `fontMapName` into *font (null when no font).
-    // No key or no/empty name: 0 and no font. A ".RSC" name: the font named
-    // `fontKey` in that file. Else the first cross-reference entry whose key is
-    // `fontKey` or "*". Returns 1 when that font could not be opened or the
-    // font map file could not be loaded (text in `message`); else 0.
-    int LookupFont(Font** font, const char* fontKey, const char* fontMapName, char* message,
+    // Resolves `fontKey` through `fontMapName` into *font (null when no
+    // font), opened in the run's `fonts`. No key or no/empty name: 0 and no
+    // font. A ".RSC" name: the font named `fontKey` in that file. Else the
+    // first cross-reference entry whose key is `fontKey` or "*". Returns 1
+    // when that font could not be opened or the font map file could not be
+    // loaded (text in `message`); else 0.
+    int LookupFont(FontCache& fonts, Font** font, const char* fontKey, const char* fontMapName, char* message,
                    std::size_t messageSize);
 
 private:

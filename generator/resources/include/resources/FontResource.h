@@ -3,11 +3,13 @@
 // A font resource file is a container of typed, numbered resources. Its
 // 'ftNM' resource 1 lists the fonts; each font has an 'ftHD' header, an
 // 'ftCH' character table, 'ftVO' vector offsets and 'ftVC' glyph vectors, all
-// with the font's id. Fonts are opened once per (file, font name) and glyphs
-// decoded once per code; both stay cached for the life of the process.
+// with the font's id. A FontCache, one per run, opens each font once per
+// (file, font name) and decodes each glyph once per code; both stay cached
+// until the cache is destroyed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,27 +41,43 @@ struct Glyph {
     int height = 0; // font height H from the header
 };
 
-class Font; // opaque; owned by the process-wide font cache
-
-// The font `fontName` of resource file `path`, opened on first use and then
-// taken from the cache. Null on failure (see FontLastError).
-Font* OpenFont(const char* path, const char* fontName);
-
-// The glyph for `code` (a byte value; 128..255 as the signed char gives it),
-// decoded on first use. A code the font lacks takes the default character,
-// except the space (32), which fails. Null on failure.
-const Glyph* GetGlyph(Font* font, int code);
-
-// The font layer's last error text (empty when none).
-const char* FontLastError();
+class Font; // opaque; owned by its FontCache
 
 // Diagnostics: how many times a resource file was actually opened, and how
-// many are open now (the open-file table holds at most 20).
+// many are open now (a cache holds at most 20 open).
 struct FontResourceStats {
     long filesOpened = 0;
     int filesOpenNow = 0;
     long poolReloads = 0; // times a pool was emptied to make room
 };
-FontResourceStats GetFontResourceStats();
+
+// The fonts of one run, with the two pools their tables and glyph vectors
+// are read into and the resource files they are read from. Fonts and
+// glyphs handed out stay valid until the cache is destroyed.
+class FontCache {
+public:
+    FontCache();
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The font `fontName` of resource file `path`, opened on first use and
+    // then taken from the cache. Null on failure (see LastError).
+    Font* OpenFont(const char* path, const char* fontName);
+
+    // The glyph for `code` (a byte value; 128..255 as the signed char gives
+    // it), decoded on first use. A code the font lacks takes the default
+    // character, except the space (32), which fails. Null on failure.
+    const Glyph* GetGlyph(Font* font, int code);
+
+    // The last error text of OpenFont (empty when none).
+    const char* LastError() const;
+
+    FontResourceStats Stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace resources

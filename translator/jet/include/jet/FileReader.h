@@ -73,7 +73,9 @@ struct CatalogEntry {
 
 class FileReader {
 public:
-    // Opens a file; fails with 3343 when it is no Jet 3 database.
+    // Opens a file; fails with 3343 when it is no Jet 3 database. Every
+    // operation fails with 3343 (the file's path in its description) when
+    // what it reads is damaged, and with 3040 when the system cannot read.
     static Status open(const std::string& path, std::unique_ptr<FileReader>& out);
     ~FileReader();
 
@@ -109,7 +111,9 @@ private:
     void mapHolders(std::uint32_t mapPointer, std::vector<std::uint32_t>& pages) const;
     Status rowAt(std::uint32_t pointer, std::string& row, int depth = 0) const;
     Status longValue(const std::string& header, std::string& value) const;
+    Status damaged() const;
 
+    std::string path_;
     int fd_ = -1;
     int version_ = -1;
     std::uint16_t sortOrder_ = 0, codePage_ = 0;

@@ -201,55 +201,195 @@ void sortEntries(std::vector<Entry>& entries)
     std::sort(entries.begin(), entries.end(), entryLess);
 }
 
+namespace {
+
+// What the level above needs of each page of a level: the last leaf entry
+// below the page and the page's number.
+struct PageSummary {
+    std::vector<std::string> lastLeafEntry;
+    std::vector<std::uint32_t> number;
+};
+
+// The leaf level, filled as the entries stream in: the page being filled,
+// and the page before it, held back until the number of the page after it
+// is known (its next link). Each finished leaf leaves its last entry and
+// number for the level above.
+class LeafWriter {
+public:
+    LeafWriter(const std::function<std::uint32_t()>& allocatePage, std::uint32_t tdefPage,
+               const PageSink& writePage, PageSummary& summary)
+        : allocatePage_(allocatePage), tdefPage_(tdefPage), writePage_(writePage), summary_(summary)
+    {}
+
+    void add(std::string bytes)
+    {
+        if (current_.entries.empty()) {
+            start(std::move(bytes));
+            return;
+        }
+        const std::vector<std::string>& entries = current_.entries;
+        const std::size_t p = std::min(prefix_, commonPrefix(entries.front(), bytes));
+        const std::size_t withNext =
+            (p == prefix_ ? size_ : storedSize(entries, 0, entries.size(), p)) + bytes.size() - p;
+        if (withNext > kEntryAreaSize) {
+            closePage();
+            start(std::move(bytes));
+            return;
+        }
+        prefix_ = p;
+        size_ = withNext;
+        current_.entries.push_back(std::move(bytes));
+    }
+
+    // Ends the level: the last page, stored without a prefix when it fits so
+    // (one empty page when there were no entries).
+    void finish()
+    {
+        if (current_.entries.empty()) {
+            PlannedPage empty{allocatePage_(), 0, 0, 0, false, 0, 0, 0};
+            summary_.lastLeafEntry.emplace_back();
+            summary_.number.push_back(empty.number);
+            pageCount_ = 1;
+            writePage_(empty.number, layOutPage(current_, empty, tdefPage_));
+            return;
+        }
+        closePage();
+        PlannedPage& end = held_.pages.front();
+        if (storedSize(held_.entries, 0, held_.entries.size(), 0) <= kEntryAreaSize) end.prefix = 0;
+        writeHeld();
+    }
+
+    std::size_t pageCount() const { return pageCount_; }
+
+private:
+    void start(std::string bytes)
+    {
+        if (bytes.size() > kEntryAreaSize) throw std::length_error("index entry too large for an index page");
+        prefix_ = std::min(bytes.size(), kMaxPrefixLength);
+        size_ = bytes.size();
+        current_.entries.push_back(std::move(bytes));
+    }
+
+    void closePage()
+    {
+        PlannedPage page;
+        page.number = allocatePage_();
+        page.first = 0;
+        page.last = current_.entries.size();
+        page.prefix = page.last > 1 ? prefix_ : 0;
+        ++pageCount_;
+        summary_.lastLeafEntry.push_back(current_.entries.back());
+        summary_.number.push_back(page.number);
+        if (!held_.pages.empty()) {
+            held_.pages.front().nextPage = page.number;
+            page.prevPage = held_.pages.front().number;
+            writeHeld();
+        }
+        std::swap(held_.entries, current_.entries);
+        current_.entries.clear();
+        held_.pages.assign(1, page);
+    }
+
+    void writeHeld()
+    {
+        writePage_(held_.pages.front().number, layOutPage(held_, held_.pages.front(), tdefPage_));
+        held_.pages.clear();
+    }
+
+    const std::function<std::uint32_t()>& allocatePage_;
+    std::uint32_t tdefPage_;
+    const PageSink& writePage_;
+    PageSummary& summary_; // one entry per leaf page
+    Level current_;
+    Level held_;
+    std::size_t prefix_ = 0;
+    std::size_t size_ = 0;
+    std::size_t pageCount_ = 0;
+};
+
+} // namespace
+
+WrittenIndex writeIndexPages(const EntrySource& nextEntry, const std::function<std::uint32_t()>& allocatePage,
+                             std::uint32_t tdefPage, const PageSink& writePage)
+{
+    WrittenIndex written;
+
+    // ---- leaves, as the entries come
+    PageSummary below;
+    {
+        LeafWriter leaves(allocatePage, tdefPage, writePage, below);
+        Entry entry;
+        std::string previousKey;
+        bool first = true;
+        while (nextEntry(entry)) {
+            if (first || entry.key != previousKey) {
+                ++written.uniqueKeyCount;
+                previousKey = entry.key;
+            }
+            first = false;
+            leaves.add(leafEntryBytes(entry));
+        }
+        leaves.finish();
+    }
+    if (below.number.size() == 1) {
+        written.rootPage = below.number.front();
+        return written;
+    }
+
+    // ---- intermediate levels until one page holds a level
+    std::vector<Level> levels;
+    while (true) {
+        Level above;
+        above.type = kIntermediatePage;
+        for (std::size_t c = 0; c < below.number.size(); ++c) {
+            std::string e = below.lastLeafEntry[c];
+            appendBig(e, below.number[c], 4);
+            above.entries.push_back(std::move(e));
+            above.lastLeafEntry.push_back(std::move(below.lastLeafEntry[c]));
+            above.child.push_back(below.number[c]);
+        }
+        planPages(above, allocatePage);
+        if (!levels.empty()) {
+            std::vector<PlannedPage>& children = levels.back().pages;
+            for (std::size_t p = 0; p < above.pages.size(); ++p) {
+                const PlannedPage& parent = above.pages[p];
+                const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
+                for (std::size_t c = parent.first; c < childEnd; ++c) children[c].parent = p;
+            }
+        }
+        below = {};
+        for (const PlannedPage& page : above.pages) {
+            const std::size_t lastBelow = page.hasTail ? page.last : page.last - 1;
+            below.lastLeafEntry.push_back(above.lastLeafEntry[lastBelow]);
+            below.number.push_back(page.number);
+        }
+        levels.push_back(std::move(above));
+        if (levels.back().pages.size() == 1) break;
+    }
+
+    for (std::size_t l = 0; l + 1 < levels.size(); ++l) linkPages(levels[l], false);
+    for (const Level& level : levels)
+        for (const PlannedPage& page : level.pages) writePage(page.number, layOutPage(level, page, tdefPage));
+    written.rootPage = levels.back().pages.front().number;
+    return written;
+}
+
 BuiltIndex buildIndexPages(std::vector<Entry> entries, const std::function<std::uint32_t()>& allocatePage,
                            std::uint32_t tdefPage)
 {
     sortEntries(entries);
-
     BuiltIndex built;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || entries[i].key != entries[i - 1].key) ++built.uniqueKeyCount;
-    }
-
-    // ---- leaves
-    std::vector<Level> levels(1);
-    Level& leaves = levels.front();
-    for (const Entry& e : entries) leaves.entries.push_back(leafEntryBytes(e));
-    leaves.lastLeafEntry = leaves.entries;
-    if (leaves.entries.empty())
-        leaves.pages.push_back({allocatePage(), 0, 0, 0, false, 0, 0, 0});
-    else
-        planPages(leaves, allocatePage);
-
-    // ---- intermediate levels until one page holds a level
-    while (levels.back().pages.size() > 1) {
-        Level& below = levels.back();
-        Level above;
-        above.type = kIntermediatePage;
-        for (const PlannedPage& page : below.pages) {
-            const std::size_t lastBelow = page.hasTail ? page.last : page.last - 1;
-            std::string e = below.lastLeafEntry[lastBelow];
-            appendBig(e, page.number, 4);
-            above.entries.push_back(std::move(e));
-            above.lastLeafEntry.push_back(below.lastLeafEntry[lastBelow]);
-            above.child.push_back(page.number);
-        }
-        planPages(above, allocatePage);
-        for (std::size_t p = 0; p < above.pages.size(); ++p) {
-            const PlannedPage& parent = above.pages[p];
-            const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
-            for (std::size_t c = parent.first; c < childEnd; ++c) below.pages[c].parent = p;
-        }
-        levels.push_back(std::move(above));
-    }
-
-    for (std::size_t l = 0; l + 1 < levels.size(); ++l) linkPages(levels[l], l == 0);
-
-    for (const Level& level : levels) {
-        for (const PlannedPage& page : level.pages)
-            built.pages.emplace_back(page.number, layOutPage(level, page, tdefPage));
-    }
-    built.rootPage = levels.back().pages.front().number;
+    std::size_t next = 0;
+    const WrittenIndex written = writeIndexPages(
+        [&](Entry& out) {
+            if (next == entries.size()) return false;
+            out = std::move(entries[next++]);
+            return true;
+        },
+        allocatePage, tdefPage,
+        [&](std::uint32_t number, const Page& page) { built.pages.emplace_back(number, page); });
+    built.rootPage = written.rootPage;
+    built.uniqueKeyCount = written.uniqueKeyCount;
     return built;
 }
 

@@ -3,8 +3,10 @@
 // Three parts, used by the writer when it stores a table's indexes:
 //   - encodeKey: the bytes Jet 3 sorts an index by, for one row's values of
 //     the index columns (General 97 sort order for text);
-//   - buildIndexPages: the leaf (0x04) and intermediate (0x03) pages of one
-//     index, built from all its entries at once;
+//   - writeIndexPages: the leaf (0x04) and intermediate (0x03) pages of one
+//     index, written as its entries stream in in index order (only one leaf
+//     page and the levels above the leaves are held); buildIndexPages does
+//     the same for entries held in memory;
 //   - readIndexEntries / decodeIndexPage: the way back, to check what was
 //     written (ours or Access's).
 //
@@ -91,6 +93,22 @@ struct BuiltIndex {
 // page every index page names as its owner.
 BuiltIndex buildIndexPages(std::vector<Entry> entries, const std::function<std::uint32_t()>& allocatePage,
                            std::uint32_t tdefPage);
+
+// The streaming form. nextEntry fills in the next entry in index order and
+// returns false after the last; writePage takes each finished page with its
+// number: the leaves in order, then each intermediate level, the root last
+// (the order and the pages buildIndexPages gives). Page numbers are
+// allocated in the same order as buildIndexPages allocates them.
+using EntrySource = std::function<bool(Entry& out)>;
+using PageSink = std::function<void(std::uint32_t pageNumber, const Page& page)>;
+
+struct WrittenIndex {
+    std::uint32_t rootPage = 0;
+    std::uint32_t uniqueKeyCount = 0;
+};
+
+WrittenIndex writeIndexPages(const EntrySource& nextEntry, const std::function<std::uint32_t()>& allocatePage,
+                             std::uint32_t tdefPage, const PageSink& writePage);
 
 // What one index page holds, prefix compression undone.
 struct DecodedIndexPage {
