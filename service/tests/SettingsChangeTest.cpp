@@ -50,11 +50,13 @@ TEST(SettingsChange, LoggingAndCacheFolderTakeEffectWithoutARestart)
 
     // Logging 4: the request lines and the generator's command.
     service.setSetting("Logging", "4");
-    ASSERT_TRUE(LogShows(service, "settings: cache " + service.cacheFolder() + ", cleanup (not set), logging 4"))
+    ASSERT_TRUE(
+        LogShows(service, "settings: cache " + service.cacheFolder() + ", cleanup (not set), logging 4"))
         << service.log(0);
     ASSERT_EQ(service.get(target + "&session=s1").status, 200);
     EXPECT_EQ(Count(service.log(0), "request map=millbrook"), 2);
-    EXPECT_NE(service.log(0).find("generator: " + testsupport::buildPath("generator/driver/plenweb")), std::string::npos);
+    EXPECT_NE(service.log(0).find("generator: " + testsupport::buildPath("generator/driver/plenweb")),
+              std::string::npos);
 
     // Another cache folder: the pictures go there (a miss, as nothing is in it yet).
     const std::string other = service.dir() / "other-cache";

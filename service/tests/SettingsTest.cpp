@@ -13,7 +13,8 @@ namespace {
 
 std::string Hive(const std::string& productValues, const std::string& cacheRoot)
 {
-    std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvana\\PLENWEB\\CurrentVersion]\n" + productValues;
+    std::string text =
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvana\\PLENWEB\\CurrentVersion]\n" + productValues;
     text += "\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W3SVC\\Parameters\\Virtual Roots]\n";
     if (!cacheRoot.empty()) text += "\"/PLENWEB/cache,\"=" + cacheRoot + "\n";
     return text;
@@ -30,15 +31,20 @@ TEST(Settings, ReadFromTheHiveAsTheAdministratorWritesThem)
         ServiceSettings expected;
     };
     const std::vector<Case> cases = {
-        {"\"CacheClean\"=\"30\"\n\"Logging\"=\"3\"\n", "\"/var/cache/plenweb,,1\"", {"/var/cache/plenweb", 30, 3}},
+        {"\"CacheClean\"=\"30\"\n\"Logging\"=\"3\"\n",
+         "\"/var/cache/plenweb,,1\"",
+         {"/var/cache/plenweb", 30, 3}},
         // the leading number counts, as in the settings dialog
         {"\"CacheClean\"=\"15min\"\n\"Logging\"=\"4 - errors, warnings, trace, process (brief)\"\n",
-         "\"/srv/cache\"", {"/srv/cache", 15, 4}},
+         "\"/srv/cache\"",
+         {"/srv/cache", 15, 4}},
         {"\"CacheClean\"=\"0\"\n\"Logging\"=\"x\"\n", "\" /srv/cache ,x\"", {"/srv/cache", 0, 0}},
         {"\"CacheClean\"=\"-5\"\n\"Logging\"=\"7\"\n", "\"\"", {"", 0, 1}},
         {"\"CacheClean\"=\"x\"\n\"Logging\"=\"\"\n", "dword:00000001", {"", 0, 1}},
-        {"", "", {"", 0, 1}},  // nothing set
-        {"\"CacheClean\"=dword:0000001e\n\"Logging\"=dword:00000003\n", "\"/c,,1\"", {"/c", 0, 1}},  // not strings
+        {"", "", {"", 0, 1}}, // nothing set
+        {"\"CacheClean\"=dword:0000001e\n\"Logging\"=dword:00000003\n",
+         "\"/c,,1\"",
+         {"/c", 0, 1}}, // not strings
     };
     for (const Case& c : cases) {
         testsupport::writeFile(folder / "registry.reg", Hive(c.productValues, c.cacheRoot));
