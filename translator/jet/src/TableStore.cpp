@@ -411,6 +411,7 @@ Status TableStore::buildIndexes(PageFile& file)
             return makeError(kErrRecordTooLarge);
         }
         if (!reader.status()) return reader.status();
+        if (Status s = index.entries.spillStatus(); !s) return s;
         if (!written) return written;
         index.rootPage = built.rootPage;
         index.uniqueKeys = built.uniqueKeyCount;
