@@ -249,17 +249,24 @@ HttpResponse MapService::handle(const HttpRequest& http)
     if (request.format == MapFormat::Cgm) return success(std::move(*cgm));
 
     // ---- Conversion
-    ConversionInput input{*cgm, key.entryName(MapFormat::Cgm), {}};
+    ConversionInput input{*cgm, map->name, {}};
     input.imageAddress = map->name + ".png?bbox=" + fields.window;
     if (!request.session.empty()) input.imageAddress += "&session=" + request.session;
-    std::string converted;
-    if (!converter_.convert(request.format, input, &converted, &error)) {
-        log_.write(kLogErrors, "error: map " + map->name + ": " + error);
+    std::vector<ConvertedPicture> pictures;
+    std::vector<std::string> warnings;
+    if (!converter_.convert(request.format, input, &pictures, &warnings, &error)) {
+        log_.write(kLogErrors, "error: map " + map->name + " window " + fields.window + ": " + error);
         return refuse(500, "map conversion failed");
     }
-    if (!cache.store(map->name, key, request.format, converted, &error))
-        log_.write(kLogErrors, "error: " + error);
-    return success(std::move(converted));
+    for (const std::string& warning : warnings)
+        log_.write(kLogWarnings, "warning: map " + map->name + ": " + warning);
+    std::string answer;
+    for (ConvertedPicture& picture : pictures) {
+        if (!cache.store(map->name, key, picture.format, picture.bytes, &error))
+            log_.write(kLogErrors, "error: " + error);
+        if (picture.format == request.format) answer = std::move(picture.bytes);
+    }
+    return success(std::move(answer));
 }
 
 } // namespace service

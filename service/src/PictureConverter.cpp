@@ -2,14 +2,15 @@
 
 namespace service {
 
-bool CgmOnlyConverter::convert(MapFormat format, const ConversionInput& input, std::string* output,
+bool CgmOnlyConverter::convert(MapFormat format, const ConversionInput& input,
+                               std::vector<ConvertedPicture>* pictures, std::vector<std::string>*,
                                std::string* error) const
 {
     if (format != MapFormat::Cgm) {
         if (error) *error = "no converter for " + std::string(ExtensionOf(format));
         return false;
     }
-    *output = input.cgm;
+    pictures->push_back({format, input.cgm});
     return true;
 }
 

@@ -22,6 +22,9 @@
 #include "service/PictureConverter.h"
 #include "service/RequestLog.h"
 #include "service/ServiceSettings.h"
+#ifdef PLENMAPD_WITH_VIEWER
+#include "service/ViewerConverter.h"
+#endif
 
 namespace service {
 
@@ -193,7 +196,11 @@ int RunService(int argc, char** argv)
     }
 
     OverriddenSettings settingsSource(RegistrySettings::fromEnvironment(), options.overrides);
+#ifdef PLENMAPD_WITH_VIEWER
+    const ViewerConverter converter;
+#else
     const CgmOnlyConverter converter;
+#endif
     ServiceOptions serviceOptions;
     serviceOptions.generatorPath = options.generator;
     serviceOptions.timeLimitMilliseconds = options.timeLimitSeconds * 1000;

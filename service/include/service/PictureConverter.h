@@ -4,26 +4,34 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "service/MapRequest.h"
 
 namespace service {
 
 struct ConversionInput {
-    const std::string& cgm;  // the picture's bytes
-    std::string pictureName; // the picture's file name (for messages)
+    const std::string& cgm; // the picture's bytes
+    std::string title;      // the html page's title
     // For the html page: the address of its picture, relative to the page
     // ("millbrook.png?bbox=...").
     std::string imageAddress;
+};
+
+struct ConvertedPicture {
+    MapFormat format;
+    std::string bytes;
 };
 
 class PictureConverter {
 public:
     virtual ~PictureConverter() = default;
     virtual bool makes(MapFormat format) const = 0;
-    // The picture in the format; false with error when it cannot be made.
-    // Called from several threads at once.
-    virtual bool convert(MapFormat format, const ConversionInput& input, std::string* output,
+    // The picture in the format, and whatever else the same conversion made
+    // (the html page comes with its PNG), into pictures. False with error
+    // when it cannot be made. Called from several threads at once.
+    virtual bool convert(MapFormat format, const ConversionInput& input,
+                         std::vector<ConvertedPicture>* pictures, std::vector<std::string>* warnings,
                          std::string* error) const = 0;
 };
 
@@ -31,8 +39,8 @@ public:
 class CgmOnlyConverter : public PictureConverter {
 public:
     bool makes(MapFormat format) const override { return format == MapFormat::Cgm; }
-    bool convert(MapFormat format, const ConversionInput& input, std::string* output,
-                 std::string* error) const override;
+    bool convert(MapFormat format, const ConversionInput& input, std::vector<ConvertedPicture>* pictures,
+                 std::vector<std::string>* warnings, std::string* error) const override;
 };
 
 } // namespace service
