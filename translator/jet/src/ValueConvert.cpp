@@ -1,7 +1,7 @@
 // Text to field value conversion.
 #include "ValueConvert.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "Errors.h"
 
 #include <cctype>
@@ -197,7 +197,7 @@ Status convertText(const Column& column, std::string_view text, Cell& cell)
     case FieldType::Binary:
     case FieldType::LongBinary: {
         const bool binary = column.type == FieldType::Binary || column.type == FieldType::LongBinary;
-        std::string bytes = binary ? std::string(text) : utf8ToCp1252(text);
+        std::string bytes = binary ? std::string(text) : common::Utf8ToCp1252(text);
         const std::size_t limit = column.type == FieldType::Text || column.type == FieldType::Binary
                                       ? std::size_t(column.size)
                                       : std::size_t(1) << 30;
