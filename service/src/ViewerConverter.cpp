@@ -8,8 +8,9 @@
 
 namespace service {
 
-bool ViewerConverter::convert(MapFormat format, const ConversionInput& input, std::vector<ConvertedPicture>* pictures,
-                              std::vector<std::string>* warnings, std::string* error) const
+bool ViewerConverter::convert(MapFormat format, const ConversionInput& input,
+                              std::vector<ConvertedPicture>* pictures, std::vector<std::string>* warnings,
+                              std::string* error) const
 {
     const viewer::Input cgm = viewer::Input::memory(input.cgm);
     std::string bytes;
@@ -30,7 +31,8 @@ bool ViewerConverter::convert(MapFormat format, const ConversionInput& input, st
         options.imageHref = input.imageAddress;
         options.title = input.title;
         const viewer::Output pageOutput = viewer::Output::memory(page);
-        result = viewer::writePng(cgm, viewer::Output::memory(bytes), &pageOutput, viewer::PngOptions(), options);
+        result =
+            viewer::writePng(cgm, viewer::Output::memory(bytes), &pageOutput, viewer::PngOptions(), options);
         break;
     }
     case MapFormat::Pdf:
