@@ -53,6 +53,7 @@ for count in "${counts[@]}"; do
   measure "cgm2png --width 1024" "$build/viewer/cgm2png" "$work/map.cgm" "$work/map.png"
   png=$seconds
   pngKib=$kib
+  measure "cgm2png --width 1024 --threads 1" "$build/viewer/cgm2png" --threads 1 "$work/map.cgm" "$work/map.png"
   measure "cgm2png --width 1024 --html" "$build/viewer/cgm2png" --html "$work/map.html" "$work/map.cgm" "$work/map.png"
   html=$seconds
   awk -v p="$plenweb" -v s="$svg" -v g="$png" -v h="$html" -v pk="$plenwebKib" -v sk="$svgKib" -v gk="$pngKib" 'BEGIN {
