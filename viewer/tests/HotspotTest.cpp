@@ -163,6 +163,23 @@ TEST(HotspotLinks, OnlyWebAddressesBecomeLinksAndTheyAreEscaped)
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST(HotspotLinks, NumbersFarOutOfRangeAreDamageNotUndefinedBehaviour)
+{
+    // Clear text may put any number where an enumerated value or a data type
+    // stands (the fuzz target found the first of these).
+    const std::string head = "BEGMF 'x'; MFVERSION 4; BEGMFDEFAULTS; VDCEXT 0 0 1000 1000; ENDMFDEFAULTS;\n"
+                             "BEGPIC 'S1:type:overlay'; BEGPICBODY; INTSTYLE SOLID;\n";
+    for (const std::string body :
+         {"APSATTR 'IsActive' 7.7e52 1 1;", "ELLIPARCCLOSE 500 500 600 500 500 600 1 0 0 1 9e99;",
+          "POLYGONSET 0 0 1e60 10 0 -1e60 10 10 3;", "VDCEXT 0 0 1e300 1;"}) {
+        const std::string cgm = head + body + "\nENDPIC; ENDMF;\n";
+        std::string svg;
+        const viewer::Conversion c =
+            viewer::writeSvg(viewer::Input::memory(cgm), viewer::Output::memory(svg));
+        EXPECT_TRUE(c.ok || !c.error.empty()) << body;
+    }
+}
+
 TEST(HotspotLinks, ADamagedPictureLeavesNoOutput)
 {
     std::string cgm = pictureWithLinks({R"x('openurl "http://a/"')x"});
