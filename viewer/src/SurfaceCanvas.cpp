@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "Format.h"
 #include "Text.h"
@@ -22,6 +24,18 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 }
 
 constexpr double kPointsPerMillimetre = 72 / 25.4;
+
+std::string creationDate()
+{
+    std::time_t when = 0;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
+        when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
 
 } // namespace
 
@@ -136,8 +150,13 @@ void PdfCanvas::beginMap(const MapLayout& layout)
     // Links for lines as wide as a fingertip on paper held at reading
     // distance: 2 mm.
     mapping_.minimumWidth = 2 * kPointsPerMillimetre;
-    start(cairo_pdf_surface_create_for_stream(writeToSink, &pdf_, width, height), mapping_.scale, 0.25,
-          nullptr, layout);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writeToSink, &pdf_, width, height);
+    // The same picture gives the same bytes (caches and tests compare
+    // them), so the document's date is not the clock's: the picture holds no
+    // date, and cairo cannot leave it out, so it is the start of the Unix
+    // epoch (or SOURCE_DATE_EPOCH, as reproducible builds set it).
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, creationDate().c_str());
+    start(surface, mapping_.scale, 0.25, nullptr, layout);
 }
 
 void PdfCanvas::beginHotspots(const Rect& window)

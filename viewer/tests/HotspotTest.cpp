@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -178,6 +180,16 @@ TEST(HotspotLinks, NumbersFarOutOfRangeAreDamageNotUndefinedBehaviour)
             viewer::writeSvg(viewer::Input::memory(cgm), viewer::Output::memory(svg));
         EXPECT_TRUE(c.ok || !c.error.empty()) << body;
     }
+}
+
+TEST(HotspotLinks, APdfDependsOnlyOnItsPicture)
+{
+    const std::string cgm = pictureWithLinks({R"x('openurl "http://a/"')x"});
+    std::string first, second;
+    ASSERT_TRUE(viewer::writePdf(viewer::Input::memory(cgm), viewer::Output::memory(first)).ok);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // past the clock's next second
+    ASSERT_TRUE(viewer::writePdf(viewer::Input::memory(cgm), viewer::Output::memory(second)).ok);
+    EXPECT_TRUE(first == second);
 }
 
 TEST(HotspotLinks, ADamagedPictureLeavesNoOutput)
