@@ -175,6 +175,9 @@ public:
     bool liveDisplayRuleNamed(std::string_view name) const override;
     std::shared_ptr<const editors::Catalogue> shareCatalogue(const std::string& key,
                                                              editors::Catalogue&& fresh) override;
+    std::shared_ptr<const editors::Catalogue> catalogueOfReading(const std::string& key) const override;
+    // ReadMdf marks the length of a reading.
+    void setReading(bool reading) { reading_ = reading; }
     std::string runExtendedProperties(int featureSetSlot, const std::string& text) override;
     void openInTextEditor(const std::string& path) override;
     void abandonNewMap() override;
@@ -210,6 +213,7 @@ private:
     std::array<Table, editors::kKindCount> tables_;
     std::array<editors::NameIndex, editors::kKindCount> indexes_;
     std::map<std::string, std::shared_ptr<const editors::Catalogue>> catalogues_;
+    bool reading_ = false;
     CommandStates commands_;
     std::function<void()> commandsObserver_;
     editors::frmCAD cad_;
