@@ -103,7 +103,8 @@ std::vector<std::string> InstalledDrivers()
     std::vector<char> buffer(65536, '\0');
     WORD written = 0;
     std::vector<std::string> drivers;
-    if (!SQLGetInstalledDrivers(buffer.data(), static_cast<WORD>(buffer.size() - 1), &written)) return drivers;
+    if (!SQLGetInstalledDrivers(buffer.data(), static_cast<WORD>(buffer.size() - 1), &written))
+        return drivers;
     for (std::size_t at = 0; at < buffer.size() && buffer[at] != '\0';) {
         const std::string name(&buffer[at]);
         drivers.push_back(common::Utf8ToCp1252(name));

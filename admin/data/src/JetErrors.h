@@ -14,15 +14,15 @@
 
 namespace data::detail {
 
-inline constexpr long kJetInvalidArgument = 3001;      // "Invalid argument."
-inline constexpr long kJetFileNotFound = 3024;         // "Could not find file '...'."
-inline constexpr long kJetInvalidPath = 3044;          // "'...' isn't a valid path."
-inline constexpr long kJetCanceled = 3059;             // "Operation canceled by user."
-inline constexpr long kJetCallFailed = 3146;           // "ODBC--call failed."
-inline constexpr long kJetConnectionFailed = 3151;     // "ODBC--connection to '...' failed."
-inline constexpr long kJetNoInstallableIsam = 3170;    // "Couldn't find installable ISAM."
-inline constexpr long kJetUnrecognizedFormat = 3343;   // "Unrecognized database format '...'."
-inline constexpr long kJetObjectInvalid = 3420;        // "Object invalid or no longer set."
+inline constexpr long kJetInvalidArgument = 3001;    // "Invalid argument."
+inline constexpr long kJetFileNotFound = 3024;       // "Could not find file '...'."
+inline constexpr long kJetInvalidPath = 3044;        // "'...' isn't a valid path."
+inline constexpr long kJetCanceled = 3059;           // "Operation canceled by user."
+inline constexpr long kJetCallFailed = 3146;         // "ODBC--call failed."
+inline constexpr long kJetConnectionFailed = 3151;   // "ODBC--connection to '...' failed."
+inline constexpr long kJetNoInstallableIsam = 3170;  // "Couldn't find installable ISAM."
+inline constexpr long kJetUnrecognizedFormat = 3343; // "Unrecognized database format '...'."
+inline constexpr long kJetObjectInvalid = 3420;      // "Object invalid or no longer set."
 
 // Jet's sentence followed by the diagnostics, passwords of `connect` hidden.
 editors::DatabaseError JetError(long number, const std::string& sentence,

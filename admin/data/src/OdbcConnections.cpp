@@ -43,8 +43,9 @@ std::string Filled(const char* pattern, const std::string& value)
 bool IsRegisteredDriver(const std::string& name)
 {
     const std::vector<std::string> installed = detail::InstalledDrivers();
-    return std::any_of(installed.begin(), installed.end(),
-                       [&](const std::string& d) { return common::UpperAscii(d) == common::UpperAscii(name); });
+    return std::any_of(installed.begin(), installed.end(), [&](const std::string& d) {
+        return common::UpperAscii(d) == common::UpperAscii(name);
+    });
 }
 
 // Why a connect string is not handed to the driver manager; empty when it may be.
@@ -53,7 +54,8 @@ std::string RefusalOf(const std::string& connect)
     if (const std::optional<std::string> key = FileKeyOf(connect)) return Filled(kFileKeyRefused, *key);
     if (std::optional<std::string> driver = ConnectValue(connect, "DRIVER")) {
         std::string name(common::TrimBlanks(*driver));
-        if (name.size() >= 2 && name.front() == '{' && name.back() == '}') name = name.substr(1, name.size() - 2);
+        if (name.size() >= 2 && name.front() == '{' && name.back() == '}')
+            name = name.substr(1, name.size() - 2);
         if (!IsRegisteredDriver(name)) return Filled(kDriverRefused, name);
     }
     return {};
@@ -69,8 +71,7 @@ bool IsRegularReadableFile(const std::string& path)
 
 OdbcConnections::OdbcConnections(common::UserInterface& ui, OdbcSettings settings)
     : ui_(ui), settings_(std::move(settings)), environment_(detail::MakeEnvironment())
-{
-}
+{}
 
 OdbcConnections::~OdbcConnections() = default;
 
@@ -124,10 +125,10 @@ std::unique_ptr<editors::DatabaseConnection> OdbcConnections::connect(const std:
     std::string text = common::Cp1252ToUtf8(connect);
     std::string completed(static_cast<std::size_t>(kCompletedBuffer), '\0');
     SQLSMALLINT completedLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(connection.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                                          static_cast<SQLSMALLINT>(text.size()),
-                                          reinterpret_cast<SQLCHAR*>(completed.data()), kCompletedBuffer,
-                                          &completedLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnect(connection.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLSMALLINT>(text.size()), reinterpret_cast<SQLCHAR*>(completed.data()),
+                         kCompletedBuffer, &completedLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         const std::vector<detail::Diagnostic> diagnostics = detail::Diagnostics(connection);
         if (!byFile)

@@ -29,8 +29,7 @@ bool ReadValue(const OdbcHandle& statement, SQLUSMALLINT column, std::optional<s
             return true;
         }
         // A piece that did not hold the rest of the value is full but for its NUL.
-        const bool more = rc == SQL_SUCCESS_WITH_INFO &&
-                          (indicator == SQL_NO_TOTAL || indicator >= kPiece);
+        const bool more = rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= kPiece);
         text.append(piece, more ? static_cast<std::size_t>(kPiece - 1) : std::strlen(piece));
         if (!more) break;
     }
@@ -42,10 +41,9 @@ bool ReadValue(const OdbcHandle& statement, SQLUSMALLINT column, std::optional<s
 
 OdbcDatabase::OdbcDatabase(SharedEnvironment environment, OdbcHandle connection, std::string completed,
                            std::string connect)
-    : environment_(std::move(environment)), connection_(std::move(connection)), completed_(std::move(completed)),
-      connect_(std::move(connect))
-{
-}
+    : environment_(std::move(environment)), connection_(std::move(connection)),
+      completed_(std::move(completed)), connect_(std::move(connect))
+{}
 
 OdbcDatabase::~OdbcDatabase()
 {
@@ -71,7 +69,8 @@ std::optional<editors::QueryRows> OdbcDatabase::query(std::string_view sql, edit
     // A snapshot that is only read, and the text goes to the server as it
     // stands (no escape clauses rewritten). Drivers that know neither
     // attribute do the same by themselves.
-    SQLSetStmtAttr(statement.get(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
+    SQLSetStmtAttr(statement.get(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY),
+                   0);
     SQLSetStmtAttr(statement.get(), SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQL_NOSCAN_ON), 0);
 
     std::string text = common::Cp1252ToUtf8(sql);

@@ -44,7 +44,8 @@ SharedEnvironment MakeEnvironment()
 {
     auto environment = std::make_shared<OdbcHandle>(OdbcHandle::Allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE));
     if (*environment)
-        SQLSetEnvAttr(environment->get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLSetEnvAttr(environment->get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      0);
     return environment;
 }
 
@@ -64,10 +65,11 @@ std::vector<Diagnostic> Diagnostics(const OdbcHandle& handle)
                       reinterpret_cast<SQLCHAR*>(message.data()), static_cast<SQLSMALLINT>(message.size()),
                       &length);
         message.resize(std::min<std::size_t>(static_cast<std::size_t>(length), message.size() - 1));
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        while (!message.empty() &&
+               (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
             message.pop_back();
-        records.push_back({reinterpret_cast<const char*>(state), static_cast<long>(native),
-                           common::Utf8ToCp1252(message)});
+        records.push_back(
+            {reinterpret_cast<const char*>(state), static_cast<long>(native), common::Utf8ToCp1252(message)});
     }
     return records;
 }

@@ -17,7 +17,8 @@ public:
     OdbcHandle() = default;
     OdbcHandle(SQLSMALLINT type, SQLHANDLE handle) : type_(type), handle_(handle) {}
     ~OdbcHandle() { reset(); }
-    OdbcHandle(OdbcHandle&& other) noexcept : type_(other.type_), handle_(other.handle_), connected_(other.connected_)
+    OdbcHandle(OdbcHandle&& other) noexcept
+        : type_(other.type_), handle_(other.handle_), connected_(other.connected_)
     {
         other.handle_ = SQL_NULL_HANDLE;
         other.connected_ = false;

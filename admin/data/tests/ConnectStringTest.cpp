@@ -33,10 +33,8 @@ TEST(ConnectString, PairsAndValuesAsTheDriverManagerReadsThem)
 TEST(ConnectString, FileKeysOfTheDriverManagerAreFound)
 {
     const std::map<std::string, std::optional<std::string>> cases = {
-        {"DSN=Roads;UID=;PWD=;", std::nullopt},
-        {"DSN=Roads;SAVEFILE=/tmp/x.dsn;", "SAVEFILE"},
-        {"FILEDSN=/home/u/roads.dsn;", "FILEDSN"},
-        {"DSN=Roads; savefile =x", "SAVEFILE"},
+        {"DSN=Roads;UID=;PWD=;", std::nullopt},           {"DSN=Roads;SAVEFILE=/tmp/x.dsn;", "SAVEFILE"},
+        {"FILEDSN=/home/u/roads.dsn;", "FILEDSN"},        {"DSN=Roads; savefile =x", "SAVEFILE"},
         {"DSN=SAVEFILE;DATABASE=FILEDSN;", std::nullopt}, // values are not keys
     };
     for (const auto& [connect, key] : cases) EXPECT_EQ(FileKeyOf(connect), key) << connect;
@@ -56,8 +54,8 @@ TEST(ConnectString, PasswordsAreHiddenWhereverTheyOccur)
 TEST(ConnectTemplates, OneEntryPerDriverTemplate)
 {
     const std::map<std::string, std::string> all = {
-        {"UID", "web"},       {"PWD", "pw"},           {"DBQ", "/srv/roads.mdb"}, {"Database", "sales"},
-        {"Server", "db1"},    {"ServerName", "orcl"},  {"LogonID", "scott"},      {"SERVER", "ora2"},
+        {"UID", "web"},    {"PWD", "pw"},          {"DBQ", "/srv/roads.mdb"}, {"Database", "sales"},
+        {"Server", "db1"}, {"ServerName", "orcl"}, {"LogonID", "scott"},      {"SERVER", "ora2"},
     };
     auto valueOf = [](const std::map<std::string, std::string>& values) {
         return [&values](std::string_view key) {

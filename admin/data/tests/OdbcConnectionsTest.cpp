@@ -50,7 +50,7 @@ protected:
     {
         const datatest::TemplateEntries templates =
             datatest::TemplateSourceEntries(OdbcConnections::MachineName(), userId, password);
-        std::vector<std::string> entries{"DSN=millbrook;UID=;PWD=;"};
+        std::vector<std::string> entries{"DSN=millbrook;UID=;PWD=;", "DSN=Millbrook Roads;UID=;PWD=;"};
         entries.insert(entries.end(), templates.user.begin(), templates.user.end());
         entries.push_back("DSN=MillbrookMdb;UID=;PWD=;");
         entries.push_back("DSN=MillbrookAccess;UID=;PWD=; " + millbrook.accessDatabase);
@@ -76,8 +76,9 @@ TEST_F(ConnectStringList, OneEntryPerSourceUserSourcesFirst)
     EXPECT_EQ(ui.loginRequests.size(), 1u);
 
     // Shown, every password is masked.
-    EXPECT_EQ(editors::MaskedConnectString(entries[1]), "DSN=TplAccess;UID=admin;PWD=******; /srv/data/roads.mdb");
-    EXPECT_EQ(editors::MaskedConnectString(entries[5]),
+    EXPECT_EQ(editors::MaskedConnectString(entries[2]),
+              "DSN=TplAccess;UID=admin;PWD=******; /srv/data/roads.mdb");
+    EXPECT_EQ(editors::MaskedConnectString(entries[6]),
               "DSN=TplSql;UID=sa;PWD=******;WSID=" + OdbcConnections::MachineName() + ";DATABASE=gis;");
 }
 
@@ -113,7 +114,8 @@ TEST_F(Databases, SqliteSourceReportsItsCompletedConnectString)
         connections.openConnectString("DSN=millbrook;UID=;PWD=;", error);
     ASSERT_TRUE(database) << error.description;
     const std::string completed = database->connectString();
-    EXPECT_EQ(completed.rfind("DSN=millbrook;Database=" + millbrook.sqliteDatabase + ";", 0), 0u) << completed;
+    EXPECT_EQ(completed.rfind("DSN=millbrook;Database=" + millbrook.sqliteDatabase + ";", 0), 0u)
+        << completed;
     EXPECT_EQ(Rows(*database, "select fname,category,mslink from \"feature\""), kRoadsFeatures);
     EXPECT_EQ(Rows(*database, "select TABLENAME, ENTITYNUM from MSCATALOG"),
               (std::vector<std::string>{"feature|1", "parcelfeature|2", "road|5", "parcel|7", "sign|9"}));
@@ -124,7 +126,8 @@ TEST_F(Databases, SqliteSourceReportsItsCompletedConnectString)
 
 TEST_F(Databases, AccessFileThroughTheMdbDriver)
 {
-    std::unique_ptr<editors::DatabaseConnection> database = connections.openFile(millbrook.accessDatabase, error);
+    std::unique_ptr<editors::DatabaseConnection> database =
+        connections.openFile(millbrook.accessDatabase, error);
     ASSERT_TRUE(database) << error.description;
     EXPECT_EQ(database->connectString(), "") << "a database opened by file reports no connect string";
     EXPECT_EQ(Rows(*database, "select fname,category,mslink from \"feature\""), kRoadsFeatures);
@@ -134,7 +137,8 @@ TEST_F(Databases, AccessFileThroughTheMdbDriver)
 
 TEST_F(Databases, MdbToolsSourceReportsNoCompletedString)
 {
-    std::unique_ptr<editors::DatabaseConnection> database = connections.openConnectString("DSN=MillbrookMdb;", error);
+    std::unique_ptr<editors::DatabaseConnection> database =
+        connections.openConnectString("DSN=MillbrookMdb;", error);
     ASSERT_TRUE(database) << error.description;
     EXPECT_EQ(database->connectString(), "");
     EXPECT_EQ(Rows(*database, "select FNAME,CATEGORY,MSLINK from \"PARCELFEATURE\"").size(), 8u);
@@ -142,7 +146,8 @@ TEST_F(Databases, MdbToolsSourceReportsNoCompletedString)
 
 TEST_F(Databases, FailuresInJetsNumbersAndWords)
 {
-    std::unique_ptr<editors::DatabaseConnection> database = connections.openConnectString("DSN=Nowhere;", error);
+    std::unique_ptr<editors::DatabaseConnection> database =
+        connections.openConnectString("DSN=Nowhere;", error);
     EXPECT_FALSE(database);
     EXPECT_EQ(error.number, 3151);
     EXPECT_EQ(error.description.rfind("ODBC--connection to 'Nowhere' failed.\n", 0), 0u) << error.description;
@@ -170,7 +175,8 @@ TEST_F(Databases, FailuresInJetsNumbersAndWords)
 
 TEST_F(Databases, QueryFailuresCarryTheDriversMessage)
 {
-    std::unique_ptr<editors::DatabaseConnection> sqlite = connections.openConnectString("DSN=millbrook;", error);
+    std::unique_ptr<editors::DatabaseConnection> sqlite =
+        connections.openConnectString("DSN=millbrook;", error);
     ASSERT_TRUE(sqlite);
     EXPECT_FALSE(sqlite->query("select fname from \"nosuch\"", error));
     EXPECT_EQ(error.number, 3146);
@@ -198,8 +204,10 @@ TEST_F(Databases, FileKeysAndUnregisteredDriversAreRefused)
         {"FILEDSN=" + saved + ";",
          "The connect string names a file for the driver manager to write or read (FILEDSN=); it is not used."},
         {"DRIVER=" + datatest::SqliteDriverLibrary() + ";Database=" + millbrook.sqliteDatabase + ";",
-         "The driver '" + datatest::SqliteDriverLibrary() + "' is not registered in odbcinst.ini; it is not loaded."},
-        {"DRIVER={Nope};UID=u;PWD=hunter2;", "The driver 'Nope' is not registered in odbcinst.ini; it is not loaded."},
+         "The driver '" + datatest::SqliteDriverLibrary() +
+             "' is not registered in odbcinst.ini; it is not loaded."},
+        {"DRIVER={Nope};UID=u;PWD=hunter2;",
+         "The driver 'Nope' is not registered in odbcinst.ini; it is not loaded."},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(connections.openConnectString(c.connect, error)) << c.connect;
@@ -225,7 +233,8 @@ TEST_F(Databases, ValuesNullsLongTextsAndCodePage)
                               "insert into t values (2, '" +
                                   longText +
                                   "');"
-                                  "insert into t values (3, 'Stra\xC3\x9F" "e');");
+                                  "insert into t values (3, 'Stra\xC3\x9F"
+                                  "e');");
     std::unique_ptr<editors::DatabaseConnection> database =
         connections.openConnectString("DRIVER={SQLite3};Database=" + path + ";", error);
     ASSERT_TRUE(database) << error.description;
@@ -235,7 +244,9 @@ TEST_F(Databases, ValuesNullsLongTextsAndCodePage)
     EXPECT_EQ(rows->columns, (std::vector<std::string>{"n", "v"}));
     EXPECT_EQ(rows->value(0, "V"), std::nullopt);
     EXPECT_EQ(rows->value(1, "v"), longText);
-    EXPECT_EQ(rows->value(2, "v"), "Stra\xDF" "e") << "code page 1252, as every text of the administrator";
+    EXPECT_EQ(rows->value(2, "v"), "Stra\xDF"
+                                   "e")
+        << "code page 1252, as every text of the administrator";
 }
 
 // --- The login box ---
@@ -248,9 +259,9 @@ TEST_F(Databases, PromptedConnectionThroughTheLoginBox)
     ASSERT_EQ(ui.loginRequests.size(), 1u);
     EXPECT_EQ(ui.loginRequests[0].title, "Select Data Source");
     EXPECT_EQ(ui.loginRequests[0].dataSources,
-              (std::vector<std::string>{"millbrook", "MillbrookAccess", "MillbrookMdb", "TplAccess", "TplDbase",
-                                        "TplOracle7", "TplOracle73", "TplShadow", "TplSql", "TplSqlRemote",
-                                        "TplSybase", "TplSybaseI", "TplVisigenic"}))
+              (std::vector<std::string>{"millbrook", "Millbrook Roads", "MillbrookAccess", "MillbrookMdb",
+                                        "TplAccess", "TplDbase", "TplOracle7", "TplOracle73", "TplShadow",
+                                        "TplSql", "TplSqlRemote", "TplSybase", "TplSybaseI", "TplVisigenic"}))
         << "each name once, sorted";
     EXPECT_EQ(ui.loginRequests[0].dataSource, "millbrook");
     const std::string completed = database->connectString();

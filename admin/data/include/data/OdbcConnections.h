@@ -54,8 +54,8 @@ public:
 
 private:
     SqlServerLogin sqlServerLogin();
-    std::unique_ptr<editors::DatabaseConnection> connect(const std::string& connect, editors::DatabaseError& error,
-                                                         bool byFile, const std::string& file);
+    std::unique_ptr<editors::DatabaseConnection>
+    connect(const std::string& connect, editors::DatabaseError& error, bool byFile, const std::string& file);
 
     common::UserInterface& ui_;
     OdbcSettings settings_;

@@ -108,14 +108,16 @@ void OdbcConfiguration::addDriver(const std::string& name, const std::string& li
     drivers_ += Section(name, {{"Description", name}, {"Driver", library}, {"FileUsage", "1"}});
 }
 
-void OdbcConfiguration::addUserSource(const std::string& name, const std::string& driver, const Values& values)
+void OdbcConfiguration::addUserSource(const std::string& name, const std::string& driver,
+                                      const Values& values)
 {
     Values all{{"Driver", driver}};
     all.insert(all.end(), values.begin(), values.end());
     user_ += Section(name, all);
 }
 
-void OdbcConfiguration::addSystemSource(const std::string& name, const std::string& driver, const Values& values)
+void OdbcConfiguration::addSystemSource(const std::string& name, const std::string& driver,
+                                        const Values& values)
 {
     Values all{{"Driver", driver}};
     all.insert(all.end(), values.begin(), values.end());
@@ -144,8 +146,10 @@ ProjectData MillbrookData()
     for (int i = 1; i <= 8; ++i) parcels.rows.push_back({"Parcel " + std::to_string(100 + i), 1, 2000L + i});
     parcels.rows[4].fname = "Pond";
     data.featureTables.push_back(parcels);
-    data.featureTables.push_back({"sign", {{"Stop", 12, 3001}, {"Give Way", 12, 3002}, {"Speed Limit", 1, 3003}}});
-    data.catalogue = {{"feature", 1, 0}, {"parcelfeature", 2, 0}, {"road", 5, 16}, {"parcel", 7, 16}, {"sign", 9, 0}};
+    data.featureTables.push_back(
+        {"sign", {{"Stop", 12, 3001}, {"Give Way", 12, 3002}, {"Speed Limit", 1, 3003}}});
+    data.catalogue = {
+        {"feature", 1, 0}, {"parcelfeature", 2, 0}, {"road", 5, 16}, {"parcel", 7, 16}, {"sign", 9, 0}};
     return data;
 }
 
@@ -168,7 +172,8 @@ std::string RunSqlite(const std::string& path, const std::string& sql)
     run.standardInput = sql;
     run.timeoutSeconds = 300;
     const testsupport::ProgramResult result = testsupport::runProgram(run);
-    if (result.exitStatus != 0) throw std::runtime_error("sqlite3 " + path + " failed: " + result.standardError);
+    if (result.exitStatus != 0)
+        throw std::runtime_error("sqlite3 " + path + " failed: " + result.standardError);
     return result.standardOutput;
 }
 
@@ -185,8 +190,8 @@ void WriteSqliteDatabase(const std::string& path, const ProjectData& data)
     sql += "create table mscatalog (tablename varchar(32) not null, entitynum integer not null, tabletype "
            "integer);\n";
     for (const CatalogueRow& row : data.catalogue)
-        sql += "insert into mscatalog values (" + SqlText(row.tablename) + ", " + std::to_string(row.entitynum) +
-               ", " + std::to_string(row.tabletype) + ");\n";
+        sql += "insert into mscatalog values (" + SqlText(row.tablename) + ", " +
+               std::to_string(row.entitynum) + ", " + std::to_string(row.tabletype) + ");\n";
     RunSqlite(path, sql + "commit;\n");
 }
 
@@ -239,7 +244,8 @@ OxaProject MakeOxaProject(const std::string& folder, const std::string& name, co
     project.file = folder + "/" + name + ".oxa";
     std::filesystem::create_directories(project.directory + "seed");
     std::filesystem::copy_file(testsupport::sourcePath("samples/project/dgn/seed.dgn"), project.seed);
-    if (!featureTable.empty()) testsupport::writeFile(project.directory + "project.tab", "feature:" + featureTable + "\n");
+    if (!featureTable.empty())
+        testsupport::writeFile(project.directory + "project.tab", "feature:" + featureTable + "\n");
     testsupport::writeFile(project.file, "PROJECT NAME: " + name + "\nSCHEMA: " + schema +
                                              "\nPROJECT DIRECTORY: " + project.directory + "\n");
     return project;
@@ -257,14 +263,16 @@ Millbrook::Millbrook(const testsupport::TempDir& dir)
     odbc.addDriver("MDBTools", MdbDriverLibrary());
     odbc.addDriver("Microsoft Access Driver (*.mdb)", MdbDriverLibrary());
     odbc.addUserSource("millbrook", "SQLite3", {{"Database", sqliteDatabase}, {"NoCreat", "1"}});
+    // A name with a blank: its entry splits there like an Access entry.
+    odbc.addUserSource("Millbrook Roads", "SQLite3", {{"Database", sqliteDatabase}, {"NoCreat", "1"}});
     odbc.addSystemSource("MillbrookMdb", "MDBTools", {{"Database", accessDatabase}});
     odbc.addSystemSource("MillbrookAccess", "Microsoft Access Driver (*.mdb)",
                          {{"DBQ", accessDatabase}, {"UID", ""}, {"PWD", ""}});
 
     // The driver templates: the SQLite driver under each template's name.
-    for (const char* driver : {"SQL Server", "INTERSOLV 2.11 32-BIT Oracle7", "Oracle73",
-                               "Visigenic 32-bit Oracle Driver", "Microsoft dBase Driver (*.dbf)",
-                               "INTERSOLV 3.01 32-BIT Sybase", "Visigenic 32-bit Sybase Driver"})
+    for (const char* driver :
+         {"SQL Server", "INTERSOLV 2.11 32-BIT Oracle7", "Oracle73", "Visigenic 32-bit Oracle Driver",
+          "Microsoft dBase Driver (*.dbf)", "INTERSOLV 3.01 32-BIT Sybase", "Visigenic 32-bit Sybase Driver"})
         odbc.addDriver(driver, SqliteDriverLibrary());
     odbc.addUserSource("TplAccess", "Microsoft Access Driver (*.mdb)",
                        {{"DBQ", "/srv/data/roads.mdb"}, {"UID", "admin"}, {"PWD", "acc3ss"}});
@@ -276,7 +284,8 @@ Millbrook::Millbrook(const testsupport::TempDir& dir)
     odbc.addSystemSource("TplOracle7", "INTERSOLV 2.11 32-BIT Oracle7",
                          {{"ServerName", "orcl"}, {"LogonID", "scott"}, {"PWD", "tiger"}});
     odbc.addSystemSource("TplOracle73", "Oracle73", {{"UID", "web"}, {"PWD", ""}});
-    odbc.addSystemSource("TplVisigenic", "Visigenic 32-bit Oracle Driver", {{"SERVER", "ora2"}, {"UID", "v"}});
+    odbc.addSystemSource("TplVisigenic", "Visigenic 32-bit Oracle Driver",
+                         {{"SERVER", "ora2"}, {"UID", "v"}});
     odbc.addSystemSource("TplDbase", "Microsoft dBase Driver (*.dbf)", {{"UID", "d"}});
     odbc.addSystemSource("TplSybase", "Visigenic 32-bit Sybase Driver", {{"LogonID", "syb"}, {"UID", "no"}});
     odbc.addSystemSource("TplSybaseI", "INTERSOLV 3.01 32-BIT Sybase", {{"UID", "i"}, {"LogonID", "no"}});
@@ -292,8 +301,9 @@ TemplateEntries TemplateSourceEntries(const std::string& host, const std::string
     const std::string login = "UID=" + userId + ";PWD=" + password + ";";
     return {{"DSN=TplAccess;UID=admin;PWD=acc3ss; /srv/data/roads.mdb", "DSN=TplShadow;UID=;PWD=;"},
             {"DSN=TplSql;" + login + "WSID=" + host + ";DATABASE=gis;",
-             "DSN=TplSqlRemote;" + login + "WSID=db7;DATABASE=maps;", "DSN=TplOracle7;SRVR=orcl;UID=scott;PWD=tiger;",
-             "DSN=TplOracle73;UID=web;PWD=;", "DSN=TplVisigenic;UID=v;PWD=;SERVER=ora2;", "DSN=TplDbase;UID=d;PWD=;",
+             "DSN=TplSqlRemote;" + login + "WSID=db7;DATABASE=maps;",
+             "DSN=TplOracle7;SRVR=orcl;UID=scott;PWD=tiger;", "DSN=TplOracle73;UID=web;PWD=;",
+             "DSN=TplVisigenic;UID=v;PWD=;SERVER=ora2;", "DSN=TplDbase;UID=d;PWD=;",
              "DSN=TplSybase;UID=syb;PWD=;", "DSN=TplSybaseI;UID=i;PWD=;"}};
 }
 

@@ -118,6 +118,7 @@ OxaProject MakeOxaProject(const std::string& folder, const std::string& name, co
 //
 //   data source (scope)      driver                            database
 //   millbrook (user)         SQLite3                           millbrook.db
+//   Millbrook Roads (user)   SQLite3                           millbrook.db
 //   MillbrookMdb (system)    MDBTools                          millbrook.mdb
 //   MillbrookAccess (system) Microsoft Access Driver (*.mdb)   DBQ=millbrook.mdb
 //     (the mdbtools driver registered under the Access template's name)
