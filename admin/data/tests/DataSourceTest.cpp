@@ -91,8 +91,8 @@ TEST_F(DataSourceTest, ProbeSelectsTheEntryOfTheSchemaByThreeRules)
     };
     for (const auto& c : cases) {
         OxaProject project = MakeOxaProject(dir.str(), "p" + std::to_string(&c - cases), "", "");
-        testsupport::writeFile(project.file, std::string(c.schemaLine) + "\nPROJECT DIRECTORY: " +
-                                                 project.directory + "\n");
+        testsupport::writeFile(project.file, std::string(c.schemaLine) +
+                                                 "\nPROJECT DIRECTORY: " + project.directory + "\n");
         frmDataSource& source = fixture.browseOxaSource("P" + std::to_string(&c - cases), project);
         EXPECT_EQ(source.connectText(), c.selected) << c.schemaLine;
         EXPECT_EQ(source.connectSelection() >= 0, !c.selected.empty()) << c.schemaLine;
@@ -109,8 +109,8 @@ TEST_F(DataSourceTest, SqliteEntryIsReplacedByTheCompletedStringAndFindsTheEntit
     EXPECT_EQ(source.testedConnectString(), Completed(millbrook));
     EXPECT_EQ(source.databaseFile(), "");
     EXPECT_EQ(source.entityNumber(), 1);
-    EXPECT_EQ(ui.titledTexts(),
-              std::vector<std::string>{": ODBC Test Successful.\n" + MaskedConnectString(Completed(millbrook))});
+    EXPECT_EQ(ui.titledTexts(), std::vector<std::string>{": ODBC Test Successful.\n" +
+                                                         MaskedConnectString(Completed(millbrook))});
     EXPECT_EQ(ui.boxes[0].request.icon, common::MessageIcon::Information);
     EXPECT_EQ(source.takeFocusRequest(), "txtSeed");
 
@@ -120,8 +120,9 @@ TEST_F(DataSourceTest, SqliteEntryIsReplacedByTheCompletedStringAndFindsTheEntit
     ASSERT_GE(source.connectSelection(), 0);
     EXPECT_EQ(list[static_cast<std::size_t>(source.connectSelection())], Completed(millbrook));
     EXPECT_EQ(source.connectText(), Completed(millbrook));
-    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                               [](const std::string& a, const std::string& b) { return ListOrderLess(a, b); }));
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+        return ListOrderLess(a, b);
+    }));
     EXPECT_EQ(list.size(), 14u) << "one entry replaced, none added";
 }
 

@@ -1,6 +1,7 @@
 #include "OxaDocument.h"
 
 #include "editors/FeatureCatalogue.h"
+#include "testsupport/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,14 @@ void OxaDocument::openMap(const std::string& name, const std::string& descriptio
     doc.layout().reset();
     doc.layout().setName(name);
     doc.layout().setDescription(description);
+    doc.layout().setColors("#203040", "#c0a060");
     EXPECT_TRUE(doc.layout().ok());
+    // The rule a data source names until it is given another, filled in.
+    auto& rule = static_cast<frmDisplayRule&>(doc.add(Kind::DisplayRule));
+    rule.makeDefault();
+    rule.setColorMap(testsupport::sourcePath("samples/project/dgn/seed.dgn"));
+    EXPECT_TRUE(rule.chooseListEntry(RuleList::Color, "1"));
+    EXPECT_TRUE(rule.ok());
 }
 
 frmDataSource& OxaDocument::browseOxaSource(const std::string& name, const OxaProject& project)

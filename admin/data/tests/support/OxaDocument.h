@@ -24,7 +24,8 @@ public:
     data::OdbcConnections connections;
     document::MdfDocument doc{ui, connections};
 
-    // An open document with accepted map properties.
+    // An open document with accepted map properties and the DEFAULT display
+    // rule, as New makes it.
     void openMap(const std::string& name, const std::string& description);
 
     // A new data source window with the OXA Direct server chosen and the
