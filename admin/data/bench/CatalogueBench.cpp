@@ -89,7 +89,8 @@ public:
     int boxes = 0;
     common::Answer messageBox(const common::MessageBoxRequest& request) override
     {
-        if (++boxes == 1) std::fprintf(stderr, "unexpected box: %s: %s\n", request.title.c_str(), request.text.c_str());
+        if (++boxes == 1)
+            std::fprintf(stderr, "unexpected box: %s: %s\n", request.title.c_str(), request.text.c_str());
         return common::Answer::No;
     }
     std::optional<std::string> inputBox(std::string_view, std::string_view, std::string_view) override
@@ -111,7 +112,8 @@ public:
         ++opened;
         return real_.openFile(path, error);
     }
-    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect, DatabaseError& error) override
+    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect,
+                                                          DatabaseError& error) override
     {
         ++opened;
         return real_.openConnectString(connect, error);
@@ -141,7 +143,8 @@ struct Route {
     const char* name;
     const char* schema;
 };
-const Route kRoutes[] = {{"SQLite data source", "bench"}, {"mdbtools data source", "BenchMdb"},
+const Route kRoutes[] = {{"SQLite data source", "bench"},
+                         {"mdbtools data source", "BenchMdb"},
                          {"Access file (mdbtools)", "BenchAccess"}};
 
 // The map definition text: one OXA source of `project`, `sets` feature sets
@@ -152,9 +155,9 @@ std::string MakeMdf(const datatest::OxaProject& project, int features, int sets)
                     "[DATASOURCE Source]\r\ntype=OXAdirect\r\ndbname=" +
                     project.file + "\r\nODBC=DSN=bench;UID=;PWD=;\r\nseedfile=" + project.seed + "\r\n";
     for (int s = 0; s < sets; ++s)
-        t += "[FEATURESET Set" + std::to_string(s) + "]\r\nconnect=Source\r\nfeatures=" +
-             std::to_string(100000 + (s * 7) % features) + "," + std::to_string(100000 + (s * 13 + 5) % features) +
-             "\r\n";
+        t += "[FEATURESET Set" + std::to_string(s) +
+             "]\r\nconnect=Source\r\nfeatures=" + std::to_string(100000 + (s * 7) % features) + "," +
+             std::to_string(100000 + (s * 13 + 5) % features) + "\r\n";
     return t;
 }
 
@@ -240,7 +243,8 @@ int main(int argc, char** argv)
         gPeak = gLive.load();
         const long long beforeChoices = gLive.load();
         start = std::chrono::steady_clock::now();
-        for (int slot = 1; slot <= doc.slotCount(Kind::FeatureSet); ++slot) doc.featureSet(slot).chooseSource("Source");
+        for (int slot = 1; slot <= doc.slotCount(Kind::FeatureSet); ++slot)
+            doc.featureSet(slot).chooseSource("Source");
         std::printf("%-34s %8d %10.3f %10.1f %10.1f %8d\n", "the sets chosen again by a user",
                     doc.slotCount(Kind::FeatureSet), Seconds(start), (gLive.load() - before) / 1048576.0,
                     (gPeak.load() - beforeChoices + (beforeChoices - before)) / 1048576.0,

@@ -25,7 +25,8 @@ void PrintTo(const Route& route, std::ostream* out)
 {
     *out << route.name;
 }
-const Route kRoutes[] = {{"Sqlite", "millbrook"}, {"MdbTools", "MillbrookMdb"}, {"AccessFile", "MillbrookAccess"}};
+const Route kRoutes[] = {
+    {"Sqlite", "millbrook"}, {"MdbTools", "MillbrookMdb"}, {"AccessFile", "MillbrookAccess"}};
 
 const std::string kBlanks(100, ' ');
 
@@ -67,9 +68,10 @@ TEST_P(CatalogueTest, CatalogueEntriesCarryCategoryAndMslinkBehindTheBlankRun)
     source("ROADS", "feature");
     frmFeature& set = newSet("Roads", "ROADS");
     EXPECT_EQ(set.availableEntries(),
-              (std::vector<std::string>{"-- Add Extended Feature --", "Main Street" + kBlanks + "(1/1001)",
-                                        "Mill Lane" + kBlanks + "(1/1004)", "Park Lane" + kBlanks + "(1/1003)",
-                                        "Roundabout" + kBlanks + "(1/1005)", "Station Road" + kBlanks + "(1/1002)"}));
+              (std::vector<std::string>{
+                  "-- Add Extended Feature --", "Main Street" + kBlanks + "(1/1001)",
+                  "Mill Lane" + kBlanks + "(1/1004)", "Park Lane" + kBlanks + "(1/1003)",
+                  "Roundabout" + kBlanks + "(1/1005)", "Station Road" + kBlanks + "(1/1002)"}));
     EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.titledTexts());
     EXPECT_EQ(EntryIdentifier(set.availableEntries()[1]), "1/1001");
 }
@@ -112,7 +114,8 @@ TEST_P(CatalogueTest, ExtendedPropertiesListsAndTexts)
     };
     const Choice choices[] = {
         {{{4, "5"}}, "::5"},
-        {{{0, OxaEntry("Parcel 102", 1, 2002)}, {1, "parcel" + kBlanks + "(7)"}, {5, " 6 Shape"}}, "2002:7::6"},
+        {{{0, OxaEntry("Parcel 102", 1, 2002)}, {1, "parcel" + kBlanks + "(7)"}, {5, " 6 Shape"}},
+         "2002:7::6"},
         {{{1, "road" + kBlanks + "(5)"}, {7, "13"}, {9, "1 Construction elem"}}, ":5::::13::1"},
         {{{0, OxaEntry("Pond", 1, 2005)}}, OxaEntry("Pond", 1, 2005)},
     };
@@ -136,7 +139,8 @@ TEST_P(CatalogueTest, ExtendedPropertiesListsAndTexts)
         set.markAvailable(0, true);
         set.add();
         const std::vector<std::string>& selected = set.selectedEntries();
-        EXPECT_NE(std::find(selected.begin(), selected.end(), choice.result), selected.end()) << choice.result;
+        EXPECT_NE(std::find(selected.begin(), selected.end(), choice.result), selected.end())
+            << choice.result;
     }
     EXPECT_TRUE(ui.boxes.empty()) << testing::PrintToString(ui.titledTexts());
     EXPECT_EQ(set.storedValues().features, "2002:7::6,:5::::13::1,::5,2005") << "in list order";
@@ -196,12 +200,14 @@ TEST_P(CatalogueTest, TableNameFromProjectTabChangesNoSql)
         EXPECT_EQ(text, "ODBC--call failed.\nCouldn't parse SQL (#1)");
 
     // Both databases are intact: the catalogue and the feature table are there.
-    EXPECT_EQ(RunSqlite(millbrook.sqliteDatabase, "select count(*) from mscatalog; select count(*) from feature;"),
-              "5\n5\n");
+    EXPECT_EQ(
+        RunSqlite(millbrook.sqliteDatabase, "select count(*) from mscatalog; select count(*) from feature;"),
+        "5\n5\n");
     const testsupport::ProgramResult tables =
         testsupport::runProgram({"mdb-tables", "-1", millbrook.accessDatabase});
     EXPECT_EQ(tables.standardOutput, "feature\nparcelfeature\nsign\nmscatalog\n");
-    const testsupport::ProgramResult rows = testsupport::runProgram({"mdb-export", millbrook.accessDatabase, "mscatalog"});
+    const testsupport::ProgramResult rows =
+        testsupport::runProgram({"mdb-export", millbrook.accessDatabase, "mscatalog"});
     EXPECT_EQ(std::count(rows.standardOutput.begin(), rows.standardOutput.end(), '\n'), 6);
 }
 

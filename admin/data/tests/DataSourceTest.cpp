@@ -78,11 +78,11 @@ TEST_F(DataSourceTest, ProbeSelectsTheEntryOfTheSchemaByThreeRules)
         // (a) the data source name is the schema name
         {"SCHEMA: millbrook", "DSN=millbrook;UID=;PWD=;"},
         // (b) the data source name begins with it (case counts)
-        {"SCHEMA: MillbrookA", "DSN=MillbrookAccess;UID=;PWD=; " + millbrook.accessDatabase},
+        {"SCHEMA: MillbrookA", "DSN=MillbrookAccess;UID=;PWD=mdbpass; " + millbrook.accessDatabase},
         {"SCHEMA: Tpl", "DSN=TplAccess;UID=admin;PWD=acc3ss; /srv/data/roads.mdb"},
         // (c) the entry holds it anywhere
         {"SCHEMA: Mdb", "DSN=MillbrookMdb;UID=;PWD=;"},
-        {"SCHEMA: millbrook.mdb", "DSN=MillbrookAccess;UID=;PWD=; " + millbrook.accessDatabase},
+        {"SCHEMA: millbrook.mdb", "DSN=MillbrookAccess;UID=;PWD=mdbpass; " + millbrook.accessDatabase},
         {"SCHEMA: maps", "DSN=TplSqlRemote;UID=;PWD=;WSID=db7;DATABASE=maps;"},
         // no SCHEMA line: rule (b) takes the first entry of the sorted list
         {"PROJECT NAME: roads", "DSN=Millbrook Roads;UID=;PWD=;"},
@@ -149,15 +149,20 @@ TEST_F(DataSourceTest, MdbToolsReportsNoCompletedStringSoTheFieldsTextStays)
 
 TEST_F(DataSourceTest, AccessEntryOpensTheFileAfterTheBlank)
 {
-    const std::string entry = "DSN=MillbrookAccess;UID=;PWD=; " + millbrook.accessDatabase;
+    const std::string entry = "DSN=MillbrookAccess;UID=;PWD=mdbpass; " + millbrook.accessDatabase;
     frmDataSource& source = sourceWith(millbrook.roads, entry);
     const std::vector<std::string> before = source.connectList();
     ASSERT_TRUE(source.test()) << testing::PrintToString(ui.titledTexts());
-    EXPECT_EQ(source.testedConnectString(), "DSN=MillbrookAccess;UID=;PWD=;");
+    EXPECT_EQ(source.testedConnectString(), "DSN=MillbrookAccess;UID=;PWD=mdbpass;") << "ends with ;PWD=...;";
     EXPECT_EQ(source.databaseFile(), millbrook.accessDatabase);
     EXPECT_EQ(source.connectList(), before);
     EXPECT_EQ(source.entityNumber(), 1);
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{"ODBC Test Successful.\n" + entry});
+    EXPECT_EQ(ui.texts(),
+              std::vector<std::string>{"ODBC Test Successful.\nDSN=MillbrookAccess;UID=;PWD=*******; " +
+                                       millbrook.accessDatabase})
+        << "the password masked";
+    EXPECT_EQ(StoredConnectString(source.testedConnectString()), "DSN=MillbrookAccess;UID=;PWD=;")
+        << "what the file keeps";
 }
 
 TEST_F(DataSourceTest, DataSourceNameWithABlankIsSplitThere)

@@ -33,7 +33,8 @@ public:
         ++opened;
         return real_.openFile(path, error);
     }
-    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect, DatabaseError& error) override
+    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect,
+                                                          DatabaseError& error) override
     {
         ++opened;
         return real_.openConnectString(connect, error);
@@ -86,15 +87,18 @@ protected:
         fixture.featureSet("MainRoads", "ROADS",
                            {OxaEntry("Main Street", 1, 1001), OxaEntry("Station Road", 1, 1002),
                             OxaEntry("Roundabout", 1, 1005)});
-        fixture.featureSet("MinorRoads", "ROADS", {OxaEntry("Park Lane", 1, 1003), OxaEntry("Mill Lane", 1, 1004)});
+        fixture.featureSet("MinorRoads", "ROADS",
+                           {OxaEntry("Park Lane", 1, 1003), OxaEntry("Mill Lane", 1, 1004)});
         fixture.featureSet("WestParcels", "PARCELS",
                            {OxaEntry("Parcel 101", 1, 2001), OxaEntry("Parcel 102", 1, 2002),
                             OxaEntry("Pond", 1, 2005), OxaEntry("Parcel 104", 1, 2004)});
-        fixture.featureView("MainRoads", "MainRoads", "Road",
-                            "http://%site_ip%/plenvia/road.asp?source=%source%&entity=%entity%&mslink=%mslink%");
+        fixture.featureView(
+            "MainRoads", "MainRoads", "Road",
+            "http://%site_ip%/plenvia/road.asp?source=%source%&entity=%entity%&mslink=%mslink%");
         fixture.featureView("MinorRoads", "MinorRoads", "Road", "");
-        fixture.featureView("WestParcels", "WestParcels", "Parcel",
-                            "http://%site_ip%/plenvia/parcel.asp?source=%source%&entity=%entity%&mslink=%mslink%");
+        fixture.featureView(
+            "WestParcels", "WestParcels", "Parcel",
+            "http://%site_ip%/plenvia/parcel.asp?source=%source%&entity=%entity%&mslink=%mslink%");
         fixture.threshold("AllScales");
         fixture.displaySet("Base", "AllScales", {"MainRoads", "MinorRoads", "WestParcels"},
                            {"MainRoads", "WestParcels"});
@@ -114,8 +118,9 @@ TEST_F(OxaMap, WrittenReadBackAndWrittenAgain)
     // What the file says of the sources: the tested strings, without a
     // password; the entity numbers found in mscatalog.
     const std::string odbc = "ODBC=DSN=millbrook;Database=" + millbrook.sqliteDatabase;
-    EXPECT_NE(text.find("[DATASOURCE ROADS]\r\ntype=OXAdirect\r\ndbname=" + millbrook.roads.file + "\r\n" + odbc),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[DATASOURCE ROADS]\r\ntype=OXAdirect\r\ndbname=" + millbrook.roads.file + "\r\n" + odbc),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find(";PWD=\r\nseedfile=" + millbrook.roads.directory + "seed\\seed.dgn\r\nfentity=1\r\n"),
               std::string::npos)
@@ -124,8 +129,10 @@ TEST_F(OxaMap, WrittenReadBackAndWrittenAgain)
     EXPECT_NE(text.find("[FEATURESET MainRoads]\r\nconnect=ROADS\r\nclass=1\r\nfeatures=1001,1005,1002\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("[FEATURESET WestParcels]\r\nconnect=PARCELS\r\nclass=1\r\nfeatures=2001,2002,2004,2005\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "[FEATURESET WestParcels]\r\nconnect=PARCELS\r\nclass=1\r\nfeatures=2001,2002,2004,2005\r\n"),
+        std::string::npos)
         << text;
 
     // Read back: every source is tested again, each source's catalogue is
@@ -153,20 +160,61 @@ TEST_F(OxaMap, WrittenReadBackAndWrittenAgain)
     EXPECT_EQ(connections.opened, 5);
 }
 
+// An Access entry: the file keeps the text before the blank, without its
+// password; read back, the machine's entry (ending in .mdb) is selected as
+// it stands and the database file after its blank is opened again.
+TEST_F(OxaMap, AccessSourceReadsBackThroughItsListEntry)
+{
+    OxaDocument made;
+    made.openMap("Millbrook Access", "Parcels from the Access database");
+    const OxaProject project = MakeOxaProject(dir.str(), "parcels", "MillbrookAccess", "parcelfeature");
+    made.oxaSource("PARCELS", project);
+    made.featureSet("Parks", "PARCELS", {OxaEntry("Pond", 1, 2005), OxaEntry("Parcel 104", 1, 2004)});
+    const std::string path = dir / "access.mdf";
+    ASSERT_TRUE(document::WriteMdf(made.doc, path));
+    const std::string text = testsupport::readFile(path);
+    EXPECT_NE(text.find("\r\nODBC=DSN=MillbrookAccess;UID=;PWD=;\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("mdbpass"), std::string::npos);
+
+    OxaDocument read;
+    read.doc.setPath(path);
+    ASSERT_TRUE(document::ReadMdf(read.doc, path));
+    EXPECT_TRUE(read.ui.boxes.empty()) << testing::PrintToString(read.ui.titledTexts());
+    const frmDataSource& source = read.doc.dataSource(1);
+    EXPECT_EQ(source.connectText(), "DSN=MillbrookAccess;UID=;PWD=mdbpass; " + millbrook.accessDatabase);
+    EXPECT_EQ(source.databaseFile(), millbrook.accessDatabase);
+    EXPECT_EQ(source.entityNumber(), 2);
+    EXPECT_EQ(read.doc.featureSet(1).storedValues().features, "2004,2005");
+    EXPECT_EQ(WithoutDateLine(document::MdfText(read.doc, document::CurrentStamp())), WithoutDateLine(text));
+}
+
 TEST_F(OxaMap, PlenwebDrawsTheFeaturesWithTheCataloguesNumbersInTheirUrls)
 {
     OxaDocument made;
     build(made);
     const std::string mdf = dir / "map.mdf";
     ASSERT_TRUE(document::WriteMdf(made.doc, mdf));
-    testsupport::writeFile(dir / "files.lst", "ROADS " + testsupport::sourcePath("samples/project/dgn/roads.dgn") +
-                                                  " 1\nPARCELS " +
-                                                  testsupport::sourcePath("samples/project/dgn/parcels.dgn") + " 1\n");
+    testsupport::writeFile(dir / "files.lst",
+                           "ROADS " + testsupport::sourcePath("samples/project/dgn/roads.dgn") +
+                               " 1\nPARCELS " + testsupport::sourcePath("samples/project/dgn/parcels.dgn") +
+                               " 1\n");
     testsupport::ProgramRun run;
     run.arguments = {testsupport::buildPath("generator/driver/plenweb"),
-                     "-f", dir / "files.lst", "-m", mdf, "-N", "maps.example.org", "-a",
-                     "-o", dir / "map.cgm", "-r", dir / "map.log", "-d", "5",
-                     "-l", dir / "entities.txt"};
+                     "-f",
+                     dir / "files.lst",
+                     "-m",
+                     mdf,
+                     "-N",
+                     "maps.example.org",
+                     "-a",
+                     "-o",
+                     dir / "map.cgm",
+                     "-r",
+                     dir / "map.log",
+                     "-d",
+                     "5",
+                     "-l",
+                     dir / "entities.txt"};
     run.timeoutSeconds = 120;
     const testsupport::ProgramResult result = testsupport::runProgram(run);
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
@@ -202,7 +250,8 @@ TEST_F(OxaMap, PlenwebDrawsTheFeaturesWithTheCataloguesNumbersInTheirUrls)
                               "PARCELS 7 2001", "PARCELS 7 2002", "PARCELS 7 2004", "PARCELS 7 2005"})
         EXPECT_EQ(features.count(drawn), 1u) << drawn;
     for (const std::string& feature : features) {
-        const bool road = feature.rfind("ROADS 5 100", 0) == 0, parcel = feature.rfind("PARCELS 7 200", 0) == 0;
+        const bool road = feature.rfind("ROADS 5 100", 0) == 0,
+                   parcel = feature.rfind("PARCELS 7 200", 0) == 0;
         EXPECT_TRUE(road || parcel) << feature;
     }
 }

@@ -53,7 +53,7 @@ protected:
         std::vector<std::string> entries{"DSN=millbrook;UID=;PWD=;", "DSN=Millbrook Roads;UID=;PWD=;"};
         entries.insert(entries.end(), templates.user.begin(), templates.user.end());
         entries.push_back("DSN=MillbrookMdb;UID=;PWD=;");
-        entries.push_back("DSN=MillbrookAccess;UID=;PWD=; " + millbrook.accessDatabase);
+        entries.push_back("DSN=MillbrookAccess;UID=;PWD=mdbpass; " + millbrook.accessDatabase);
         entries.insert(entries.end(), templates.system.begin(), templates.system.end());
         return entries;
     }

@@ -267,7 +267,7 @@ Millbrook::Millbrook(const testsupport::TempDir& dir)
     odbc.addUserSource("Millbrook Roads", "SQLite3", {{"Database", sqliteDatabase}, {"NoCreat", "1"}});
     odbc.addSystemSource("MillbrookMdb", "MDBTools", {{"Database", accessDatabase}});
     odbc.addSystemSource("MillbrookAccess", "Microsoft Access Driver (*.mdb)",
-                         {{"DBQ", accessDatabase}, {"UID", ""}, {"PWD", ""}});
+                         {{"DBQ", accessDatabase}, {"UID", ""}, {"PWD", "mdbpass"}});
 
     // The driver templates: the SQLite driver under each template's name.
     for (const char* driver :

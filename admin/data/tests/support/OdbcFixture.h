@@ -120,7 +120,7 @@ OxaProject MakeOxaProject(const std::string& folder, const std::string& name, co
 //   millbrook (user)         SQLite3                           millbrook.db
 //   Millbrook Roads (user)   SQLite3                           millbrook.db
 //   MillbrookMdb (system)    MDBTools                          millbrook.mdb
-//   MillbrookAccess (system) Microsoft Access Driver (*.mdb)   DBQ=millbrook.mdb
+//   MillbrookAccess (system) Microsoft Access Driver (*.mdb)   DBQ=millbrook.mdb, PWD=mdbpass
 //     (the mdbtools driver registered under the Access template's name)
 //
 // and a data source for each driver template (kTemplateSources, with the
