@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -186,6 +187,34 @@ TEST_F(OxaMap, AccessSourceReadsBackThroughItsListEntry)
     EXPECT_EQ(source.entityNumber(), 2);
     EXPECT_EQ(read.doc.featureSet(1).storedValues().features, "2004,2005");
     EXPECT_EQ(WithoutDateLine(document::MdfText(read.doc, document::CurrentStamp())), WithoutDateLine(text));
+}
+
+// A connect string read from a file never makes the driver manager write a
+// file data source: the test refuses it with a warning and the source
+// stays open, unaccepted.
+TEST_F(OxaMap, SaveFileInTheStoredConnectStringIsRefused)
+{
+    const std::string saved = dir / "saved.dsn";
+    const std::string path = dir / "savefile.mdf";
+    testsupport::writeFile(path, "[PLX_MAPTYPE]\r\nname=Roads\r\ndescription=Roads\r\n"
+                                 "[DISPLAYRULE DEFAULT]\r\ncolor=1\r\n"
+                                 "[DATASOURCE ROADS]\r\ntype=OXAdirect\r\ndbname=" +
+                                     millbrook.roads.file + "\r\nODBC=DSN=millbrook;SAVEFILE=" + saved +
+                                     ";\r\nseedfile=" + millbrook.roads.seed + "\r\n");
+    OxaDocument read;
+    read.ui.answers.push_back(common::Answer::No); // "Attempt to connect manually?"
+    read.doc.setPath(path);
+    document::ReadMdf(read.doc, path);
+    const std::vector<std::string> boxes = read.ui.titledTexts();
+    ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0],
+              "Error 3151: ODBC--connection to 'millbrook' failed.\n"
+              "The connect string names a file for the driver manager to write or read (SAVEFILE=); "
+              "it is not used.\nAttempt to connect manually?");
+    EXPECT_EQ(read.ui.boxes[0].request.icon, common::MessageIcon::Warning);
+    EXPECT_EQ(boxes[1], "ERROR: ODBC Connection Failed.");
+    EXPECT_FALSE(read.doc.dataSource(1).everAccepted());
+    EXPECT_FALSE(std::filesystem::exists(saved));
 }
 
 TEST_F(OxaMap, PlenwebDrawsTheFeaturesWithTheCataloguesNumbersInTheirUrls)
