@@ -89,7 +89,9 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    // The count bounds the run; the time limit only ends a run that hangs (a
+    // machine busy with other builds serves far fewer requests a second).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {
