@@ -31,14 +31,21 @@ void Application()
 TEST(frmLogin, DataSourceListUserIdAndMaskedPassword)
 {
     Application();
-    frmLogin dialog({"Select Data Source", {"millbrook", "Stra\xDF" "e"}, "Stra\xDF" "e", "reader"});
+    frmLogin dialog({"Select Data Source",
+                     {"millbrook", "Stra\xDF"
+                                   "e"},
+                     "Stra\xDF"
+                     "e",
+                     "reader"});
     EXPECT_EQ(dialog.windowTitle(), "Select Data Source");
     auto* sources = dialog.findChild<QComboBox*>("cmbDataSource");
     auto* user = dialog.findChild<QLineEdit*>("txtUserId");
     auto* password = dialog.findChild<QLineEdit*>("txtPassword");
     ASSERT_TRUE(sources && user && password);
     EXPECT_EQ(sources->count(), 2);
-    EXPECT_EQ(sources->currentText(), QString::fromUtf8("Stra\xC3\x9F" "e")) << "the preselected source";
+    EXPECT_EQ(sources->currentText(), QString::fromUtf8("Stra\xC3\x9F"
+                                                        "e"))
+        << "the preselected source";
     EXPECT_EQ(user->text(), "reader");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     ASSERT_TRUE(dialog.findChild<QLabel*>("lblPassword"));
@@ -52,8 +59,14 @@ TEST(frmLogin, DataSourceListUserIdAndMaskedPassword)
     EXPECT_EQ(answer.userId, "web");
     EXPECT_EQ(answer.password, "s3cret");
 
-    frmLogin named({"Select Data Source", {"Stra\xDF" "e"}, "", ""});
-    EXPECT_EQ(named.answer().dataSource, "Stra\xDF" "e") << "code page 1252 on the model's side";
+    frmLogin named({"Select Data Source",
+                    {"Stra\xDF"
+                     "e"},
+                    "",
+                    ""});
+    EXPECT_EQ(named.answer().dataSource, "Stra\xDF"
+                                         "e")
+        << "code page 1252 on the model's side";
 }
 
 TEST(frmLogin, WithoutDataSourcesOnlyTheLogin)
@@ -79,7 +92,8 @@ TEST(frmLogin, AskLoginAnswersOkAndCancel)
         });
     };
     press("cmdOK", "pw");
-    const std::optional<common::LoginAnswer> given = data::view::AskLogin(nullptr, {"Select Data Source", {"a"}, "a", ""});
+    const std::optional<common::LoginAnswer> given =
+        data::view::AskLogin(nullptr, {"Select Data Source", {"a"}, "a", ""});
     ASSERT_TRUE(given);
     EXPECT_EQ(given->dataSource, "a");
     EXPECT_EQ(given->password, "pw");
