@@ -89,8 +89,8 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    // The count bounds the run; the time limit only ends a run that hangs (a
-    // machine busy with other builds serves far fewer requests a second).
+    // The count ends the run; the time limit only keeps a broken service
+    // from holding the suite, and is wide for a machine busy with builds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
