@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace datatest;
@@ -213,5 +215,40 @@ TEST_P(CatalogueTest, TableNameFromProjectTabChangesNoSql)
 
 INSTANTIATE_TEST_SUITE_P(Routes, CatalogueTest, ::testing::ValuesIn(kRoutes),
                          [](const ::testing::TestParamInfo<Route>& info) { return info.param.name; });
+
+// The TALVEN form of the extended feature text, for comparison with the OXA
+// one: feature 12, state 3 and colour 7 give "12:3:::::7".
+TEST(ExtendedPropertiesTalven, FeatureStateAndColour)
+{
+    testsupport::TempDir dir{"talvencad"};
+    std::filesystem::create_directories(dir / "field/rules");
+    testsupport::writeFile(dir / "field/rules/feature.dta", "TALVEN features\r\n12=Hydrant\r\n14=Valve\r\n");
+    const std::string config = dir / "talven.ini";
+    testsupport::writeFile(config, "[Field View]\r\nSearchPath=" + dir / "field" +
+                                       ";\r\n[Defaults]\r\nDefaultMasterFile=" +
+                                       testsupport::sourcePath("samples/project/dgn/seed.dgn") + "\r\n");
+    OxaDocument fixture;
+    fixture.openMap("Utilities", "Water network");
+    auto& source = static_cast<frmDataSource&>(fixture.doc.add(Kind::DataSource));
+    source.setName("UTILITY");
+    ASSERT_TRUE(source.chooseServer(kServerTalven));
+    source.dbnameChosen(config);
+    ASSERT_TRUE(source.ok());
+    auto& set = static_cast<frmFeature&>(fixture.doc.add(Kind::FeatureSet));
+    set.setName("Hydrants");
+    ASSERT_TRUE(set.chooseSource("UTILITY"));
+    fixture.doc.setExtendedPropertiesRunner([](frmCAD& cad) {
+        EXPECT_FALSE(cad.listVisible(1));
+        EXPECT_TRUE(cad.listVisible(2));
+        EXPECT_TRUE(cad.listVisible(3));
+        cad.select(0, 1); // Hydrant (12)
+        cad.select(2, 3); // state 3
+        cad.select(7, 8); // colour 7
+        EXPECT_TRUE(cad.ok());
+    });
+    set.markAvailable(0, true);
+    set.add();
+    EXPECT_EQ(set.selectedEntries(), std::vector<std::string>{"12:3:::::7"});
+}
 
 } // namespace
