@@ -68,12 +68,11 @@ std::unique_ptr<DefinitionEditor> MdfDocument::makeEditor(Kind kind, int slot)
 DefinitionEditor& MdfDocument::add(Kind kind)
 {
     Table& table = tables_[IndexOf(kind)];
+    std::set<int>& free = freeSlots_[IndexOf(kind)];
     DefinitionEditor* chosen = nullptr;
-    for (auto& slot : table) {
-        if (!slot->live()) {
-            chosen = slot.get();
-            break;
-        }
+    if (!free.empty()) {
+        chosen = table[static_cast<std::size_t>(*free.begin() - 1)].get();
+        free.erase(free.begin());
     }
     if (chosen == nullptr) {
         table.push_back(makeEditor(kind, static_cast<int>(table.size()) + 1));
@@ -85,10 +84,24 @@ DefinitionEditor& MdfDocument::add(Kind kind)
 
 bool MdfDocument::nameTakenByOther(Kind kind, int slot, std::string_view name) const
 {
-    for (const auto& other : tables_[IndexOf(kind)]) {
-        if (other->live() && other->slot() != slot && other->name() == name) return true;
-    }
-    return false;
+    const auto& names = liveNames_[IndexOf(kind)];
+    const auto found = names.find(std::string(name));
+    if (found == names.end()) return false;
+    const DefinitionEditor& self = editor(kind, slot);
+    const int own = self.live() && self.name() == name ? 1 : 0;
+    return found->second - own > 0;
+}
+
+void MdfDocument::liveNameAdded(Kind kind, const std::string& name)
+{
+    ++liveNames_[IndexOf(kind)][name];
+}
+
+void MdfDocument::liveNameRemoved(Kind kind, const std::string& name)
+{
+    auto& names = liveNames_[IndexOf(kind)];
+    const auto found = names.find(name);
+    if (found != names.end() && --found->second == 0) names.erase(found);
 }
 
 void MdfDocument::publish(Kind kind, std::string_view name)
@@ -127,6 +140,7 @@ void MdfDocument::closeRequest(Kind kind, int slot)
     if (!checkDelete(kind, slot)) return;
     changed_ = true;
     definition.free();
+    freeSlots_[IndexOf(kind)].insert(slot);
     if (kind == Kind::DataSource || kind == Kind::FeatureSet || kind == Kind::FeatureView ||
         kind == Kind::Threshold)
         refreshCommands();
@@ -220,6 +234,8 @@ void MdfDocument::emptyTable(Kind kind)
 {
     tables_[IndexOf(kind)].clear();
     indexes_[IndexOf(kind)].clear();
+    liveNames_[IndexOf(kind)].clear();
+    freeSlots_[IndexOf(kind)].clear();
 }
 
 void MdfDocument::closeDocument()

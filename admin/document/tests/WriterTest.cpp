@@ -140,20 +140,29 @@ TEST_F(Writer, KeyOmissions)
 {
     openMap();
     TalvenProject project(dir);
-    talvenSource("Utility", project);
+    talvenSource("Utility", project); // no display rule of its own: DEFAULT
     talvenFeatureSet("Trees", "Utility", {TalvenEntry("Tree", 102)});
-    // A rule with every list at "(default)" and every text empty: only
-    // accepted as New's DEFAULT rule is made, left as it was.
-    featureView("Plain", "Trees"); // "(none)" and an empty URL
-    threshold("Wide", "100", "");
-    displaySet("OnlyHotspots", "Wide", {}, {"Plain"});
-    const std::string text = writeAndLoad();
-    EXPECT_NE(text.find("[FEATUREVIEW Plain]\r\nfeatureset=Trees\r\n\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("maxwidth= \r\n"), std::string::npos);
-    EXPECT_NE(text.find("[DISPLAYSET OnlyHotspots]\r\nthreshold=Wide\r\nhotspot=Plain\r\n\r\n"),
-              std::string::npos)
-        << "no display key when nothing is selected for display";
-    EXPECT_NE(text.find("displayrule=DEFAULT"), std::string::npos) << "a data source without a rule";
+    featureView("Plain", "Trees");                     // "(none)" and an empty URL: neither key
+    threshold("Wide", "100", "");                      // an empty maximum: a single blank
+    displaySet("OnlyHotspots", "Wide", {}, {"Plain"}); // nothing for display: no display key
+    std::string talvenClass;
+    for (int i = 1; i <= 63; ++i) talvenClass += (i > 1 ? "," : "") + std::to_string(i);
+    EXPECT_EQ(
+        writeAndLoad(),
+        Crlf(HeaderLines("Roads", "Road network") + Group("; Data Source Connections") +
+             std::vector<std::string>{"[DATASOURCE Utility]", "type=TLVdirect", "dbname=" + project.config,
+                                      "seedfile=" + project.seed, "displayrule=DEFAULT", ""} +
+             Group("; Feature Sets") +
+             std::vector<std::string>{"[FEATURESET Trees]", "connect=Utility", "class=" + talvenClass,
+                                      "features=102", ""} +
+             Group("; Feature Views") +
+             std::vector<std::string>{"[FEATUREVIEW Plain]", "featureset=Trees", ""} +
+             Group("; Display Thresholds") +
+             std::vector<std::string>{"[THRESHOLD Wide]", "type=PLX_BY_RANGE", "minwidth=100",
+                                      "maxwidth= ", ""} +
+             Group("; Display Sets") +
+             std::vector<std::string>{"[DISPLAYSET OnlyHotspots]", "threshold=Wide", "hotspot=Plain", ""} +
+             Group("; Display Rules") + Group("; Autoscale Rules")));
 }
 
 TEST_F(Writer, NewDocumentKeepsItsUnacceptedDefaultRuleAndLeavesOutTheUnnamedSource)
@@ -226,7 +235,7 @@ TEST_F(Writer, NamesOfSetsAndViewsAreTrimmedTheOthersWrittenAsTyped)
     source.dbnameChosen(project.config);
     auto& rule = static_cast<frmDisplayRule&>(doc.add(Kind::DisplayRule));
     rule.setName("Red ");
-    const std::string text = MdfText(doc, kStamp);
+    const std::string text = DocumentFixture::text();
     EXPECT_NE(text.find("[DATASOURCE Utility]\r\n"), std::string::npos);
     EXPECT_NE(text.find("[DISPLAYRULE Red ]\r\n"), std::string::npos);
 }

@@ -19,9 +19,18 @@ const char* NameCharacterProblem(const std::string& name)
     return nullptr;
 }
 
+void DefinitionEditor::assignName(const std::string& name)
+{
+    if (live()) {
+        host_.liveNameRemoved(kind_, name_);
+        host_.liveNameAdded(kind_, name);
+    }
+    name_ = name;
+}
+
 void DefinitionEditor::setName(const std::string& name)
 {
-    name_ = name;
+    assignName(name);
     refreshEnabling();
 }
 
@@ -34,8 +43,9 @@ std::string DefinitionEditor::takeFocusRequest()
 
 void DefinitionEditor::initialise()
 {
-    tag_ = slot_;
     name_.clear();
+    tag_ = slot_;
+    host_.liveNameAdded(kind_, name_);
     acceptedName_.clear();
     nameEnabled_ = true;
     committed_ = false;
@@ -101,12 +111,14 @@ bool DefinitionEditor::ok()
 
 void DefinitionEditor::cancel()
 {
+    // New's DEFAULT rule has no Cancel until its first OK.
+    if (!cancelEnabled_) return;
     if (!everAccepted()) {
         host_.closeRequest(kind_, slot_);
         return;
     }
     const bool wasChanged = host_.changed();
-    name_ = acceptedName_;
+    assignName(acceptedName_);
     restoreRemembered();
     refreshEnabling();
     ok();
@@ -133,6 +145,7 @@ void DefinitionEditor::minimize()
 
 void DefinitionEditor::free()
 {
+    if (live()) host_.liveNameRemoved(kind_, name_);
     tag_ = 0;
     windowState_ = WindowState::Hidden;
 }

@@ -27,34 +27,17 @@ bool ListOrderLess(std::string_view a, std::string_view b)
     return a < b;
 }
 
-namespace {
-
-struct Less {
-    bool operator()(const std::string& a, std::string_view b) const { return ListOrderLess(a, b); }
-};
-
-} // namespace
-
 bool NameIndex::insert(std::string_view name)
 {
-    const auto at = std::lower_bound(names_.begin(), names_.end(), name, Less{});
-    if (at != names_.end() && *at == name) return false;
-    names_.insert(at, std::string(name));
-    return true;
+    return names_.emplace(name).second;
 }
 
 bool NameIndex::erase(std::string_view name)
 {
-    const auto at = std::lower_bound(names_.begin(), names_.end(), name, Less{});
-    if (at == names_.end() || *at != name) return false;
+    const auto at = names_.find(name);
+    if (at == names_.end()) return false;
     names_.erase(at);
     return true;
-}
-
-bool NameIndex::contains(std::string_view name) const
-{
-    const auto at = std::lower_bound(names_.begin(), names_.end(), name, Less{});
-    return at != names_.end() && *at == name;
 }
 
 std::vector<std::string> ChoiceList::entries() const
@@ -62,7 +45,7 @@ std::vector<std::string> ChoiceList::entries() const
     std::vector<std::string> entries;
     entries.reserve(size());
     bool fixedPlaced = fixed_ == nullptr;
-    for (const std::string& name : index_->names()) {
+    for (const std::string& name : index_->sorted()) {
         if (!fixedPlaced && ListOrderLess(fixed_, name)) {
             entries.emplace_back(fixed_);
             fixedPlaced = true;

@@ -354,7 +354,9 @@ void frmFeature::keepReadValue(const char* key, const std::string& value)
 void frmFeature::loadFeatures(const std::string& value)
 {
     if (value.empty()) {
-        // All features: every available entry but the pseudo entry.
+        // All features: every available entry but the pseudo entry. (A
+        // marker set has none; its ">" would ask for a name.)
+        if (markerMode_) return;
         markWhere([](const std::string&) { return true; });
         add();
         return;

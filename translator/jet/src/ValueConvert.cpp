@@ -129,6 +129,30 @@ bool parseNumber(std::string_view text, double& value)
 {
     std::string_view s = trim(text);
     if (s.empty()) return false;
+    // Most numbers are plain: an optional sign, digits and at most one
+    // point. Those are read as they stand (the loop below would copy them
+    // unchanged).
+    {
+        std::size_t i = s.front() == '-' || s.front() == '+' ? 1 : 0;
+        bool digit = false, point = false, plain = true;
+        for (; i < s.size() && plain; ++i) {
+            if (s[i] >= '0' && s[i] <= '9')
+                digit = true;
+            else if (s[i] == '.' && !point)
+                point = true;
+            else
+                plain = false;
+        }
+        if (plain && digit) {
+            const char* first = s.data() + (s.front() == '+' ? 1 : 0);
+            auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), value);
+            if (ec == std::errc::result_out_of_range) {
+                value = std::numeric_limits<double>::infinity();
+                return true;
+            }
+            return ec == std::errc() && ptr == s.data() + s.size();
+        }
+    }
     std::string clean;
     clean.reserve(s.size());
     bool sawDigit = false, sawPoint = false, sawExp = false;

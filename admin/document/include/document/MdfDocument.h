@@ -38,7 +38,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace document {
@@ -167,6 +169,8 @@ public:
         return indexes_[editors::IndexOf(kind)];
     }
     bool nameTakenByOther(Kind kind, int slot, std::string_view name) const override;
+    void liveNameAdded(Kind kind, const std::string& name) override;
+    void liveNameRemoved(Kind kind, const std::string& name) override;
     void publish(Kind kind, std::string_view name) override;
     void refreshCommands() override;
     void closeRequest(Kind kind, int slot) override;
@@ -209,6 +213,10 @@ private:
     editors::frmLayout layout_;
     std::array<Table, editors::kKindCount> tables_;
     std::array<editors::NameIndex, editors::kKindCount> indexes_;
+    // Per kind: how many live definitions hold each current name, and the
+    // free slots (Add takes the lowest).
+    std::array<std::unordered_map<std::string, int>, editors::kKindCount> liveNames_;
+    std::array<std::set<int>, editors::kKindCount> freeSlots_;
     std::map<std::string, std::shared_ptr<const editors::Catalogue>> catalogues_;
     CommandStates commands_;
     std::function<void()> commandsObserver_;

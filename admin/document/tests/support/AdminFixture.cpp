@@ -63,7 +63,17 @@ std::string TalvenEntry(const std::string& name, long number)
     return TalvenCatalogueEntry(name, number);
 }
 
-DocumentFixture::DocumentFixture() = default;
+DocumentFixture::DocumentFixture() : connections(none) {}
+
+DocumentFixture::DocumentFixture(DataConnections& databases) : connections(databases) {}
+
+std::string DocumentFixture::text() const
+{
+    const std::string text = document::MdfText(doc, kStamp);
+    testsupport::TempDir dir("text");
+    EXPECT_EQ(GeneratorLoadProblemsOfText(dir, text), "");
+    return text;
+}
 
 void DocumentFixture::openMap(const std::string& name, const std::string& description)
 {

@@ -38,12 +38,15 @@ struct TalvenProject {
 // The entry the feature set editor lists for a TALVEN feature.
 std::string TalvenEntry(const std::string& name, long number);
 
-// A document over a scripted user interface and no databases.
+// A document over a scripted user interface and no databases, or the
+// databases given.
 class DocumentFixture {
 public:
     DocumentFixture();
+    explicit DocumentFixture(editors::DataConnections& databases);
     testsupport::ScriptedUi ui;
-    editors::NoDataConnections connections;
+    editors::NoDataConnections none;
+    editors::DataConnections& connections;
     document::MdfDocument doc{ui, connections};
 
     // An open document with accepted map properties and nothing else.
@@ -67,8 +70,9 @@ public:
                                          const std::string& number, const std::string& min,
                                          const std::string& max);
 
-    // The file's text with the test stamp.
-    std::string text() const { return document::MdfText(doc, kStamp); }
+    // The file's text with the test stamp; the generator's loader must take
+    // it without an error (a test failure otherwise).
+    std::string text() const;
 };
 
 // Loads the file with the generator's LoadMapDefinition at detail level 5:

@@ -120,6 +120,8 @@ protected:
     bool nameCheck();
     void requestFocus(const char* control) { focus_ = control; }
     void lockName() { nameEnabled_ = false; }
+    // Every change of the name field goes through here.
+    void assignName(const std::string& name);
     void markCommitted();
 
     EditorHost& host_;

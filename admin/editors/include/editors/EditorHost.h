@@ -34,6 +34,11 @@ public:
     // NameCheck's duplicate rule: another live definition of the kind (not
     // the one in `slot`) whose current name is exactly `name`.
     virtual bool nameTakenByOther(Kind kind, int slot, std::string_view name) const = 0;
+    // A live definition's name field took a name, or gave one up (when it
+    // changed, and when the definition became live or was freed), so that
+    // the duplicate rule need not look through every definition.
+    virtual void liveNameAdded(Kind kind, const std::string& name) = 0;
+    virtual void liveNameRemoved(Kind kind, const std::string& name) = 0;
 
     // A definition's name became committed (its first OK, or the DEFAULT
     // display rule at its creation): it appears in every list of its kind.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,20 +18,29 @@ namespace editors {
 // lists), then, for names equal but for case, by their bytes.
 bool ListOrderLess(std::string_view a, std::string_view b);
 
+struct ListOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return ListOrderLess(a, b); }
+};
+
 class NameIndex {
 public:
+    using Names = std::set<std::string, ListOrder>;
+
     // False when the name is listed already (a name is never listed twice).
     bool insert(std::string_view name);
     bool erase(std::string_view name);
-    bool contains(std::string_view name) const;
+    bool contains(std::string_view name) const { return names_.find(name) != names_.end(); }
     void clear() { names_.clear(); }
 
-    const std::vector<std::string>& names() const { return names_; }
+    // The names in list order.
+    const Names& sorted() const { return names_; }
+    std::vector<std::string> names() const { return {names_.begin(), names_.end()}; }
     std::size_t size() const { return names_.size(); }
     bool empty() const { return names_.empty(); }
 
 private:
-    std::vector<std::string> names_; // sorted by ListOrderLess
+    Names names_;
 };
 
 // A choice list as an editor shows it: the shared index plus the editor's

@@ -10,9 +10,6 @@
 
 namespace editors {
 
-struct ListOrder {
-    bool operator()(const std::string& a, const std::string& b) const { return ListOrderLess(a, b); }
-};
 // The selected entries of a multiple-selection list, in list order.
 using Selection = std::set<std::string, ListOrder>;
 
