@@ -49,8 +49,8 @@ constexpr std::array kHelpEntries = {
 };
 
 constexpr std::array kMenus = {
-    Menu{"mnuFile", "&File", kFileEntries},       Menu{"mnuEdit", "&Edit", kEditEntries},
-    Menu{"mnuTools", "&Tools", kToolsEntries},    Menu{"mnuWindow", "&Window", kWindowEntries},
+    Menu{"mnuFile", "&File", kFileEntries},    Menu{"mnuEdit", "&Edit", kEditEntries},
+    Menu{"mnuTools", "&Tools", kToolsEntries}, Menu{"mnuWindow", "&Window", kWindowEntries},
     Menu{"mnuHelp", "&Help", kHelpEntries},
 };
 

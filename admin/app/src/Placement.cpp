@@ -32,7 +32,8 @@ long ReadTwips(const SettingsStore& settings, const char* key, long fallback)
 Placement ReadPlacement(const SettingsStore& settings)
 {
     return {ReadTwips(settings, kTopKey, kDefaults.top), ReadTwips(settings, kLeftKey, kDefaults.left),
-            ReadTwips(settings, kHeightKey, kDefaults.height), ReadTwips(settings, kWidthKey, kDefaults.width)};
+            ReadTwips(settings, kHeightKey, kDefaults.height),
+            ReadTwips(settings, kWidthKey, kDefaults.width)};
 }
 
 void StorePlacement(SettingsStore& settings, const Placement& placement)

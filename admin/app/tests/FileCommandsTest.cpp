@@ -21,7 +21,8 @@ using common::Answer;
 using common::MessageButtons;
 using common::MessageIcon;
 
-constexpr const char* kSaveChanges = "Warning: The MDF file has changed.\n\nDo you want to save your changes?";
+constexpr const char* kSaveChanges =
+    "Warning: The MDF file has changed.\n\nDo you want to save your changes?";
 
 class FileCommands : public ::testing::Test, public apptest::MainFixture {
 protected:
@@ -95,8 +96,8 @@ TEST_F(FileCommands, CommandsFromNoDocumentThroughANewMapToAnOpenedOne)
     const std::initializer_list<Command> fileCommands = {Command::New, Command::Open, Command::Save,
                                                          Command::SaveAs, Command::Properties};
     const std::initializer_list<Command> adds = {
-        Command::AddDataSource, Command::AddDisplayRule, Command::AddAutoscaleRule, Command::AddFeatureSet,
-        Command::AddFeatureView, Command::AddThreshold, Command::AddDisplaySet};
+        Command::AddDataSource,  Command::AddDisplayRule, Command::AddAutoscaleRule, Command::AddFeatureSet,
+        Command::AddFeatureView, Command::AddThreshold,   Command::AddDisplaySet};
     EXPECT_EQ(enabled(fileCommands), (std::vector<bool>{true, true, false, false, false})) << "no document";
     EXPECT_EQ(enabled(adds), std::vector<bool>(7, false));
 

@@ -30,7 +30,8 @@ protected:
     std::vector<std::string> stored() const
     {
         std::vector<std::string> entries;
-        for (int i = 0; i < 4; ++i) entries.push_back(settings.value("FileList", "File" + std::to_string(i + 1)));
+        for (int i = 0; i < 4; ++i)
+            entries.push_back(settings.value("FileList", "File" + std::to_string(i + 1)));
         return entries;
     }
 };

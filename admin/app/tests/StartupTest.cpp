@@ -22,9 +22,10 @@ protected:
     std::string hive(const std::string& pathName)
     {
         const std::string path = dir / "registry.reg";
-        testsupport::writeFile(path, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvana\\PLENWEB\\CurrentVersion]\r\n"
-                                     "\"PathName\"=\"" +
-                                         pathName + "\"\r\n");
+        testsupport::writeFile(
+            path, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvana\\PLENWEB\\CurrentVersion]\r\n"
+                  "\"PathName\"=\"" +
+                      pathName + "\"\r\n");
         return path;
     }
 };
@@ -70,8 +71,8 @@ TEST_F(Startup, ConvertTrxToMdbStartsTheInstalledTranslatorWithoutArguments)
 
     programs.startable = false;
     main.convertTrxToMdb();
-    EXPECT_EQ(ui.titledTexts(), (std::vector<std::string>{"ERROR: Trx2Mdb.Exe does not exist in " + dir.str() +
-                                                          "/bin/"}));
+    EXPECT_EQ(ui.titledTexts(),
+              (std::vector<std::string>{"ERROR: Trx2Mdb.Exe does not exist in " + dir.str() + "/bin/"}));
     EXPECT_EQ(ui.beeps, 1);
 }
 
@@ -98,11 +99,12 @@ TEST_F(Startup, HelpContentsReportsAMissingFolderOrFileAndOpensThePage)
     main.helpContents();
     programs.startable = false;
     main.helpContents();
-    EXPECT_EQ(ui.titledTexts(), (std::vector<std::string>{
-                                    "ERROR: The specified path was not found.",
-                                    "ERROR: The specified file was not found.",
-                                    "ERROR: There is no application associated with the given filename extension.",
-                                }));
+    EXPECT_EQ(ui.titledTexts(),
+              (std::vector<std::string>{
+                  "ERROR: The specified path was not found.",
+                  "ERROR: The specified file was not found.",
+                  "ERROR: There is no application associated with the given filename extension.",
+              }));
     for (const auto& box : ui.boxes) EXPECT_EQ(box.request.icon, MessageIcon::Exclamation);
     EXPECT_EQ(programs.started.front(), (std::vector<std::string>{"xdg-open", dir / "doc/contents.htm"}));
     EXPECT_EQ(app::OpenResultMessage(4), "Unknown error 4");
@@ -110,7 +112,7 @@ TEST_F(Startup, HelpContentsReportsAMissingFolderOrFileAndOpensThePage)
 
 TEST_F(Startup, TheToolbarsKeysRunTheirCommands)
 {
-    const std::vector<std::string> keys = {"NEW",   "OPEN", "SAVE",    "PROP", "DRULE", "ARULE",
+    const std::vector<std::string> keys = {"NEW",     "OPEN", "SAVE",  "PROP",   "DRULE", "ARULE",
                                            "DSOURCE", "FSET", "FVIEW", "THRESH", "DSET"};
     std::vector<std::string> inOrder;
     for (const app::ToolbarButton& button : app::ToolbarButtons()) inOrder.push_back(button.key);
@@ -127,8 +129,8 @@ TEST_F(Startup, TheAboutBoxShowsTheBuildsVersion)
     const app::AboutTexts about = app::About();
     EXPECT_EQ(about.caption, "About Plenvia Web Map Administrator");
     EXPECT_EQ(about.version, "Version " + std::to_string(PROJECT_VERSION_MAJOR) + "." +
-                                 std::to_string(PROJECT_VERSION_MINOR) + "  (Build: " +
-                                 std::to_string(PROJECT_VERSION_PATCH) + ")");
+                                 std::to_string(PROJECT_VERSION_MINOR) +
+                                 "  (Build: " + std::to_string(PROJECT_VERSION_PATCH) + ")");
     EXPECT_FALSE(about.copyright.empty());
     EXPECT_FALSE(about.trademarks.empty());
 }

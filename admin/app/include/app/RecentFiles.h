@@ -30,7 +30,10 @@ public:
 
     // The menu as the last refresh left it: entry n's caption, empty when
     // the entry is hidden, and whether the separator mnuDash1 shows.
-    const std::string& caption(int position) const { return captions_.at(static_cast<std::size_t>(position)); }
+    const std::string& caption(int position) const
+    {
+        return captions_.at(static_cast<std::size_t>(position));
+    }
     bool separatorVisible() const { return separatorVisible_; }
 
 private:

@@ -35,8 +35,8 @@ class frmMain {
 public:
     // programDirectory: the folder of the running program, without a
     // trailing separator.
-    frmMain(document::MdfDocument& document, SettingsStore& settings, FileDialogs& dialogs, Programs& programs,
-            std::string programDirectory);
+    frmMain(document::MdfDocument& document, SettingsStore& settings, FileDialogs& dialogs,
+            Programs& programs, std::string programDirectory);
 
     document::MdfDocument& document() { return document_; }
     common::UserInterface& ui() { return document_.ui(); }
