@@ -22,6 +22,18 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
+// A PDF without the time it was made: cairo writes the second of making
+// into /CreationDate, so two makings a second apart differ only there.
+std::string WithoutCreationDate(std::string pdf)
+{
+    const std::string key = "/CreationDate (";
+    const std::size_t at = pdf.find(key);
+    if (at == std::string::npos) return pdf;
+    const std::size_t end = pdf.find(')', at);
+    if (end != std::string::npos) pdf.replace(at + key.size(), end - at - key.size(), end - at - key.size(), '0');
+    return pdf;
+}
+
 std::string CgmDigest(const ServiceFixture& service)
 {
     for (const std::string& name : service.cacheEntries())
@@ -73,9 +85,14 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         EXPECT_TRUE(reply.complete);
         EXPECT_EQ(reply.header("content-type"), format.contentType);
         EXPECT_EQ(reply.header("etag"), "\"" + digest + "." + format.extension + "\"");
-        const std::string expected = testsupport::readFile(format.byHand);
+        std::string expected = testsupport::readFile(format.byHand);
         ASSERT_GT(expected.size(), 500u) << format.extension;
-        EXPECT_TRUE(reply.body == expected)
+        std::string body = reply.body;
+        if (format.extension == "pdf") {
+            body = WithoutCreationDate(body);
+            expected = WithoutCreationDate(expected);
+        }
+        EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
     }
     // The page's PNG came with the page: asking for it was a hit.
