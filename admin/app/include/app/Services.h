@@ -3,7 +3,7 @@
 // common::StartProgram; tests answer from a script and record.
 #pragma once
 
-#include "editors/FileDialogSetup.h"
+#include "editors/FileDialogs.h"
 
 #include <optional>
 #include <string>
@@ -11,16 +11,8 @@
 
 namespace app {
 
-class FileDialogs {
-public:
-    virtual ~FileDialogs() = default;
-    // An open-file dialog (the file must exist): the chosen path, or none
-    // when it was cancelled.
-    virtual std::optional<std::string> openFile(const editors::FileDialogSetup& setup) = 0;
-    // A save-file dialog (the folder must exist; a file that exists is
-    // confirmed before it is overwritten): the chosen path, or none.
-    virtual std::optional<std::string> saveFile(const editors::FileDialogSetup& setup) = 0;
-};
+// The dialogs of Open and Save As (the editors' "..." buttons use the same).
+using FileDialogs = editors::FileDialogs;
 
 class Programs {
 public:
