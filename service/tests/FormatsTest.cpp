@@ -30,7 +30,8 @@ std::string WithoutCreationDate(std::string pdf)
     const std::size_t at = pdf.find(key);
     if (at == std::string::npos) return pdf;
     const std::size_t end = pdf.find(')', at);
-    if (end != std::string::npos) pdf.replace(at + key.size(), end - at - key.size(), end - at - key.size(), '0');
+    if (end != std::string::npos)
+        pdf.replace(at + key.size(), end - at - key.size(), end - at - key.size(), '0');
     return pdf;
 }
 
