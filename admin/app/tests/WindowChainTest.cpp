@@ -8,6 +8,9 @@
 #include "WindowFixture.h"
 #include "document/MdfWriter.h"
 #include "testsupport/Files.h"
+#include "testsupport/Program.h"
+
+#include <algorithm>
 
 #include <QMenu>
 
@@ -168,6 +171,74 @@ TEST_F(WindowChain, ClickedThroughFromNewToSaveAsWritesWhatTheModelsWrite)
     EXPECT_EQ(window.findChild<QAction*>("mnuFileList_0")->text().toStdString(), "&1 " + path);
     EXPECT_TRUE(window.findChild<QAction*>("mnuFileList_0")->isVisible());
     EXPECT_TRUE(window.findChild<QAction*>("mnuDash1")->isVisible());
+}
+
+// The map made in the windows, saved, and drawn by plenweb from the sample's
+// utility network: the three hydrants in the DEFAULT rule's colour, each
+// with the view's URL.
+TEST_F(WindowChain, TheMapMadeInTheWindowsIsDrawnByPlenweb)
+{
+    makeMap();
+    const std::string mdf = home / "map.mdf";
+    dialogs.answers = {mdf};
+    trigger(Command::SaveAs);
+    testsupport::writeFile(home / "files.lst",
+                           "UTILITY " + testsupport::sourcePath("samples/project/dgn/utilities.dgn") +
+                               " 1 42 7\n");
+    testsupport::ProgramRun run;
+    run.arguments = {testsupport::buildPath("generator/driver/plenweb"),
+                     "-f",
+                     home / "files.lst",
+                     "-m",
+                     mdf,
+                     "-N",
+                     "maps.example.org",
+                     "-a",
+                     "-o",
+                     home / "map.cgm",
+                     "-r",
+                     home / "map.log",
+                     "-d",
+                     "5"};
+    run.timeoutSeconds = 120;
+    const testsupport::ProgramResult result = testsupport::runProgram(run);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const std::string report = testsupport::readFile(home / "map.log");
+    EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
+    EXPECT_NE(report.find("NOTE: Parsing Section FEATUREVIEW Hydrants"), std::string::npos) << report;
+
+    // The clear-text picture: the view's overlay with its three texts, and
+    // the hotspots' URLs.
+    const std::string picture = testsupport::readFile(home / "map.cgm");
+    // The pictures by name: the background, the frame, the hotspots and one
+    // overlay per view drawn.
+    std::vector<std::string> overlays;
+    std::string body;
+    for (std::size_t at = picture.find("BEGPIC \""); at != std::string::npos;
+         at = picture.find("BEGPIC \"", at + 1)) {
+        const std::string name = picture.substr(at + 8, picture.find('"', at + 8) - at - 8);
+        if (name.rfind("BGROUND", 0) == 0 || name.rfind("FRAME", 0) == 0 ||
+            name.find(":type:hotspot") != std::string::npos)
+            continue;
+        overlays.push_back(name);
+        body = picture.substr(at, picture.find("ENDPIC;", at) - at);
+    }
+    ASSERT_EQ(overlays.size(), 1u) << "one view, one overlay";
+    int texts = 0;
+    for (std::size_t at = body.find("\nTEXT "); at != std::string::npos; at = body.find("\nTEXT ", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 3) << "the three hydrants (the deleted one is never drawn)";
+    std::vector<std::string> urls;
+    for (std::size_t at = picture.find("'openurl \""); at != std::string::npos;
+         at = picture.find("'openurl \"", at + 1)) {
+        const std::size_t start = at + 10;
+        urls.push_back(picture.substr(start, picture.find('"', start) - start));
+    }
+    std::sort(urls.begin(), urls.end());
+    EXPECT_EQ(urls,
+              (std::vector<std::string>{"http://maps.example.org/plenvia/feature.asp?ufid=5101&fnum=101",
+                                        "http://maps.example.org/plenvia/feature.asp?ufid=5102&fnum=101",
+                                        "http://maps.example.org/plenvia/feature.asp?ufid=5103&fnum=101"}));
 }
 
 TEST_F(WindowChain, OpenShowsEveryWindowMinimisedAndPropertiesRestoresTheMap)

@@ -16,20 +16,85 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 namespace apptest {
 
+// An environment variable set for the life of the object, then put back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Hands every modal window that opens (a message box, a dialog) to a
+// handler, which answers it the way a person would.
+class ModalWatcher : public QObject {
+public:
+    explicit ModalWatcher(std::function<void(QWidget*)> handler) : handler_(std::move(handler))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_) return;
+            last_ = modal;
+            handler_(modal);
+        });
+        timer_.start();
+    }
+    // A message box's texts, answered with its default button.
+    static std::function<void(QWidget*)> answerBoxes(std::vector<QString>& seen)
+    {
+        return [&seen](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen.push_back(box->windowTitle() + ": " + box->text());
+                QAbstractButton* button = box->defaultButton();
+                if (!button) button = box->buttons().front();
+                button->click();
+            }
+        };
+    }
+
+private:
+    std::function<void(QWidget*)> handler_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
 struct WindowFixture : MainFixture {
     QApplication& application = testsupport::qtApplication();
     testsupport::TempDir home{"window"};
+    // The installation report of the settings dialog is written here.
+    ScopedVariable runtime{"XDG_RUNTIME_DIR", home.str()};
     common::Registry registry{home / "registry.reg"};
     ScriptedDialogs editorDialogs;
     app::view::frmMain window{main, editorDialogs, registry};

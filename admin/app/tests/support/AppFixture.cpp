@@ -22,6 +22,13 @@ std::optional<std::string> ScriptedDialogs::saveFile(const editors::FileDialogSe
     return next();
 }
 
+bool RecordingPrograms::start(const std::vector<std::string>& arguments)
+{
+    started.push_back(arguments);
+    if (really) return app::SystemPrograms().start(arguments);
+    return startable;
+}
+
 MainFixture::MainFixture()
 {
     doc.setTextEditorLauncher([this](const std::string& path) { editorFiles.push_back(path); });

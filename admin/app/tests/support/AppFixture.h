@@ -31,16 +31,14 @@ private:
     std::optional<std::string> next();
 };
 
-// Records the argument vectors and answers with `startable`.
+// Records the argument vectors and answers with `startable`; with `really`
+// set, starts the programs as the administrator does.
 class RecordingPrograms : public app::Programs {
 public:
     std::vector<std::vector<std::string>> started;
     bool startable = true;
-    bool start(const std::vector<std::string>& arguments) override
-    {
-        started.push_back(arguments);
-        return startable;
-    }
+    bool really = false;
+    bool start(const std::vector<std::string>& arguments) override;
 };
 
 // The main window's logic without a window.
