@@ -49,7 +49,8 @@ struct StoredWindow {
     testsupport::TempDir home{"stored"};
     ScopedVariable runtime{"XDG_RUNTIME_DIR", home.str()};
     bool pathSet = [this] {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(home / "config"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(home / "config"));
         return true;
     }();
     testsupport::ScriptedUi ui;
@@ -89,7 +90,8 @@ struct StoredWindow {
     {
         QSettings file(QString::fromStdString(home / "config/plxadmin/plxadmin.conf"), QSettings::IniFormat);
         std::vector<std::string> entries;
-        for (int i = 1; i <= 4; ++i) entries.push_back(file.value(QStringLiteral("FileList/File%1").arg(i)).toString().toStdString());
+        for (int i = 1; i <= 4; ++i)
+            entries.push_back(file.value(QStringLiteral("FileList/File%1").arg(i)).toString().toStdString());
         return entries;
     }
 };
@@ -97,8 +99,9 @@ struct StoredWindow {
 TEST(StoredSettings, RecentFilesThroughTheFileMenu)
 {
     StoredWindow w;
-    const std::string a = MapFile(w.home, "a.mdf"), b = MapFile(w.home, "b.mdf"), c = MapFile(w.home, "c.mdf"),
-                      d = MapFile(w.home, "d.mdf"), e = MapFile(w.home, "e.mdf");
+    const std::string a = MapFile(w.home, "a.mdf"), b = MapFile(w.home, "b.mdf"),
+                      c = MapFile(w.home, "c.mdf"), d = MapFile(w.home, "d.mdf"),
+                      e = MapFile(w.home, "e.mdf");
     EXPECT_EQ(w.menu(), std::vector<std::string>(4, ""));
     EXPECT_FALSE(w.window->findChild<QAction*>("mnuDash1")->isVisible());
     for (const std::string& path : {a, b, c, d}) w.open(path);
@@ -113,7 +116,8 @@ TEST(StoredSettings, RecentFilesThroughTheFileMenu)
     // Reopened under another spelling of its name: to the top, once.
     std::filesystem::create_symlink(c, w.home / "C.MDF");
     w.open(w.home / "C.MDF");
-    EXPECT_EQ(w.menu(), (std::vector<std::string>{"&1 " + w.home / "C.MDF", "&2 " + e, "&3 " + d, "&4 " + b}));
+    EXPECT_EQ(w.menu(),
+              (std::vector<std::string>{"&1 " + w.home / "C.MDF", "&2 " + e, "&3 " + d, "&4 " + b}));
 
     // A deleted file: its entry reports it and drops out, for good.
     std::filesystem::remove(d);
@@ -140,7 +144,8 @@ TEST(StoredSettings, APlacementFarOffScreenIsPulledBackAndTheLastOneStored)
     const app::Placement expected =
         app::PullOntoScreen({99999, 99999, 99999, 99999},
                             {app::PixelsToTwips(area.height(), dpi), app::PixelsToTwips(area.width(), dpi)});
-    EXPECT_EQ(w.window->size(), QSize(app::TwipsToPixels(expected.width, dpi), app::TwipsToPixels(expected.height, dpi)));
+    EXPECT_EQ(w.window->size(),
+              QSize(app::TwipsToPixels(expected.width, dpi), app::TwipsToPixels(expected.height, dpi)));
     EXPECT_LE(w.window->geometry().bottom(), area.bottom() + 1);
     EXPECT_LE(w.window->geometry().right(), area.right() + 1);
 
@@ -163,7 +168,8 @@ protected:
     ScopedVariable runtime{"XDG_RUNTIME_DIR", home.str()};
     ScopedVariable registry{"PLENVIA_REGISTRY", home / "registry.reg"};
     bool pathSet = [this] {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(home / "config"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(home / "config"));
         return true;
     }();
 };
@@ -209,12 +215,13 @@ TEST_F(WindowCommands, ConvertTrxToMdbStartsTheTranslatorWithoutArgumentsAndWith
 {
     std::filesystem::create_directories(home / "bin");
     const std::string translator = home / "bin/Trx2Mdb";
-    testsupport::writeFile(translator, "#!/bin/sh\n"
-                                       "echo \"$#\" > \"$0.args\"\n"
-                                       "for a in \"$@\"; do echo \"$a\" >> \"$0.args\"; done\n"
-                                       "i=0\n"
-                                       "while [ ! -e \"$0.release\" ] && [ $i -lt 400 ]; do sleep 0.025; i=$((i+1)); done\n"
-                                       "echo released > \"$0.done\"\n");
+    testsupport::writeFile(
+        translator, "#!/bin/sh\n"
+                    "echo \"$#\" > \"$0.args\"\n"
+                    "for a in \"$@\"; do echo \"$a\" >> \"$0.args\"; done\n"
+                    "i=0\n"
+                    "while [ ! -e \"$0.release\" ] && [ $i -lt 400 ]; do sleep 0.025; i=$((i+1)); done\n"
+                    "echo released > \"$0.done\"\n");
     std::filesystem::permissions(translator, std::filesystem::perms::owner_all);
     main.setInstallationDirectory(home.str());
     programs.really = true;
@@ -266,20 +273,24 @@ TEST_F(WindowCommands, TheAboutBoxAndTheSystemSettings)
 TEST_F(WindowCommands, TheMenusAndTheToolbarAsBuilt)
 {
     QStringList menus;
-    for (QAction* action : window.menuBar()->actions()) menus << action->menu()->objectName() + " " + action->text();
+    for (QAction* action : window.menuBar()->actions())
+        menus << action->menu()->objectName() + " " + action->text();
     EXPECT_EQ(menus, (QStringList{"mnuFile &File", "mnuEdit &Edit", "mnuTools &Tools", "mnuWindow &Window",
                                   "mnuHelp &Help"}));
     QStringList file;
     for (QAction* action : window.findChild<QMenu*>("mnuFile")->actions()) file << action->objectName();
-    EXPECT_EQ(file, (QStringList{"mnuNew", "mnuOpen", "mnuProperties", "mnuSave", "mnuSaveAs", "mnuExit", "mnuDash1",
-                                 "mnuFileList_0", "mnuFileList_1", "mnuFileList_2", "mnuFileList_3"}));
+    EXPECT_EQ(file,
+              (QStringList{"mnuNew", "mnuOpen", "mnuProperties", "mnuSave", "mnuSaveAs", "mnuExit",
+                           "mnuDash1", "mnuFileList_0", "mnuFileList_1", "mnuFileList_2", "mnuFileList_3"}));
     QStringList toolbar;
     for (QAction* action : window.findChild<QToolBar*>("Toolbar1")->actions())
-        toolbar << (action->isSeparator() ? QStringLiteral("|") : action->objectName() + "=" + action->toolTip());
-    EXPECT_EQ(toolbar, (QStringList{"NEW=New MDF File", "OPEN=Open MDF File", "SAVE=Save MDF File", "|",
-                                    "PROP=Map Properties", "|", "DRULE=New Display Rule", "ARULE=New Autoscale Rule",
-                                    "|", "DSOURCE=Add Data Source", "FSET=Add Feature Set", "FVIEW=Add Feature View",
-                                    "THRESH=Add Display Threshold", "DSET=Add Display Set"}));
+        toolbar << (action->isSeparator() ? QStringLiteral("|")
+                                          : action->objectName() + "=" + action->toolTip());
+    EXPECT_EQ(toolbar,
+              (QStringList{"NEW=New MDF File", "OPEN=Open MDF File", "SAVE=Save MDF File", "|",
+                           "PROP=Map Properties", "|", "DRULE=New Display Rule", "ARULE=New Autoscale Rule",
+                           "|", "DSOURCE=Add Data Source", "FSET=Add Feature Set", "FVIEW=Add Feature View",
+                           "THRESH=Add Display Threshold", "DSET=Add Display Set"}));
 }
 
 TEST_F(WindowCommands, ExitAsksAboutChangesAndCancelKeepsTheWindow)
@@ -291,7 +302,8 @@ TEST_F(WindowCommands, ExitAsksAboutChangesAndCancelKeepsTheWindow)
     ui.answers = {common::Answer::Cancel};
     trigger(Command::Exit);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(ui.titledTexts().back(), "Warning: The MDF file has changed.\n\nDo you want to save your changes?");
+    EXPECT_EQ(ui.titledTexts().back(),
+              "Warning: The MDF file has changed.\n\nDo you want to save your changes?");
     ui.answers = {common::Answer::No};
     trigger(Command::Exit);
     EXPECT_FALSE(window.isVisible());
