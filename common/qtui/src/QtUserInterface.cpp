@@ -97,11 +97,19 @@ std::optional<std::string> QtUserInterface::inputBox(std::string_view prompt, st
                                                      std::string_view defaultText)
 {
     NormalPointer pointer;
-    bool accepted = false;
-    const QString text = QInputDialog::getText(parent_, FromModel(title, form_), FromModel(prompt, form_),
-                                               QLineEdit::Normal, FromModel(defaultText, form_), &accepted);
-    if (!accepted) return std::nullopt;
-    return ToModel(text, form_);
+    QInputDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("inputBox"));
+    dialog.setWindowTitle(FromModel(title, form_));
+    dialog.setLabelText(FromModel(prompt, form_));
+    dialog.setTextValue(FromModel(defaultText, form_));
+    if (parent_) {
+        // Its left edge at a quarter of the screen position of the window's
+        // right edge, its top at half of that of its bottom edge.
+        const QRect frame = parent_->window()->frameGeometry();
+        dialog.move(frame.right() / 4, frame.bottom() / 2);
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ToModel(dialog.textValue(), form_);
 }
 
 void QtUserInterface::beep()

@@ -40,6 +40,7 @@ int RunAdministrator(QApplication& application)
     // Steps 3 to 6: the main window with its hidden dialogs, an empty
     // document, the commands and recent files, the placement.
     view::frmMain window(logic, editorDialogs, registry);
+    QApplication::setWindowIcon(window.windowIcon());
     ui.setParent(&window);
     mainDialogs.setParent(&window);
     editorDialogs.setParent(&window);

@@ -239,6 +239,7 @@ void ChildWindows::makeFrame(ChildWindow& window)
     window.view_ = view.get();
     auto* frame = new ChildFrame(*this, window);
     frame->setObjectName(window.model_->frameName());
+    if (QWidget* mainWindow = client_.window()) frame->setWindowIcon(mainWindow->windowIcon());
     frame->setWidget(view.release());
     frame->setWindowTitle(window.caption_);
     client_.addSubWindow(frame);

@@ -55,6 +55,35 @@ QIcon BadgeIcon(const Badge& badge)
 
 } // namespace
 
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        QPixmap picture(size, size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF globe(1, 1, size - 2, size - 2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x15, 0x65, 0xc0));
+        painter.drawEllipse(globe);
+        painter.setPen(QPen(Qt::white, std::max(1.0, size / 16.0)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(globe.adjusted(size * 0.3, 0, -size * 0.3, 0));
+        painter.drawLine(QPointF(globe.center().x(), globe.top()),
+                         QPointF(globe.center().x(), globe.bottom()));
+        painter.drawLine(QPointF(globe.left(), globe.center().y()),
+                         QPointF(globe.right(), globe.center().y()));
+        painter.drawLine(QPointF(globe.left() + size * 0.12, globe.top() + size * 0.28),
+                         QPointF(globe.right() - size * 0.12, globe.top() + size * 0.28));
+        painter.drawLine(QPointF(globe.left() + size * 0.12, globe.bottom() - size * 0.28),
+                         QPointF(globe.right() - size * 0.12, globe.bottom() - size * 0.28));
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
 QIcon ToolbarIcon(const char* key, const QStyle& style)
 {
     if (std::strcmp(key, "NEW") == 0) return style.standardIcon(QStyle::SP_FileIcon);

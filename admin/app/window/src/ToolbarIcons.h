@@ -10,4 +10,7 @@ namespace app::view {
 
 QIcon ToolbarIcon(const char* key, const QStyle& style);
 
+// The administrator's own picture (its windows' title bars): a globe.
+QIcon ApplicationIcon();
+
 } // namespace app::view

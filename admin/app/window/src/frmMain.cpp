@@ -45,6 +45,7 @@ frmMain::frmMain(app::frmMain& logic, editors::FileDialogs& editorDialogs, const
     : QMainWindow(parent), logic_(logic), registry_(registry)
 {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(ApplicationIcon());
     client_ = new MdiClient(this);
     setCentralWidget(client_);
     children_ = std::make_unique<ChildWindows>(logic_.document(), *client_, editorDialogs);
