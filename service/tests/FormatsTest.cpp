@@ -2,7 +2,9 @@
 // picture plenweb writes for the same arguments.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "ServiceFixture.h"
 #include "testsupport/Files.h"
@@ -20,6 +22,17 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     run.timeoutSeconds = 120;
     const testsupport::ProgramResult result = testsupport::runProgram(run);
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
+}
+
+// cairo writes the time a PDF was made into it (to the second): the one
+// difference a PDF made later by hand may show.
+std::string WithoutCreationDate(std::string pdf)
+{
+    const std::string field = "/CreationDate (D:";
+    const std::size_t at = pdf.find(field);
+    if (at != std::string::npos)
+        for (std::size_t i = at + field.size(); i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
+    return pdf;
 }
 
 std::string CgmDigest(const ServiceFixture& service)
@@ -56,6 +69,8 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
                  "map.cgm", pngAddress},
                 hand.str());
 
+    // The service's conversions come a second later: the PDFs' dates differ.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     struct Format {
         std::string extension;
         std::string contentType;
@@ -73,9 +88,15 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         EXPECT_TRUE(reply.complete);
         EXPECT_EQ(reply.header("content-type"), format.contentType);
         EXPECT_EQ(reply.header("etag"), "\"" + digest + "." + format.extension + "\"");
-        const std::string expected = testsupport::readFile(format.byHand);
+        std::string expected = testsupport::readFile(format.byHand);
         ASSERT_GT(expected.size(), 500u) << format.extension;
-        EXPECT_TRUE(reply.body == expected)
+        std::string body = reply.body;
+        if (format.extension == "pdf") {
+            EXPECT_NE(body.find("/CreationDate (D:"), std::string::npos);
+            body = WithoutCreationDate(body);
+            expected = WithoutCreationDate(expected);
+        }
+        EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
     }
     // The page's PNG came with the page: asking for it was a hit.
