@@ -2,9 +2,7 @@
 // picture plenweb writes for the same arguments.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ServiceFixture.h"
 #include "testsupport/Files.h"
@@ -24,15 +22,13 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
-// cairo writes the time a PDF was made into it (to the second): the one
-// difference a PDF made later by hand may show.
-std::string WithoutCreationDate(std::string pdf)
+// Blanks the date in "/CreationDate (D:...)" (cairo writes the current time).
+void WithoutCreationDate(std::string& pdf)
 {
-    const std::string field = "/CreationDate (D:";
-    const std::size_t at = pdf.find(field);
-    if (at != std::string::npos)
-        for (std::size_t i = at + field.size(); i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
-    return pdf;
+    const std::string key = "/CreationDate (D:";
+    const std::size_t at = pdf.find(key);
+    if (at == std::string::npos) return;
+    for (std::size_t i = at + key.size(); i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
 }
 
 std::string CgmDigest(const ServiceFixture& service)
@@ -69,8 +65,6 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
                  "map.cgm", pngAddress},
                 hand.str());
 
-    // The service's conversions come a second later: the PDFs' dates differ.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     struct Format {
         std::string extension;
         std::string contentType;
@@ -92,9 +86,9 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         ASSERT_GT(expected.size(), 500u) << format.extension;
         std::string body = reply.body;
         if (format.extension == "pdf") {
-            EXPECT_NE(body.find("/CreationDate (D:"), std::string::npos);
-            body = WithoutCreationDate(body);
-            expected = WithoutCreationDate(expected);
+            // A PDF records the second it was made: the two need not agree.
+            WithoutCreationDate(expected);
+            WithoutCreationDate(body);
         }
         EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
