@@ -91,7 +91,9 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<int> failed{0};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    // The count ends the run; the time limit only keeps a broken service
+    // from holding the suite, and is wide for a machine busy with builds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kPerClient && std::chrono::steady_clock::now() < deadline; ++i) {
