@@ -29,7 +29,8 @@ TEST(OpenInputFile, OnlyRegularFilesAreOpened)
 
     const std::string fifo = folder / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"), folder.str()}) {
+    for (const std::string& path :
+         {fifo, std::string("/dev/zero"), std::string("/dev/urandom"), folder.str()}) {
         SCOPED_TRACE(path);
         errno = 0;
         EXPECT_FALSE(OpenInputFile(path));

@@ -43,15 +43,22 @@ const std::string kFailed = "-1.000000\n";
 // clip rectangle (none: the whole map).
 std::vector<std::string> SampleRequest(const std::string& clip = "10000000,20000000,10400000,20300000")
 {
-    std::vector<std::string> request{kPlenweb, "-f", "samples/project/filelist.txt", "-m",
-                                     "samples/project/millbrook.mdf", "-M", "samples/project/session.mrk",
-                                     "-N", "maps.example.org"};
+    std::vector<std::string> request{kPlenweb,
+                                     "-f",
+                                     "samples/project/filelist.txt",
+                                     "-m",
+                                     "samples/project/millbrook.mdf",
+                                     "-M",
+                                     "samples/project/session.mrk",
+                                     "-N",
+                                     "maps.example.org"};
     if (!clip.empty()) request.insert(request.end(), {"-c", clip});
     return request;
 }
 
-testsupport::ProgramResult Launch(std::vector<std::string> arguments, std::vector<std::string> environment = {},
-                               std::string folder = sourcePath(""))
+testsupport::ProgramResult Launch(std::vector<std::string> arguments,
+                                  std::vector<std::string> environment = {},
+                                  std::string folder = sourcePath(""))
 {
     testsupport::ProgramRun run;
     run.arguments = std::move(arguments);
@@ -144,9 +151,8 @@ void MakeLargeMap(const TempDir& dir, int lines)
                        std::to_string(x + 700) + "," + std::to_string(y + 700) + "\n";
     }
     writeFile(dir / "lines.txt", description);
-    const testsupport::ProgramResult made =
-        testsupport::runProgram({testsupport::buildPath("generator/elements/writer/dgnwrite"), dir / "lines.txt",
-                                 dir / "lines.dgn"});
+    const testsupport::ProgramResult made = testsupport::runProgram(
+        {testsupport::buildPath("generator/elements/writer/dgnwrite"), dir / "lines.txt", dir / "lines.dgn"});
     ASSERT_EQ(made.exitStatus, 0) << made.standardError;
     writeFile(dir / "files.lst", "Bench " + dir / "lines.dgn" + "\n");
     std::filesystem::copy_file(sourcePath("generator/bench/lines.mdf"), dir / "lines.mdf");
@@ -163,7 +169,8 @@ TEST(PlenwebFailures, AFullDiskFailsTheRun)
     testsupport::ProgramResult r = Launch(With(SampleRequest(), {"-o", "/dev/full"}));
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.standardOutput, kFailed);
-    EXPECT_EQ(r.standardError, "Error Writing CGM file: RTG_CloseCgmFile failed: 3003\n\nTranslation failed: \n");
+    EXPECT_EQ(r.standardError,
+              "Error Writing CGM file: RTG_CloseCgmFile failed: 3003\n\nTranslation failed: \n");
 
     // A larger picture than the disk takes (a file size limit, SIGXFSZ
     // ignored): the run fails and the previous picture stays.
@@ -171,8 +178,9 @@ TEST(PlenwebFailures, AFullDiskFailsTheRun)
     const std::string picture = dir / "map.cgm";
     writeFile(picture, "the previous picture");
     std::signal(SIGXFSZ, SIG_IGN);
-    r = Launch(With({"prlimit", "--fsize=4096", "--"}, {kPlenweb, "-f", "samples/project/filelist.txt", "-m",
-                                                     "samples/project/millbrook.mdf", "-a", "-o", picture}));
+    r = Launch(
+        With({"prlimit", "--fsize=4096", "--"}, {kPlenweb, "-f", "samples/project/filelist.txt", "-m",
+                                                 "samples/project/millbrook.mdf", "-a", "-o", picture}));
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.standardOutput, kFailed);
@@ -192,8 +200,10 @@ TEST(PlenwebFailures, AReportOrMarkerListThatCannotBeWrittenFailsTheRun)
     const Case cases[] = {
         // -d 5: the loader's progress lines are written to the report.
         {{"-r", "/dev/full", "-d", "5"}, "Error Writing report file: /dev/full: No space left on device\n"},
-        {{"-l", "/dev/full"}, "Error Writing marker list file: cannot write /dev/full: No space left on device\n"},
-        {{"-L", "/dev/full"}, "Error Writing marker list file: cannot write /dev/full: No space left on device\n"},
+        {{"-l", "/dev/full"},
+         "Error Writing marker list file: cannot write /dev/full: No space left on device\n"},
+        {{"-L", "/dev/full"},
+         "Error Writing marker list file: cannot write /dev/full: No space left on device\n"},
         {{"-r", dir / "no-such-folder/map.log", "-d", "5"},
          "Error Writing report file: " + dir / "no-such-folder/map.log" + ": No such file or directory\n"},
     };
@@ -217,8 +227,8 @@ TEST(PlenwebFailures, AKilledRunLeavesThePreviousPicture)
     MakeLargeMap(dir, 200000);
     const std::string picture = dir / "map.cgm";
     writeFile(picture, "the previous picture");
-    std::vector<std::string> arguments{kPlenweb, "-f", dir / "files.lst", "-m", dir / "lines.mdf",
-                                       "-o", picture};
+    std::vector<std::string> arguments{kPlenweb, "-f",   dir / "files.lst", "-m", dir / "lines.mdf",
+                                       "-o",     picture};
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -235,7 +245,8 @@ TEST(PlenwebFailures, AKilledRunLeavesThePreviousPicture)
     int status = 0;
     while (!killed && !ended && std::chrono::steady_clock::now() < deadline) {
         ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        for (const std::string& name : OthersIn(dir, {"map.cgm", "lines.txt", "lines.dgn", "files.lst", "lines.mdf"}))
+        for (const std::string& name :
+             OthersIn(dir, {"map.cgm", "lines.txt", "lines.dgn", "files.lst", "lines.mdf"}))
             if (std::error_code ec; std::filesystem::file_size(dir / name, ec) > 100'000 && !ec)
                 killed = ::kill(pid, SIGKILL) == 0;
         if (!killed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -255,7 +266,8 @@ TEST(PlenwebFailures, ReadersNeverSeeATornPicture)
 {
     TempDir dir;
     const std::string picture = dir / "shared.cgm";
-    const std::string windows[] = {"10000000,20000000,10400000,20300000", "10050000,20100000,10250000,20250000"};
+    const std::string windows[] = {"10000000,20000000,10400000,20300000",
+                                   "10050000,20100000,10250000,20250000"};
     std::atomic<bool> writing{true};
     std::atomic<int> reads{0}, complete{0};
     std::vector<std::string> torn;
@@ -282,7 +294,8 @@ TEST(PlenwebFailures, ReadersNeverSeeATornPicture)
     for (int w = 0; w < 8; ++w)
         writers.emplace_back([&, w] {
             for (int run = 0; run < 6; ++run)
-                if (Launch(With(SampleRequest(windows[(w + run) % 2]), {"-o", picture})).exitStatus == 0) ++succeeded;
+                if (Launch(With(SampleRequest(windows[(w + run) % 2]), {"-o", picture})).exitStatus == 0)
+                    ++succeeded;
         });
     for (std::thread& t : writers) t.join();
     writing = false;
@@ -307,19 +320,22 @@ TEST(PlenwebFailures, ADamagedFontResourceIsRefusedWithoutAllocatingItsSize)
     std::string bytes = readFile(rsc);
     auto u32 = [&](std::size_t at) {
         return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
-               std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+               std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
     };
     const std::uint32_t table = u32(76), types = u32(80);
     std::optional<std::size_t> namesSize;
     for (std::uint32_t t = 0; t < types; ++t)
-        if (u32(table + 24 * t + 4) == 0x66744E4D) namesSize = u32(table + 24 * t + 12) + 12; // first resource
+        if (u32(table + 24 * t + 4) == 0x66744E4D)
+            namesSize = u32(table + 24 * t + 12) + 12; // first resource
     ASSERT_TRUE(namesSize);
     const char threeGigabytes[4] = {0, 0, 0, char(0xC0)};
     bytes.replace(*namesSize, 4, threeGigabytes, 4);
     writeFile(rsc, bytes);
 
     // The whole map: its hydrants are drawn with the font.
-    std::vector<std::string> arguments = With(SampleRequest(""), {"-o", dir / "map.cgm", "-r", dir / "map.log"});
+    std::vector<std::string> arguments =
+        With(SampleRequest(""), {"-o", dir / "map.cgm", "-r", dir / "map.log"});
     std::vector<std::string> environment;
     CapMemory(arguments, environment, 256);
     const testsupport::ProgramResult r = Launch(arguments, environment, dir.str());
@@ -366,7 +382,8 @@ TEST(PlenwebFailures, InputsThatAreNotFilesAreRefusedAtOnce)
         EXPECT_EQ(r.exitStatus, 0) << r.standardError;
         EXPECT_NE(readFile(log).find("Cannot open input file, file skipped " + input), std::string::npos);
     }
-    const testsupport::ProgramResult r = Launch(With(SampleRequest(), {"-M", "/dev/urandom", "-o", dir / "map.cgm"}));
+    const testsupport::ProgramResult r =
+        Launch(With(SampleRequest(), {"-M", "/dev/urandom", "-o", dir / "map.cgm"}));
     EXPECT_EQ(r.exitStatus, 0) << r.standardError;
 }
 

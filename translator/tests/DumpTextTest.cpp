@@ -4,7 +4,6 @@
 #include <trx/CommandLine.h>
 #include <trx/ConversionLog.h>
 #include <trx/DumpText.h>
-#include <trx/EditorCommand.h>
 #include <trx/LineReader.h>
 #include <trx/MainForm.h>
 
@@ -185,15 +184,6 @@ TEST(MainFormNames, DerivedFromTheTextBeforeTheFirstDot)
     EXPECT_EQ(derivedBaseName("a.dmp"), ""); // one-letter name: dot at the 2nd character
     EXPECT_EQ(derivedBaseName("ab.dmp"), "ab");
     EXPECT_EQ(derivedBaseName("roads"), "");
-}
-
-TEST(Editor, ArgumentVectorFromTheSettingThenThePath)
-{
-    using V = std::vector<std::string>;
-    EXPECT_EQ(editorCommand("/tmp/my log.LOG", nullptr), (V{"xdg-open", "/tmp/my log.LOG"}));
-    EXPECT_EQ(editorCommand("/tmp/x.LOG", "  "), (V{"xdg-open", "/tmp/x.LOG"}));
-    EXPECT_EQ(editorCommand("/tmp/x.LOG", "gedit  --new-window"), (V{"gedit", "--new-window", "/tmp/x.LOG"}));
-    EXPECT_EQ(editorCommand("a;rm -rf b", "kate"), (V{"kate", "a;rm -rf b"}));
 }
 
 TEST(DumpText, Cp1252BecomesUtf8)

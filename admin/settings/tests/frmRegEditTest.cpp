@@ -152,6 +152,18 @@ TEST(frmRegEditOk, ChecksInOrderEachWithItsMessageAndFocus)
               server.cache.str() + ",,1");
 }
 
+TEST(frmRegEditOk, ALoggingValueOutsideTheListLeavesNoLevelAndOkAsksForOne)
+{
+    Server server(",,1", "30", "7");
+    EXPECT_EQ(server.form.loggingIndex(), -1);
+    EXPECT_FALSE(server.form.ok());
+    EXPECT_EQ(server.ui.texts(), std::vector<std::string>{"The PLX logging option cannot be null."});
+    EXPECT_EQ(server.form.takeFocusRequest(), SettingsFocus::Logging);
+    server.form.setLoggingIndex(5);
+    EXPECT_TRUE(server.form.ok());
+    EXPECT_EQ(server.hive.registry.ReadString(kMachine, kProduct, "Logging"), "5");
+}
+
 TEST(frmRegEditOk, WithoutChangesWritesNothingAndAsksForNoRestart)
 {
     Server server;

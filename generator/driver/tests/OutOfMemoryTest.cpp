@@ -189,8 +189,11 @@ protected:
 
 std::vector<std::string> Millbrook(const std::string& picture)
 {
-    return {"-f", "samples/project/filelist.txt", "-m", "samples/project/millbrook.mdf", "-M",
-            "samples/project/session.mrk", "-N", "maps.example.org", "-o", picture};
+    return {"-f", "samples/project/filelist.txt",
+            "-m", "samples/project/millbrook.mdf",
+            "-M", "samples/project/session.mrk",
+            "-N", "maps.example.org",
+            "-o", picture};
 }
 
 TEST_F(OutOfMemory, AnMdfLargerThanMemoryFailsTheRun)

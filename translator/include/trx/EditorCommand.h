@@ -1,9 +1,10 @@
-// The text editor the window opens a dump or log file in: an argument
-// vector, started without a shell.
+// The text editor the translator's window opens a dump or log file in
+// (started by common::StartEditor: an argument vector, no shell).
 #pragma once
 
+#include "common/ProgramStarter.h"
+
 #include <string>
-#include <vector>
 
 namespace trx {
 
@@ -12,12 +13,11 @@ namespace trx {
 // "xdg-open", the desktop's program for the file.
 inline constexpr const char* kEditorVariable = "TRX2MDB_EDITOR";
 
-// The argument vector that opens path: the setting's words, then the path
-// as one argument of its own.
-std::vector<std::string> editorCommand(const std::string& path, const char* setting);
-
-// Starts the editor on path without waiting for it (the child is detached
-// so that it never becomes a zombie). False when it cannot be started.
-bool startEditor(const std::string& path);
+// Starts the editor on path without waiting for it. False when it cannot be
+// started.
+inline bool startEditor(const std::string& path)
+{
+    return common::StartEditor(path, kEditorVariable);
+}
 
 } // namespace trx

@@ -3,7 +3,7 @@
 // connection through the engine would) and append-only record sets.
 #include "jet/Database.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "Engine.h"
 #include "Errors.h"
 
@@ -108,7 +108,7 @@ private:
         for (std::size_t k = 0; k < columns.size(); ++k) {
             const std::size_t i = (last_ + 1 + k) % columns.size();
             if (sameName(columns[i].name, name) ||
-                (!isAscii(name) && sameName(columns[i].name, utf8ToCp1252(name)))) {
+                (!isAscii(name) && sameName(columns[i].name, common::Utf8ToCp1252(name)))) {
                 last_ = i;
                 out = &columns[i];
                 return success();
@@ -150,19 +150,19 @@ public:
     Status tableDef(std::string_view table, TableDef& out) const override
     {
         if (Status s = check(); !s) return s;
-        const TableStore* t = engine_->findTable(utf8ToCp1252(table));
+        const TableStore* t = engine_->findTable(common::Utf8ToCp1252(table));
         if (!t) return makeError(kErrItemNotFound);
-        out.name = cp1252ToUtf8(t->schema().name);
+        out.name = common::Cp1252ToUtf8(t->schema().name);
         out.fields.clear();
         for (const Column& c : t->schema().columns)
-            out.fields.push_back(FieldDef{cp1252ToUtf8(c.name), c.type, fieldSize(c), c.required});
+            out.fields.push_back(FieldDef{common::Cp1252ToUtf8(c.name), c.type, fieldSize(c), c.required});
         return success();
     }
 
     Status setFieldRequired(std::string_view table, int fieldIndex, bool required) override
     {
         if (Status s = check(); !s) return s;
-        TableStore* t = engine_->findTable(utf8ToCp1252(table));
+        TableStore* t = engine_->findTable(common::Utf8ToCp1252(table));
         if (!t || t->schema().system) return makeError(kErrItemNotFound);
         if (fieldIndex < 0 || std::size_t(fieldIndex) >= t->schema().columns.size())
             return makeError(kErrItemNotFound);
@@ -173,8 +173,8 @@ public:
     Status openAppendRecordset(std::string_view table, std::unique_ptr<Recordset>& out) override
     {
         if (Status s = check(); !s) return s;
-        TableStore* t = engine_->findTable(utf8ToCp1252(table));
-        if (!t && engine_->isForeignTable(utf8ToCp1252(table))) return makeError(kErrReadOnly);
+        TableStore* t = engine_->findTable(common::Utf8ToCp1252(table));
+        if (!t && engine_->isForeignTable(common::Utf8ToCp1252(table))) return makeError(kErrReadOnly);
         if (!t || t->schema().system) return makeError(kErrInputTableNotFound, table);
         out = std::make_unique<RecordsetImpl>(engine_, t);
         return success();
@@ -235,7 +235,7 @@ private:
     Status query(std::string_view name, StoredQuery*& out)
     {
         if (Status s = check(); !s) return s;
-        out = engine_->findQuery(utf8ToCp1252(name));
+        out = engine_->findQuery(common::Utf8ToCp1252(name));
         return out ? success() : makeError(kErrItemNotFound);
     }
 

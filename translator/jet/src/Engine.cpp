@@ -2,7 +2,7 @@
 #include "Engine.h"
 
 #include "Catalog.h"
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "DataPage.h"
 #include "Errors.h"
 #include "HeaderPage.h"
@@ -102,12 +102,12 @@ Status Engine::execute(std::string_view sql)
 
 Status Engine::createTable(const CreateTableStatement& st)
 {
-    if (!validName(st.table)) return makeError(kErrInvalidName, cp1252ToUtf8(st.table));
+    if (!validName(st.table)) return makeError(kErrInvalidName, common::Cp1252ToUtf8(st.table));
     if (findTable(st.table) || isForeignTable(st.table))
-        return makeError(kErrTableExists, cp1252ToUtf8(st.table));
-    if (findQuery(st.table)) return makeError(kErrObjectExists, cp1252ToUtf8(st.table));
+        return makeError(kErrTableExists, common::Cp1252ToUtf8(st.table));
+    if (findQuery(st.table)) return makeError(kErrObjectExists, common::Cp1252ToUtf8(st.table));
     for (const Column& c : st.columns)
-        if (!validName(c.name)) return makeError(kErrInvalidName, cp1252ToUtf8(c.name));
+        if (!validName(c.name)) return makeError(kErrInvalidName, common::Cp1252ToUtf8(c.name));
     TableSchema schema;
     schema.name = st.table;
     schema.columns = st.columns;
@@ -121,9 +121,10 @@ Status Engine::createIndex(const CreateIndexStatement& st)
     if (!table && isForeignTable(st.table)) return makeError(kErrReadOnly);
     if (!table || table->schema().system) return makeError(kErrTableOrConstraintNotFound);
     const TableSchema& schema = table->schema();
-    if (!validName(st.index)) return makeError(kErrInvalidName, cp1252ToUtf8(st.index));
+    if (!validName(st.index)) return makeError(kErrInvalidName, common::Cp1252ToUtf8(st.index));
     if (schema.findIndex(st.index) >= 0)
-        return makeError(kErrIndexNameExists, cp1252ToUtf8(schema.name), cp1252ToUtf8(st.index));
+        return makeError(kErrIndexNameExists, common::Cp1252ToUtf8(schema.name),
+                         common::Cp1252ToUtf8(st.index));
     if (st.primary)
         for (const IndexDef& d : schema.indexes)
             if (d.primary) return makeError(kErrPrimaryKeyExists);
@@ -146,7 +147,7 @@ Status Engine::createIndex(const CreateIndexStatement& st)
 Status Engine::createQuery(std::string_view name, std::string_view sql)
 {
     if (!open_) return makeError(kErrObjectInvalid);
-    const std::string n = utf8ToCp1252(name);
+    const std::string n = common::Utf8ToCp1252(name);
     if (!validName(n)) return makeError(kErrInvalidName, name);
     if (nameTaken(n)) return makeError(kErrObjectExists, name);
     queries_.push_back(StoredQuery{n, std::string(sql), nextObjectId_++});
@@ -156,7 +157,7 @@ Status Engine::createQuery(std::string_view name, std::string_view sql)
 Status Engine::deleteQuery(std::string_view name)
 {
     if (!open_) return makeError(kErrObjectInvalid);
-    const std::string n = utf8ToCp1252(name);
+    const std::string n = common::Utf8ToCp1252(name);
     for (auto it = queries_.begin(); it != queries_.end(); ++it)
         if (sameName(it->name, n)) {
             if (it->kept) droppedIds_.push_back(it->id);
@@ -281,7 +282,8 @@ Status Engine::writeCatalog(double now)
         if (q.kept && !q.sqlChanged) continue;
         if (Status s = queries.appendRow(queryRow(q.id, 0, {}, 0, true), file_); !s) return s;
         if (!q.sql.empty())
-            if (Status s = queries.appendRow(queryRow(q.id, 1, utf8ToCp1252(q.sql), 7, true), file_); !s)
+            if (Status s = queries.appendRow(queryRow(q.id, 1, common::Utf8ToCp1252(q.sql), 7, true), file_);
+                !s)
                 return s;
         if (Status s = queries.appendRow(queryRow(q.id, 255, {}, 0, false), file_); !s) return s;
     }

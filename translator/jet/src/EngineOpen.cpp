@@ -6,7 +6,7 @@
 #include "Engine.h"
 
 #include "Catalog.h"
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "Errors.h"
 #include "Format.h"
 #include "Properties.h"
@@ -47,7 +47,7 @@ bool appendableSchema(const ReadTable& t, TableSchema& schema)
         const ReadColumn& rc = t.columns[i];
         if (rc.number != int(i) || int(rc.type) < 1 || int(rc.type) > 12) return false;
         Column c;
-        c.name = utf8ToCp1252(rc.name);
+        c.name = common::Utf8ToCp1252(rc.name);
         c.type = rc.type;
         c.number = rc.number;
         c.fixed = rc.flags & kColumnFixed;
@@ -66,7 +66,7 @@ bool appendableSchema(const ReadTable& t, TableSchema& schema)
         }
         schema.columns.push_back(c);
     }
-    schema.name = utf8ToCp1252(t.name);
+    schema.name = common::Utf8ToCp1252(t.name);
     schema.fixedSize = fixedEnd;
     schema.varCount = varCount;
     std::vector<std::uint32_t> roots;
@@ -75,7 +75,7 @@ bool appendableSchema(const ReadTable& t, TableSchema& schema)
             return false; // one index under two names
         roots.push_back(ri.rootPage);
         IndexDef d;
-        d.name = utf8ToCp1252(ri.name);
+        d.name = common::Utf8ToCp1252(ri.name);
         for (const auto& [column, descending] : ri.columns) {
             if (column < 0 || std::size_t(column) >= schema.columns.size()) return false;
             d.columns.push_back(IndexColumn{column, descending});
@@ -197,7 +197,7 @@ Status Engine::open(const std::string& path)
             StoredQuery q{name, {}, id, true, false};
             for (const auto& qr : keptQueries_)
                 if (qr[0].integer == id && qr[1].integer == 1 && !qr[5].null)
-                    q.sql = cp1252ToUtf8(qr[5].bytes);
+                    q.sql = common::Cp1252ToUtf8(qr[5].bytes);
             queries_.push_back(std::move(q));
             if (id >= nextObjectId_ && id < 0) nextObjectId_ = id + 1;
             continue;
@@ -207,10 +207,10 @@ Status Engine::open(const std::string& path)
         ReadTable t;
         if (parent != kIdTablesContainer) {
             // Not one of the tables; its pages are still not to be given out.
-            if (reader->readTable(std::uint32_t(id), cp1252ToUtf8(name), t)) keep(t);
+            if (reader->readTable(std::uint32_t(id), common::Cp1252ToUtf8(name), t)) keep(t);
             continue;
         }
-        if (Status s = reader->readTable(std::uint32_t(id), cp1252ToUtf8(name), t); !s) return s;
+        if (Status s = reader->readTable(std::uint32_t(id), common::Cp1252ToUtf8(name), t); !s) return s;
         TableSchema schema;
         if ((flags & 0x80000002u) != 0 || t.system || !appendableSchema(t, schema)) {
             keep(t);

@@ -7,7 +7,7 @@
 // was read.
 #include "jet/FileReader.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "Errors.h"
 #include "Format.h"
 #include "HeaderPage.h"
@@ -267,7 +267,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     }
     for (auto& c : out.columns) {
         if (!need(1) || !need(1 + std::size_t(b[at]))) return damaged();
-        c.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
+        c.name = common::Cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
     }
     struct Real {
@@ -298,7 +298,7 @@ Status FileReader::readTable(std::uint32_t tdefPage, const std::string& name, Re
     for (const auto& [realNumber, primary] : logicals) {
         if (!need(1) || !need(1 + std::size_t(b[at]))) return damaged();
         ReadIndex idx;
-        idx.name = cp1252ToUtf8(t.substr(at + 1, b[at]));
+        idx.name = common::Cp1252ToUtf8(t.substr(at + 1, b[at]));
         at += 1 + std::size_t(b[at]);
         idx.primary = primary;
         if (realNumber < reals.size()) {
@@ -365,12 +365,12 @@ Status FileReader::readRows(const ReadTable& table, std::vector<std::vector<Read
                 if (c.null) continue;
                 switch (table.columns[i].type) {
                 case FieldType::Text:
-                    v.bytes = rawText ? c.bytes : cp1252ToUtf8(c.bytes);
+                    v.bytes = rawText ? c.bytes : common::Cp1252ToUtf8(c.bytes);
                     break;
                 case FieldType::Memo: {
                     std::string lv;
                     if (Status s = longValue(c.bytes, lv); !s) return s;
-                    v.bytes = rawText ? lv : cp1252ToUtf8(lv);
+                    v.bytes = rawText ? lv : common::Cp1252ToUtf8(lv);
                     break;
                 }
                 case FieldType::LongBinary:

@@ -23,9 +23,13 @@ namespace {
 constexpr std::size_t kHeaderSize = 8;
 // An entry never needs more than this (the page writer refuses larger ones).
 constexpr std::size_t kMaxRecord = kHeaderSize + 0xFFFF;
-// Every kSparseStep-th entry of a run is remembered for the key searches.
-constexpr std::size_t kSparseStep = 64;
-constexpr std::size_t kIoChunk = 256u << 10;
+// A run remembers the key of its first entry in every kMarkSpacing bytes,
+// for the key searches (a few hundred bytes of keys per megabyte of run).
+constexpr std::uint64_t kMarkSpacing = 32u << 10;
+constexpr std::size_t kIoChunk = 64u << 10;
+// More runs than this are merged into one (each needs a read buffer of
+// kIoChunk when they are read back together).
+constexpr std::size_t kMaxRuns = 32;
 
 struct View {
     std::string_view key;
@@ -128,6 +132,13 @@ public:
         return success();
     }
 
+    // Frees the disk space of bytes no longer needed (where the file
+    // system can; the file keeps its size).
+    void release(std::uint64_t at, std::uint64_t size)
+    {
+        ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(at), off_t(size));
+    }
+
     Status read(char* data, std::size_t size, std::uint64_t at) const
     {
         while (size > 0) {
@@ -142,6 +153,7 @@ public:
     }
 
     std::uint64_t end = 0; // where the next run goes
+    Status failure;        // the first failure of a level sequence
 
 private:
     int fd_ = -1;
@@ -150,7 +162,7 @@ private:
 struct IndexEntries::Run {
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
-    // Every kSparseStep-th entry's key and where it starts, from the first.
+    // Keys of entries kMarkSpacing bytes or more apart and where they start, from the first.
     std::vector<std::string> markKeys;
     std::vector<std::uint64_t> markOffsets;
 };
@@ -172,6 +184,11 @@ Status IndexEntries::add(std::string_view key, std::uint32_t page, std::uint8_t 
     std::memcpy(header + 2, &page, 4);
     header[6] = char(row);
     header[7] = hasNull ? 1 : 0;
+    // Grow by doubling, but not past the budget: the buffer's spare room
+    // counts as much as its entries.
+    const std::size_t needed = buffer_.size() + kHeaderSize + key.size();
+    if (needed > buffer_.capacity())
+        buffer_.reserve(std::max(needed, std::min(2 * buffer_.capacity(), budget_)));
     starts_.push_back(std::uint32_t(buffer_.size()));
     buffer_.append(header, kHeaderSize);
     buffer_.append(key);
@@ -207,6 +224,49 @@ void IndexEntries::sortBuffer(std::vector<std::uint32_t>& order) const
     for (const SortRef& r : refs) order.push_back(r.start);
 }
 
+// Writes one run at the end of the spill file, entry by entry, in order.
+class IndexEntries::RunWriter {
+public:
+    explicit RunWriter(SpillFile& file) : file_(file), at_(file.end)
+    {
+        run_.offset = file.end;
+        chunk_.reserve(kIoChunk + kMaxRecord);
+    }
+
+    Status add(const char* record)
+    {
+        if (run_.markOffsets.empty() || at_ + chunk_.size() - run_.markOffsets.back() >= kMarkSpacing) {
+            run_.markKeys.emplace_back(viewAt(record).key);
+            run_.markOffsets.push_back(at_ + chunk_.size());
+        }
+        chunk_.append(record, recordSize(record));
+        return chunk_.size() >= kIoChunk ? flush() : success();
+    }
+
+    Status finish(Run& out)
+    {
+        if (Status s = flush(); !s) return s;
+        run_.size = at_ - run_.offset;
+        file_.end = at_;
+        out = std::move(run_);
+        return success();
+    }
+
+private:
+    Status flush()
+    {
+        if (Status s = file_.write(chunk_.data(), chunk_.size(), at_); !s) return s;
+        at_ += chunk_.size();
+        chunk_.clear();
+        return success();
+    }
+
+    SpillFile& file_;
+    std::uint64_t at_;
+    Run run_;
+    std::string chunk_;
+};
+
 Status IndexEntries::writeRun(const PageFile& file)
 {
     if (starts_.empty()) return success();
@@ -216,32 +276,11 @@ Status IndexEntries::writeRun(const PageFile& file)
         spill_ = std::move(spill);
     }
     if (!orderValid_) sortBuffer(order_);
-    const std::vector<std::uint32_t>& order = order_;
-
-    Run run;
-    run.offset = spill_->end;
-    std::string chunk;
-    chunk.reserve(kIoChunk + kMaxRecord);
-    std::uint64_t at = run.offset;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const char* record = buffer_.data() + order[i];
-        const std::size_t size = recordSize(record);
-        if (i % kSparseStep == 0) {
-            run.markKeys.emplace_back(viewAt(record).key);
-            run.markOffsets.push_back(at + chunk.size());
-        }
-        chunk.append(record, size);
-        if (chunk.size() >= kIoChunk) {
-            if (Status s = spill_->write(chunk.data(), chunk.size(), at); !s) return s;
-            at += chunk.size();
-            chunk.clear();
-        }
-    }
-    if (Status s = spill_->write(chunk.data(), chunk.size(), at); !s) return s;
-    at += chunk.size();
-    run.size = at - run.offset;
-    spill_->end = at;
-    runs_.push_back(std::move(run));
+    RunWriter writer(*spill_);
+    for (std::uint32_t start : order_)
+        if (Status s = writer.add(buffer_.data() + start); !s) return s;
+    runs_.emplace_back();
+    if (Status s = writer.finish(runs_.back()); !s) return s;
 
     // The buffer starts over (and gives its memory back).
     std::string().swap(buffer_);
@@ -250,7 +289,124 @@ Status IndexEntries::writeRun(const PageFile& file)
     std::vector<std::uint32_t>().swap(order_);
     hashed_ = 0;
     orderValid_ = false;
+    return runs_.size() > kMaxRuns ? mergeRuns() : success();
+}
+
+// Merges every run into one, so that reading them back together needs a
+// bounded number of read buffers whatever the number of entries. The space
+// of the old runs is given back to the file system.
+Status IndexEntries::mergeRuns()
+{
+    RunWriter writer(*spill_);
+    {
+        Reader reader = read();
+        index::Entry e;
+        bool hasNull = false;
+        std::string record;
+        while (reader.next(e, &hasNull)) {
+            const std::uint16_t length = std::uint16_t(e.key.size());
+            record.resize(kHeaderSize);
+            std::memcpy(record.data(), &length, 2);
+            std::memcpy(record.data() + 2, &e.page, 4);
+            record[6] = char(e.row);
+            record[7] = hasNull ? 1 : 0;
+            record += e.key;
+            if (Status s = writer.add(record.data()); !s) return s;
+        }
+        if (!reader.status()) return reader.status();
+    }
+    Run merged;
+    if (Status s = writer.finish(merged); !s) return s;
+    for (const Run& run : runs_) spill_->release(run.offset, run.size);
+    runs_.assign(1, std::move(merged));
     return success();
+}
+
+// ---- the levels above the leaves, when the index is large
+
+class IndexEntries::FileSequence final : public index::EntrySequence {
+public:
+    // A sequence is appended whole before another one is, so its bytes lie
+    // together from its first write on.
+    explicit FileSequence(SpillFile& file) : file_(file) {}
+
+    void append(std::string_view bytes) override
+    {
+        const std::uint16_t length = std::uint16_t(bytes.size());
+        chunk_.append(reinterpret_cast<const char*>(&length), 2);
+        chunk_.append(bytes);
+        if (chunk_.size() >= kIoChunk) flush();
+    }
+
+    void rewind() override
+    {
+        flush();
+        at_ = start_;
+        chunk_.clear();
+        p_ = 0;
+    }
+
+    bool next(std::string& out) override
+    {
+        auto whole = [this] {
+            if (p_ + 2 > chunk_.size()) return false;
+            std::uint16_t length;
+            std::memcpy(&length, chunk_.data() + p_, 2);
+            return p_ + 2 + length <= chunk_.size();
+        };
+        if (!whole()) {
+            chunk_.erase(0, p_);
+            p_ = 0;
+            const std::size_t want = std::size_t(std::min<std::uint64_t>(written_ - at_, kIoChunk));
+            if (want == 0 || !file_.failure) return false;
+            const std::size_t kept = chunk_.size();
+            chunk_.resize(kept + want);
+            if (Status s = file_.read(chunk_.data() + kept, want, at_); !s) {
+                file_.failure = s;
+                return false;
+            }
+            at_ += want;
+            if (!whole()) return false;
+        }
+        std::uint16_t length;
+        std::memcpy(&length, chunk_.data() + p_, 2);
+        out.assign(chunk_.data() + p_ + 2, length);
+        p_ += 2 + std::size_t(length);
+        return true;
+    }
+
+private:
+    void flush()
+    {
+        if (chunk_.empty() || !file_.failure) return;
+        if (!started_) {
+            start_ = file_.end;
+            started_ = true;
+        }
+        if (Status s = file_.write(chunk_.data(), chunk_.size(), file_.end); !s) file_.failure = s;
+        file_.end += chunk_.size();
+        written_ = file_.end;
+        chunk_.clear();
+    }
+
+    SpillFile& file_;
+    bool started_ = false;
+    std::uint64_t start_ = 0;
+    std::uint64_t written_ = 0; // end of what was appended
+    std::uint64_t at_ = 0;      // next read
+    std::string chunk_;
+    std::size_t p_ = 0;
+};
+
+index::SequenceFactory IndexEntries::levelSequences()
+{
+    if (!spill_) return {};
+    return [this] { return std::unique_ptr<index::EntrySequence>(new FileSequence(*spill_)); };
+}
+
+Status IndexEntries::spillStatus() const
+{
+    return spill_ ? spill_->failure : success();
 }
 
 // ---- key searches

@@ -27,7 +27,7 @@ class IndexEntries {
 public:
     // Bytes the buffered entries may take, their sorting included, before
     // they are written out as a run.
-    static constexpr std::size_t kDefaultBudget = 16u << 20;
+    static constexpr std::size_t kDefaultBudget = 12u << 20;
 
     explicit IndexEntries(std::size_t budget = kDefaultBudget);
     ~IndexEntries();
@@ -71,11 +71,20 @@ public:
     };
     Reader read() { return Reader(*this); }
 
+    // Where the index's levels above the leaves go while its pages are
+    // written: the temporary file when the entries went out to runs (none:
+    // in memory). spillStatus() tells a failure of that file.
+    index::SequenceFactory levelSequences();
+    Status spillStatus() const;
+
 private:
     struct Run;
     class SpillFile;
+    class FileSequence;
+    class RunWriter;
 
     Status writeRun(const PageFile& file);
+    Status mergeRuns();
     std::size_t bufferedBytes() const
     {
         // Per entry: its start, its place in the order and its sort

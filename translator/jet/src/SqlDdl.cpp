@@ -1,7 +1,7 @@
 // Parser for the engine's DDL statements.
 #include "SqlDdl.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "Errors.h"
 
 #include <cctype>
@@ -94,7 +94,7 @@ public:
     {
         if (cur_.kind != Tok::Name && cur_.kind != Tok::Quoted) return false;
         if (cur_.text.empty() || cur_.text.size() > 64) return false;
-        out = utf8ToCp1252(cur_.text);
+        out = common::Utf8ToCp1252(cur_.text);
         advance();
         return true;
     }

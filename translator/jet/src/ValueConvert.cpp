@@ -1,7 +1,7 @@
 // Text to field value conversion.
 #include "ValueConvert.h"
 
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 #include "Errors.h"
 
 #include <cctype>
@@ -129,6 +129,30 @@ bool parseNumber(std::string_view text, double& value)
 {
     std::string_view s = trim(text);
     if (s.empty()) return false;
+    // Most numbers are plain: an optional sign, digits and at most one
+    // point. Those are read as they stand (the loop below would copy them
+    // unchanged).
+    {
+        std::size_t i = s.front() == '-' || s.front() == '+' ? 1 : 0;
+        bool digit = false, point = false, plain = true;
+        for (; i < s.size() && plain; ++i) {
+            if (s[i] >= '0' && s[i] <= '9')
+                digit = true;
+            else if (s[i] == '.' && !point)
+                point = true;
+            else
+                plain = false;
+        }
+        if (plain && digit) {
+            const char* first = s.data() + (s.front() == '+' ? 1 : 0);
+            auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), value);
+            if (ec == std::errc::result_out_of_range) {
+                value = std::numeric_limits<double>::infinity();
+                return true;
+            }
+            return ec == std::errc() && ptr == s.data() + s.size();
+        }
+    }
     std::string clean;
     clean.reserve(s.size());
     bool sawDigit = false, sawPoint = false, sawExp = false;
@@ -197,7 +221,7 @@ Status convertText(const Column& column, std::string_view text, Cell& cell)
     case FieldType::Binary:
     case FieldType::LongBinary: {
         const bool binary = column.type == FieldType::Binary || column.type == FieldType::LongBinary;
-        std::string bytes = binary ? std::string(text) : utf8ToCp1252(text);
+        std::string bytes = binary ? std::string(text) : common::Utf8ToCp1252(text);
         const std::size_t limit = column.type == FieldType::Text || column.type == FieldType::Binary
                                       ? std::size_t(column.size)
                                       : std::size_t(1) << 30;

@@ -74,6 +74,8 @@ TEST_P(IndexEntriesTest, ReadsBackInIndexOrderAndAgain)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
+// The levels above the leaves pass through the spill file too when there
+// are runs; more than 32 runs are merged into one on the way.
 TEST_P(IndexEntriesTest, PagesFromTheRunsAreThePagesOfTheEntriesInMemory)
 {
     std::vector<index::Entry> entries = sampleEntries(20000);
@@ -87,7 +89,8 @@ TEST_P(IndexEntriesTest, PagesFromTheRunsAreThePagesOfTheEntriesInMemory)
     IndexEntries::Reader reader = store.read();
     const index::WrittenIndex written = index::writeIndexPages(
         [&reader](index::Entry& e) { return reader.next(e); }, [&next] { return next++; }, 9,
-        [&pages](std::uint32_t number, const index::Page& page) { pages.emplace_back(number, page); });
+        [&pages](std::uint32_t number, const index::Page& page) { pages.emplace_back(number, page); },
+        store.levelSequences());
     ASSERT_GT(expected.pages.size(), 2u) << "the index has intermediate pages";
     EXPECT_EQ(written.rootPage, expected.rootPage);
     EXPECT_EQ(written.uniqueKeyCount, expected.uniqueKeyCount);

@@ -66,29 +66,6 @@ std::size_t storedSize(const std::vector<std::string>& entries, std::size_t firs
     return size;
 }
 
-// How many entries from `first` on fit on one page, greedily, and the
-// prefix they then share (0 for a single entry).
-std::pair<std::size_t, std::size_t> fillPage(const std::vector<std::string>& entries, std::size_t first)
-{
-    if (entries[first].size() > kEntryAreaSize)
-        throw std::length_error("index entry too large for an index page");
-    // The prefix shared with the first entry can only shrink as entries
-    // are added; the running size is kept for the current prefix.
-    std::size_t prefix = std::min(entries[first].size(), kMaxPrefixLength);
-    std::size_t size = entries[first].size();
-    std::size_t last = first + 1;
-    while (last < entries.size()) {
-        const std::size_t p = std::min(prefix, commonPrefix(entries[first], entries[last]));
-        const std::size_t withNext =
-            (p == prefix ? size : storedSize(entries, first, last, p)) + entries[last].size() - p;
-        if (withNext > kEntryAreaSize) break;
-        prefix = p;
-        size = withNext;
-        ++last;
-    }
-    return {last - first, last - first > 1 ? prefix : 0};
-}
-
 // One page being planned: which entries of its level it holds.
 struct PlannedPage {
     std::uint32_t number = 0;
@@ -108,41 +85,6 @@ struct Level {
     std::vector<std::uint32_t> child;       // intermediate levels: child per entry
     std::vector<PlannedPage> pages;
 };
-
-// Splits a level into pages. On an intermediate level the child after the
-// written entries of a page becomes its tail; a page with one child writes
-// it as an entry.
-void planPages(Level& level, const std::function<std::uint32_t()>& allocatePage)
-{
-    const bool intermediate = level.type == kIntermediatePage;
-    const std::size_t n = level.entries.size();
-    std::size_t first = 0;
-    while (first < n) {
-        auto [count, prefix] = fillPage(level.entries, first);
-        PlannedPage page;
-        page.first = first;
-        page.last = first + count;
-        page.prefix = prefix;
-        const std::size_t children = count + (page.last < n ? 1 : 0);
-        if (intermediate && children > 1) {
-            if (page.last == n) {
-                // The level's last child: the tail instead of a written
-                // entry. The prefix still holds for the entries left; a
-                // single entry has none.
-                --page.last;
-                if (page.last - page.first == 1) page.prefix = 0;
-            }
-            page.hasTail = true;
-        }
-        first = page.last + (page.hasTail ? 1 : 0);
-        level.pages.push_back(page);
-    }
-    // The last page of a level is stored without a prefix when it fits so.
-    PlannedPage& end = level.pages.back();
-    if (storedSize(level.entries, end.first, end.last, 0) <= kEntryAreaSize) end.prefix = 0;
-
-    for (PlannedPage& page : level.pages) page.number = allocatePage();
-}
 
 // Next and previous links: leaves are chained from the first to the last;
 // intermediate pages only among pages with the same parent.
@@ -203,11 +145,38 @@ void sortEntries(std::vector<Entry>& entries)
 
 namespace {
 
-// What the level above needs of each page of a level: the last leaf entry
-// below the page and the page's number.
-struct PageSummary {
-    std::vector<std::string> lastLeafEntry;
-    std::vector<std::uint32_t> number;
+// What the level above needs of each page of a level is one entry: the last
+// leaf entry below the page followed by the page's number (4 bytes,
+// big-endian). The levels pass these entries on through an EntrySequence.
+std::uint32_t childOf(const std::string& entry)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = entry.size() - kChildPointerSize; i < entry.size(); ++i)
+        v = (v << 8) | static_cast<std::uint8_t>(entry[i]);
+    return v;
+}
+
+std::string upEntry(std::string_view lastLeafEntry, std::uint32_t number)
+{
+    std::string e(lastLeafEntry);
+    appendBig(e, number, 4);
+    return e;
+}
+
+class MemorySequence final : public EntrySequence {
+public:
+    void append(std::string_view bytes) override { entries_.emplace_back(bytes); }
+    void rewind() override { next_ = 0; }
+    bool next(std::string& out) override
+    {
+        if (next_ == entries_.size()) return false;
+        out = entries_[next_++];
+        return true;
+    }
+
+private:
+    std::vector<std::string> entries_;
+    std::size_t next_ = 0;
 };
 
 // The leaf level, filled as the entries stream in: the page being filled,
@@ -217,8 +186,8 @@ struct PageSummary {
 class LeafWriter {
 public:
     LeafWriter(const std::function<std::uint32_t()>& allocatePage, std::uint32_t tdefPage,
-               const PageSink& writePage, PageSummary& summary)
-        : allocatePage_(allocatePage), tdefPage_(tdefPage), writePage_(writePage), summary_(summary)
+               const PageSink& writePage, EntrySequence& above)
+        : allocatePage_(allocatePage), tdefPage_(tdefPage), writePage_(writePage), above_(above)
     {}
 
     void add(std::string bytes)
@@ -247,8 +216,8 @@ public:
     {
         if (current_.entries.empty()) {
             PlannedPage empty{allocatePage_(), 0, 0, 0, false, 0, 0, 0};
-            summary_.lastLeafEntry.emplace_back();
-            summary_.number.push_back(empty.number);
+            above_.append(upEntry({}, empty.number));
+            firstPage_ = empty.number;
             pageCount_ = 1;
             writePage_(empty.number, layOutPage(current_, empty, tdefPage_));
             return;
@@ -260,6 +229,7 @@ public:
     }
 
     std::size_t pageCount() const { return pageCount_; }
+    std::uint32_t firstPage() const { return firstPage_; }
 
 private:
     void start(std::string bytes)
@@ -278,8 +248,8 @@ private:
         page.last = current_.entries.size();
         page.prefix = page.last > 1 ? prefix_ : 0;
         ++pageCount_;
-        summary_.lastLeafEntry.push_back(current_.entries.back());
-        summary_.number.push_back(page.number);
+        above_.append(upEntry(current_.entries.back(), page.number));
+        if (pageCount_ == 1) firstPage_ = page.number;
         if (!held_.pages.empty()) {
             held_.pages.front().nextPage = page.number;
             page.prevPage = held_.pages.front().number;
@@ -299,7 +269,8 @@ private:
     const std::function<std::uint32_t()>& allocatePage_;
     std::uint32_t tdefPage_;
     const PageSink& writePage_;
-    PageSummary& summary_; // one entry per leaf page
+    EntrySequence& above_; // one entry per leaf page
+    std::uint32_t firstPage_ = 0;
     Level current_;
     Level held_;
     std::size_t prefix_ = 0;
@@ -307,17 +278,120 @@ private:
     std::size_t pageCount_ = 0;
 };
 
+// Plans one intermediate level from the entries of the level below (read
+// once, in order), as planPages does with all of them in memory: fills each
+// page greedily, makes the child after its written entries its tail, and
+// allocates the page numbers in order. Passes one entry per page on to
+// `above` and returns the pages.
+std::vector<PlannedPage> planLevel(EntrySequence& below, EntrySequence& above,
+                                   const std::function<std::uint32_t()>& allocatePage)
+{
+    std::vector<PlannedPage> pages;
+    std::vector<std::string> current; // entries of the page being filled
+    std::string lookahead;
+    bool haveLookahead = false;
+    std::size_t index = 0; // of the next entry of the level
+    below.rewind();
+    auto read = [&](std::string& out) {
+        if (haveLookahead) {
+            out = std::move(lookahead);
+            haveLookahead = false;
+            return true;
+        }
+        return below.next(out);
+    };
+    std::string e;
+    while (read(e)) {
+        if (e.size() > kEntryAreaSize) throw std::length_error("index entry too large for an index page");
+        PlannedPage page;
+        page.first = index++;
+        current.assign(1, std::move(e));
+        std::size_t prefix = std::min(current.front().size(), kMaxPrefixLength);
+        std::size_t size = current.front().size();
+        bool levelEnded = true;
+        while (read(e)) {
+            const std::size_t p = std::min(prefix, commonPrefix(current.front(), e));
+            const std::size_t withNext =
+                (p == prefix ? size : storedSize(current, 0, current.size(), p)) + e.size() - p;
+            if (withNext > kEntryAreaSize) {
+                levelEnded = false;
+                break;
+            }
+            prefix = p;
+            size = withNext;
+            current.push_back(std::move(e));
+            ++index;
+        }
+        page.last = index;
+        page.prefix = current.size() > 1 ? prefix : 0;
+        std::string tail;
+        if (!levelEnded) {
+            // The entry that did not fit is the tail child; the page is the
+            // level's last when nothing follows it.
+            page.hasTail = true;
+            tail = std::move(e);
+            ++index;
+            if (below.next(lookahead))
+                haveLookahead = true;
+            else
+                levelEnded = true;
+        } else if (current.size() > 1) {
+            // The level's last child: the tail instead of a written entry.
+            --page.last;
+            if (page.last - page.first == 1) page.prefix = 0;
+            page.hasTail = true;
+            tail = std::move(current.back());
+            current.pop_back();
+        }
+        if (levelEnded && storedSize(current, 0, current.size(), 0) <= kEntryAreaSize) page.prefix = 0;
+        page.number = allocatePage();
+        const std::string& lastBelow = page.hasTail ? tail : current.back();
+        above.append(upEntry(std::string_view(lastBelow).substr(0, lastBelow.size() - kChildPointerSize),
+                             page.number));
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// Lays out the pages of a planned intermediate level, reading its entries
+// once more from the level below.
+void writeLevel(EntrySequence& below, const std::vector<PlannedPage>& pages, std::uint32_t tdefPage,
+                const PageSink& writePage)
+{
+    below.rewind();
+    Level level;
+    level.type = kIntermediatePage;
+    std::string e;
+    for (const PlannedPage& planned : pages) {
+        level.entries.clear();
+        level.child.clear();
+        const std::size_t count = planned.last - planned.first + (planned.hasTail ? 1 : 0);
+        for (std::size_t i = 0; i < count && below.next(e); ++i) {
+            level.child.push_back(childOf(e));
+            level.entries.push_back(std::move(e));
+        }
+        PlannedPage local = planned;
+        local.first = 0;
+        local.last = planned.last - planned.first;
+        if (level.child.size() < count) throw std::length_error("index level cut short");
+        writePage(planned.number, layOutPage(level, local, tdefPage));
+    }
+}
+
 } // namespace
 
 WrittenIndex writeIndexPages(const EntrySource& nextEntry, const std::function<std::uint32_t()>& allocatePage,
-                             std::uint32_t tdefPage, const PageSink& writePage)
+                             std::uint32_t tdefPage, const PageSink& writePage,
+                             const SequenceFactory& makeSequence)
 {
+    const SequenceFactory inMemory = [] { return std::make_unique<MemorySequence>(); };
+    const SequenceFactory& sequence = makeSequence ? makeSequence : inMemory;
     WrittenIndex written;
 
     // ---- leaves, as the entries come
-    PageSummary below;
+    std::unique_ptr<EntrySequence> below = sequence();
     {
-        LeafWriter leaves(allocatePage, tdefPage, writePage, below);
+        LeafWriter leaves(allocatePage, tdefPage, writePage, *below);
         Entry entry;
         std::string previousKey;
         bool first = true;
@@ -330,47 +404,34 @@ WrittenIndex writeIndexPages(const EntrySource& nextEntry, const std::function<s
             leaves.add(leafEntryBytes(entry));
         }
         leaves.finish();
-    }
-    if (below.number.size() == 1) {
-        written.rootPage = below.number.front();
-        return written;
-    }
-
-    // ---- intermediate levels until one page holds a level
-    std::vector<Level> levels;
-    while (true) {
-        Level above;
-        above.type = kIntermediatePage;
-        for (std::size_t c = 0; c < below.number.size(); ++c) {
-            std::string e = below.lastLeafEntry[c];
-            appendBig(e, below.number[c], 4);
-            above.entries.push_back(std::move(e));
-            above.lastLeafEntry.push_back(std::move(below.lastLeafEntry[c]));
-            above.child.push_back(below.number[c]);
+        if (leaves.pageCount() == 1) {
+            written.rootPage = leaves.firstPage();
+            return written;
         }
-        planPages(above, allocatePage);
-        if (!levels.empty()) {
-            std::vector<PlannedPage>& children = levels.back().pages;
-            for (std::size_t p = 0; p < above.pages.size(); ++p) {
-                const PlannedPage& parent = above.pages[p];
-                const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
-                for (std::size_t c = parent.first; c < childEnd; ++c) children[c].parent = p;
-            }
-        }
-        below = {};
-        for (const PlannedPage& page : above.pages) {
-            const std::size_t lastBelow = page.hasTail ? page.last : page.last - 1;
-            below.lastLeafEntry.push_back(above.lastLeafEntry[lastBelow]);
-            below.number.push_back(page.number);
-        }
-        levels.push_back(std::move(above));
-        if (levels.back().pages.size() == 1) break;
     }
 
-    for (std::size_t l = 0; l + 1 < levels.size(); ++l) linkPages(levels[l], false);
-    for (const Level& level : levels)
-        for (const PlannedPage& page : level.pages) writePage(page.number, layOutPage(level, page, tdefPage));
-    written.rootPage = levels.back().pages.front().number;
+    // ---- intermediate levels until one page holds a level. A level's pages
+    // are written once the level above has told which share a parent.
+    std::unique_ptr<EntrySequence> levelEntries = sequence();
+    std::vector<PlannedPage> pages = planLevel(*below, *levelEntries, allocatePage);
+    while (pages.size() > 1) {
+        std::unique_ptr<EntrySequence> aboveEntries = sequence();
+        std::vector<PlannedPage> abovePages = planLevel(*levelEntries, *aboveEntries, allocatePage);
+        for (std::size_t p = 0; p < abovePages.size(); ++p) {
+            const PlannedPage& parent = abovePages[p];
+            const std::size_t childEnd = parent.last + (parent.hasTail ? 1 : 0);
+            for (std::size_t c = parent.first; c < childEnd; ++c) pages[c].parent = p;
+        }
+        Level linked;
+        linked.pages = std::move(pages);
+        linkPages(linked, false);
+        writeLevel(*below, linked.pages, tdefPage, writePage);
+        below = std::move(levelEntries);
+        levelEntries = std::move(aboveEntries);
+        pages = std::move(abovePages);
+    }
+    writeLevel(*below, pages, tdefPage, writePage);
+    written.rootPage = pages.front().number;
     return written;
 }
 

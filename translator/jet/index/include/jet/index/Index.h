@@ -19,8 +19,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -107,8 +109,22 @@ struct WrittenIndex {
     std::uint32_t uniqueKeyCount = 0;
 };
 
+// The levels above the leaves pass one entry per page up through a
+// sequence of byte strings, written once and read from the first, twice.
+// They are about a twentieth of the leaves or less; the caller may keep
+// them in a file (the default keeps them in memory).
+class EntrySequence {
+public:
+    virtual ~EntrySequence() = default;
+    virtual void append(std::string_view bytes) = 0;
+    virtual void rewind() = 0;               // read from the first entry (after the last append)
+    virtual bool next(std::string& out) = 0; // false after the last
+};
+using SequenceFactory = std::function<std::unique_ptr<EntrySequence>()>;
+
 WrittenIndex writeIndexPages(const EntrySource& nextEntry, const std::function<std::uint32_t()>& allocatePage,
-                             std::uint32_t tdefPage, const PageSink& writePage);
+                             std::uint32_t tdefPage, const PageSink& writePage,
+                             const SequenceFactory& makeSequence = {});
 
 // What one index page holds, prefix compression undone.
 struct DecodedIndexPage {

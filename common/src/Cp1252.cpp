@@ -1,10 +1,10 @@
 // UTF-8 <-> code page 1252.
-#include "Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <array>
 #include <cstdint>
 
-namespace jet {
+namespace common {
 namespace {
 
 // Unicode code points of bytes 0x80..0x9F in code page 1252 (0 = undefined).
@@ -23,7 +23,7 @@ char toCp1252(std::uint32_t cp)
 
 } // namespace
 
-std::string utf8ToCp1252(std::string_view in)
+std::string Utf8ToCp1252(std::string_view in)
 {
     std::string out;
     out.reserve(in.size());
@@ -55,7 +55,7 @@ std::string utf8ToCp1252(std::string_view in)
     return out;
 }
 
-std::string cp1252ToUtf8(std::string_view in)
+std::string Cp1252ToUtf8(std::string_view in)
 {
     std::string out;
     out.reserve(in.size());
@@ -76,4 +76,4 @@ std::string cp1252ToUtf8(std::string_view in)
     return out;
 }
 
-} // namespace jet
+} // namespace common

@@ -1,5 +1,6 @@
-// Starting the text editor on a file, without a shell.
-#include "trx/EditorCommand.h"
+// Starting programs without a shell.
+
+#include "common/ProgramStarter.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,9 +11,9 @@
 
 extern char** environ;
 
-namespace trx {
+namespace common {
 
-std::vector<std::string> editorCommand(const std::string& path, const char* setting)
+std::vector<std::string> EditorCommand(const std::string& path, const char* setting)
 {
     std::vector<std::string> argv;
     if (setting) {
@@ -32,27 +33,31 @@ std::vector<std::string> editorCommand(const std::string& path, const char* sett
     return argv;
 }
 
-bool startEditor(const std::string& path)
+bool StartProgram(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> args = editorCommand(path, std::getenv(kEditorVariable));
+    if (arguments.empty() || arguments[0].empty()) return false;
+    std::vector<std::string> args = arguments;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // The editor runs in a session of its own, so it outlives the window;
-    // a small thread waits for it so it never lingers as a zombie.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t editor = 0;
-    int rc = posix_spawnp(&editor, argv[0], nullptr, &attr, argv.data(), environ);
+    pid_t child = 0;
+    int rc = posix_spawnp(&child, argv[0], nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return false;
-    std::thread([editor] {
+    std::thread([child] {
         int status = 0;
-        while (waitpid(editor, &status, 0) < 0 && errno == EINTR) {}
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }
 
-} // namespace trx
+bool StartEditor(const std::string& path, const char* settingVariable)
+{
+    return StartProgram(EditorCommand(path, settingVariable ? std::getenv(settingVariable) : nullptr));
+}
+
+} // namespace common

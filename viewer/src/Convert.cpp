@@ -1,0 +1,117 @@
+// The conversions: input, composition and writer put together, with the
+// error of whichever fails.
+#include "viewer/Convert.h"
+
+#include <filesystem>
+
+#include "ImageMapCanvas.h"
+#include "Sink.h"
+#include "SurfaceCanvas.h"
+#include "SvgCanvas.h"
+#include "viewer/Composer.h"
+#include "viewer/Fonts.h"
+#include "viewer/Reader.h"
+
+namespace viewer {
+
+namespace detail {
+
+// Reads `input` and draws it on `canvas`.
+Conversion compose(const Input& input, Canvas& canvas, FontLibrary& fonts)
+{
+    Conversion result;
+    std::string error;
+    const std::unique_ptr<ByteStream> stream = input.open(error);
+    if (!stream) {
+        result.error = error;
+        return result;
+    }
+    Reader reader(*stream);
+    Composer composer(canvas, fonts);
+    result.ok = composer.run(reader, error);
+    result.warnings = composer.warnings();
+    if (!result.ok) result.error = input.name() + ": " + error;
+    return result;
+}
+
+} // namespace detail
+
+Conversion writeSvg(const Input& input, const Output& svg, const SvgOptions& options)
+{
+    Conversion result;
+    if (options.width < 1 || options.width > 1000000 || !(options.hitWidth >= 0)) {
+        result.error = "the SVG size or hit width is out of range";
+        return result;
+    }
+    std::string error;
+    const std::unique_ptr<detail::Sink> sink = svg.open(error);
+    if (!sink) {
+        result.error = error;
+        return result;
+    }
+    FontLibrary fonts;
+    detail::SvgCanvas canvas(*sink, options);
+    return detail::compose(input, canvas, fonts);
+}
+
+Conversion writePng(const Input& input, const Output& png, const Output* page, const PngOptions& options,
+                    const PageOptions& pageOptions)
+{
+    Conversion result;
+    // A raster of more than a gigabyte is a mistake, not a map.
+    if (options.width < 1 || options.width > 16384 || !(options.hitWidth >= 0)) {
+        result.error = "the PNG width must be 1 to 16384 pixels";
+        return result;
+    }
+    std::string error;
+    const std::unique_ptr<detail::Sink> pngSink = png.open(error);
+    if (!pngSink) {
+        result.error = error;
+        return result;
+    }
+    std::unique_ptr<detail::Sink> pageSink;
+    PageOptions pageOptions2 = pageOptions;
+    if (page) {
+        pageSink = page->open(error);
+        if (!pageSink) {
+            result.error = error;
+            return result;
+        }
+        if (pageOptions2.imageHref.empty()) {
+            // The PNG as the page finds it: its path from the page's folder.
+            namespace fs = std::filesystem;
+            std::error_code failed;
+            const fs::path from = fs::absolute(fs::path(page->path()), failed).parent_path();
+            const fs::path to = fs::absolute(fs::path(png.path()), failed);
+            const fs::path relative = to.lexically_relative(from);
+            pageOptions2.imageHref = png.path().empty() ? "map.png"
+                                     : relative.empty() ? to.string()
+                                                        : relative.string();
+        }
+    }
+    FontLibrary fonts;
+    std::unique_ptr<detail::ImageMapCanvas> map;
+    if (pageSink) map = std::make_unique<detail::ImageMapCanvas>(*pageSink, options, pageOptions2);
+    detail::PngCanvas canvas(*pngSink, options, map.get());
+    return detail::compose(input, canvas, fonts);
+}
+
+Conversion writePdf(const Input& input, const Output& pdf, const PdfOptions& options)
+{
+    Conversion result;
+    if (!(options.widthMillimetres >= 10 && options.widthMillimetres <= 5000)) {
+        result.error = "the PDF width must be 10 to 5000 millimetres";
+        return result;
+    }
+    std::string error;
+    const std::unique_ptr<detail::Sink> sink = pdf.open(error);
+    if (!sink) {
+        result.error = error;
+        return result;
+    }
+    FontLibrary fonts;
+    detail::PdfCanvas canvas(*sink, options);
+    return detail::compose(input, canvas, fonts);
+}
+
+} // namespace viewer
