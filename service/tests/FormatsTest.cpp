@@ -22,6 +22,19 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
+// cairo stamps a PDF with the second it was made (/CreationDate): two PDFs
+// of one picture made a second apart differ there and nowhere else.
+std::string WithoutCreationDate(std::string pdf)
+{
+    const std::string key = "/CreationDate (D:";
+    const std::size_t at = pdf.find(key);
+    if (at == std::string::npos) return pdf;
+    const std::size_t end = pdf.find(')', at);
+    if (end != std::string::npos)
+        pdf.replace(at + key.size(), end - at - key.size(), std::string(end - at - key.size(), '0'));
+    return pdf;
+}
+
 std::string CgmDigest(const ServiceFixture& service)
 {
     for (const std::string& name : service.cacheEntries())
@@ -73,9 +86,11 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         EXPECT_TRUE(reply.complete);
         EXPECT_EQ(reply.header("content-type"), format.contentType);
         EXPECT_EQ(reply.header("etag"), "\"" + digest + "." + format.extension + "\"");
-        const std::string expected = testsupport::readFile(format.byHand);
+        std::string expected = testsupport::readFile(format.byHand);
         ASSERT_GT(expected.size(), 500u) << format.extension;
-        EXPECT_TRUE(reply.body == expected)
+        const bool pdf = format.extension == "pdf";
+        EXPECT_TRUE((pdf ? WithoutCreationDate(reply.body) : reply.body) ==
+                    (pdf ? WithoutCreationDate(expected) : expected))
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
     }
     // The page's PNG came with the page: asking for it was a hit.
