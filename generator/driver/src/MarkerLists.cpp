@@ -18,13 +18,13 @@ void MarkerLists::Write(const mdf::ElementIdentity& identity, const std::string&
     if (identity.kind == mdf::kIdentityOxa && !entityPath_.empty()) {
         if (Begin(entity_, entityPath_))
             std::fprintf(entity_.Stream(), "%s|%ld|%hd|%ld|%ld|%s|%ld\n", identity.sourceName.c_str(),
-                         long(identity.column3), identity.attributeEntity, long(identity.featureMslink),
+                         long(identity.segment), identity.attributeEntity, long(identity.featureMslink),
                          long(identity.attributeMslink), designFile.c_str(), offset);
     } else if (identity.kind == mdf::kIdentityTalven && !featurePath_.empty()) {
         if (Begin(feature_, featurePath_))
             std::fprintf(feature_.Stream(), "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n",
-                         identity.sourceName.c_str(), long(identity.column3), long(identity.column4),
-                         long(identity.column5), long(identity.linkageNumber), identity.firstShort,
+                         identity.sourceName.c_str(), long(identity.segment), long(identity.sid),
+                         long(identity.gid), long(identity.linkageNumber), identity.firstShort,
                          identity.secondShort, short(identity.linkageFlag), designFile.c_str(), offset);
     }
 }

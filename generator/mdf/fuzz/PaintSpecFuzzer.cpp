@@ -14,8 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const char* temporary = std::getenv("TMPDIR");
-    const std::string path = std::string(temporary && *temporary ? temporary : "/tmp") + "/plenvia-paintspec-fuzz-" +
-                             std::to_string(getpid()) + ".txt";
+    const std::string path = std::string(temporary && *temporary ? temporary : "/tmp") +
+                             "/plenvia-paintspec-fuzz-" + std::to_string(getpid()) + ".txt";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -9,6 +9,8 @@
 #include "CgmOut.h"
 #include "common/AtomicFile.h"
 
+namespace output {
+
 namespace {
 
 bool Binary(const MapContext* c)
@@ -331,3 +333,5 @@ int ComposeMap(MapContext* context)
     }
     return 0;
 }
+
+} // namespace output

@@ -48,7 +48,8 @@ std::string WriteResourceFile()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/plenvia-fontmap-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/plenvia-fontmap-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     folder = pattern;
     resourceFile = WriteResourceFile();
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report::ReportLog report; // no report file: lines are dropped
     resources::SymbolFontLists symbols;
     std::string errorText;
-    for (int number : {0, 12, 100, -1, 2147483647}) symbols.IsSymbolFont(number, map.c_str(), errorText, report);
+    for (int number : {0, 12, 100, -1, 2147483647})
+        symbols.IsSymbolFont(number, map.c_str(), errorText, report);
 
     resources::FontMapCache maps;
     resources::FontCache fonts;
