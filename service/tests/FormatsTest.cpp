@@ -22,17 +22,13 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
-// cairo stamps a PDF with the second it was made (/CreationDate): two PDFs
-// of one picture made a second apart differ there and nowhere else.
-std::string WithoutCreationDate(std::string pdf)
+// Blanks the date in "/CreationDate (D:...)" (cairo writes the current time).
+void WithoutCreationDate(std::string& pdf)
 {
     const std::string key = "/CreationDate (D:";
     const std::size_t at = pdf.find(key);
-    if (at == std::string::npos) return pdf;
-    const std::size_t end = pdf.find(')', at);
-    if (end != std::string::npos)
-        pdf.replace(at + key.size(), end - at - key.size(), std::string(end - at - key.size(), '0'));
-    return pdf;
+    if (at == std::string::npos) return;
+    for (std::size_t i = at + key.size(); i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
 }
 
 std::string CgmDigest(const ServiceFixture& service)
@@ -88,9 +84,13 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         EXPECT_EQ(reply.header("etag"), "\"" + digest + "." + format.extension + "\"");
         std::string expected = testsupport::readFile(format.byHand);
         ASSERT_GT(expected.size(), 500u) << format.extension;
-        const bool pdf = format.extension == "pdf";
-        EXPECT_TRUE((pdf ? WithoutCreationDate(reply.body) : reply.body) ==
-                    (pdf ? WithoutCreationDate(expected) : expected))
+        std::string body = reply.body;
+        if (format.extension == "pdf") {
+            // A PDF records the second it was made: the two need not agree.
+            WithoutCreationDate(expected);
+            WithoutCreationDate(body);
+        }
+        EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
     }
     // The page's PNG came with the page: asking for it was a hit.
