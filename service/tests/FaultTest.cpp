@@ -89,7 +89,10 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    // The time bound only keeps a broken service from holding the test; on
+    // a busy machine (the sanitizer build, other builds beside it) 300
+    // requests can take far more than a few seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {
