@@ -89,9 +89,8 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    // The time bound only keeps a broken service from holding the test; on
-    // a busy machine (the sanitizer build, other builds beside it) 300
-    // requests can take far more than a few seconds.
+    // The count ends the run; the time limit only keeps a broken service
+    // from holding the suite, and is wide for a machine busy with builds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
