@@ -49,8 +49,8 @@ index::KeyType keyTypeFor(FieldType t)
 
 } // namespace
 
-TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage)
-    : schema_(std::move(schema)), tdefPage_(tdefPage)
+TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage, std::size_t indexBudget)
+    : schema_(std::move(schema)), tdefPage_(tdefPage), indexBudget_(indexBudget)
 {
     layOutColumns(schema_);
     for (const Column& c : schema_.columns)
@@ -59,7 +59,8 @@ TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage)
             lv.column = c.number;
             longValues_.push_back(std::move(lv));
         }
-    indexes_.resize(schema_.indexes.size());
+    for (std::size_t i = 0; i < schema_.indexes.size(); ++i)
+        indexes_.push_back(StoredIndex{IndexEntries(indexBudget_)});
 }
 
 TableStore::TableStore(TableSchema schema, std::uint32_t tdefPage, std::vector<std::uint32_t> tdefPages,
@@ -319,7 +320,7 @@ Status TableStore::addIndex(IndexDef def, PageFile& file)
     for (const IndexColumn& ic : def.columns)
         if (isLongValueType(schema_.columns[std::size_t(ic.column)].type))
             return makeError(kErrInvalidFieldType);
-    StoredIndex index;
+    StoredIndex index{IndexEntries(indexBudget_)};
     std::vector<Cell> cells;
     // Index the rows stored so far, reading them back from their pages. A
     // key that refuses its null stops the scan; a unique index then fails

@@ -35,7 +35,10 @@ struct LongValueColumn {
 
 class TableStore {
 public:
-    TableStore(TableSchema schema, std::uint32_t tdefPage);
+    // indexBudget: the memory each index's entries may take before they go
+    // out to runs (IndexEntries).
+    TableStore(TableSchema schema, std::uint32_t tdefPage,
+               std::size_t indexBudget = IndexEntries::kDefaultBudget);
 
     // A table already in the file: its columns keep their stored layout, its
     // pages stay as they are and new rows go onto new pages. rows and
@@ -91,6 +94,7 @@ private:
     bool currentOpen_ = false;
     std::vector<std::uint32_t> dataPages_;
     std::vector<StoredIndex> indexes_;
+    std::size_t indexBudget_ = IndexEntries::kDefaultBudget;
     std::vector<LongValueColumn> longValues_;
     // Scratch buffers reused from row to row.
     std::string row_;

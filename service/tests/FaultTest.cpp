@@ -1,0 +1,122 @@
+// Faults: a generator run past the time limit, an instance killed under load.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ServiceFixture.h"
+#include "testsupport/Files.h"
+
+using namespace servicetest;
+
+namespace {
+
+bool Gone(pid_t pid)
+{
+    for (int i = 0; i < 300; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        if (!(stat >> pidText >> name >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::size_t FilesBelow(const std::string& folder)
+{
+    std::size_t count = 0;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, code))
+        if (entry.is_regular_file()) ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(Faults, AGeneratorPastTheTimeLimitIsKilledAndNothingIsCached)
+{
+    testsupport::TempDir scripts("hang");
+    const std::string hang = scripts / "hanging-plenweb";
+    // Writes part of a picture, then hangs: killed, it must leave nothing.
+    testsupport::writeFile(hang, "#!/bin/sh\n"
+                                 "echo $$ >> '" +
+                                     (scripts / "pids") +
+                                     "'\n"
+                                     "while [ $# -gt 1 ]; do shift; done\n"
+                                     "printf 'BEGIN' > \"$1\"\n"
+                                     "exec sleep 30\n");
+    std::filesystem::permissions(hang, std::filesystem::perms::owner_all);
+    ServiceSetup setup;
+    setup.generator = hang;
+    setup.timeLimitSeconds = 1;
+    ServiceFixture service(setup);
+
+    const std::string target = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto started = std::chrono::steady_clock::now();
+        const HttpReply reply = service.get(target);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(reply.status, 503) << reply.body;
+        EXPECT_EQ(reply.body, "503 Service Unavailable: map generation took too long\n");
+        EXPECT_EQ(reply.header("cache-control"), "no-store");
+        EXPECT_LT(seconds, 8.0);
+        // Only the lock file is left: no picture, no work file.
+        EXPECT_EQ(FilesBelow(service.cacheFolder()), 1u) << attempt;
+    }
+    EXPECT_NE(service.log(0).find("generator killed after 1000 ms"), std::string::npos);
+    const std::vector<std::string> pids = testsupport::readLines(scripts / "pids");
+    ASSERT_EQ(pids.size(), 2u); // the second request ran again: nothing was cached
+    for (const std::string& pid : pids) EXPECT_TRUE(Gone(std::stoi(pid))) << pid;
+}
+
+TEST(Faults, AKilledInstanceLosesNoRequest)
+{
+    ServiceSetup setup;
+    setup.instances = 2;
+    setup.loggingLevel = 1;
+    ServiceFixture service(setup);
+
+    // Eight clients, each asking for windows no one asked for before, so
+    // every request runs the generator; bounded in count and in time.
+    constexpr int kClients = 8;
+    constexpr int kMostPerClient = 150;
+    std::atomic<int> done{0};
+    std::atomic<int> failed{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::string> failures(kClients);
+    std::vector<std::thread> clients;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {
+                const long x = 10050000 + (c * kMostPerClient + i) * 10;
+                const std::string target = "/maps/millbrook.cgm?bbox=" + std::to_string(x) + ",20100000," +
+                                           std::to_string(x + 200000) + ",20250000";
+                const HttpReply reply = service.get(target);
+                if (reply.status != 200 || !reply.complete || reply.body.size() < 1000) {
+                    ++failed;
+                    failures[c] = target + " -> " + std::to_string(reply.status) + " " + reply.body;
+                }
+                ++done;
+            }
+        });
+    while (done < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int beforeKill = done;
+    service.killInstance(0);
+    for (std::thread& client : clients) client.join();
+    stop = true;
+
+    std::printf("%d requests, %d before the kill\n", done.load(), beforeKill);
+    EXPECT_GE(beforeKill, 300);
+    EXPECT_GT(done.load(), beforeKill + 100) << "too few requests after the kill";
+    EXPECT_EQ(failed.load(), 0);
+    for (const std::string& failure : failures)
+        if (!failure.empty()) ADD_FAILURE() << failure;
+    // The surviving instance took over.
+    EXPECT_NE(service.log(1).find("request map=millbrook"), std::string::npos);
+}
