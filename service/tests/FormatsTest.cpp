@@ -22,6 +22,20 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
+// A PDF carries the second it was made in (cairo's /CreationDate): two
+// conversions of one picture differ there and nowhere else.
+std::string WithoutCreationDate(std::string pdf)
+{
+    const std::string key = "/CreationDate (";
+    const std::size_t at = pdf.find(key);
+    if (at != std::string::npos) {
+        const std::size_t end = pdf.find(')', at);
+        if (end != std::string::npos)
+            pdf.replace(at + key.size(), end - at - key.size(), end - at - key.size(), '0');
+    }
+    return pdf;
+}
+
 std::string CgmDigest(const ServiceFixture& service)
 {
     for (const std::string& name : service.cacheEntries())
@@ -73,9 +87,14 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         EXPECT_TRUE(reply.complete);
         EXPECT_EQ(reply.header("content-type"), format.contentType);
         EXPECT_EQ(reply.header("etag"), "\"" + digest + "." + format.extension + "\"");
-        const std::string expected = testsupport::readFile(format.byHand);
+        std::string expected = testsupport::readFile(format.byHand);
         ASSERT_GT(expected.size(), 500u) << format.extension;
-        EXPECT_TRUE(reply.body == expected)
+        std::string body = reply.body;
+        if (format.extension == "pdf") {
+            expected = WithoutCreationDate(expected);
+            body = WithoutCreationDate(body);
+        }
+        EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
     }
     // The page's PNG came with the page: asking for it was a hit.
