@@ -21,14 +21,18 @@ if(PLENVIA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# plenvia_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target, built only
-# with PLENVIA_FUZZ.
+# plenvia_add_fuzzer(name SOURCES ... LIBS ... [INCLUDES dir ...]
+#                    [DEFINITIONS NAME=value ...]): a libFuzzer target, built
+# only with PLENVIA_FUZZ. INCLUDES are folders of private headers a fuzzer of
+# a library's internals reads.
 function(plenvia_add_fuzzer name)
   if(NOT PLENVIA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()

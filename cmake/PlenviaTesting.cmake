@@ -11,9 +11,43 @@ set(PLENVIA_NODE_MODULES "${CMAKE_SOURCE_DIR}/.deps/node/node_modules"
     CACHE PATH "node_modules folder with test-only npm packages")
 
 # Databases written by Access 97 that the Jet engine's tests compare against.
-# They are reference data kept beside the repository, never part of the product.
-set(PLENVIA_JET3_REFERENCE "${CMAKE_SOURCE_DIR}/../shared/reference/jet3"
+# They are reference data kept beside the repository, never part of the
+# product: in shared/reference/jet3 next to the main checkout (a git worktree
+# shares the main checkout's repository, so it looks there too).
+set(plenvia_checkout "${CMAKE_SOURCE_DIR}")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${CMAKE_SOURCE_DIR}" rev-parse --path-format=absolute
+                          --git-common-dir
+                  OUTPUT_VARIABLE plenvia_git_dir RESULT_VARIABLE plenvia_git_status
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(plenvia_git_status EQUAL 0)
+    get_filename_component(plenvia_checkout "${plenvia_git_dir}" DIRECTORY)
+  endif()
+endif()
+# Build folders configured before cached the folder beside their own
+# checkout, which a worktree lacks; they take the main checkout's.
+if(PLENVIA_JET3_REFERENCE STREQUAL "${CMAKE_SOURCE_DIR}/../shared/reference/jet3"
+   AND NOT EXISTS "${PLENVIA_JET3_REFERENCE}")
+  unset(PLENVIA_JET3_REFERENCE CACHE)
+endif()
+set(PLENVIA_JET3_REFERENCE "${plenvia_checkout}/../shared/reference/jet3"
     CACHE PATH "Folder with the Access 97 reference databases")
+set(PLENVIA_JET3_REFERENCE_FILES testV1997.mdb test2V1997.mdb indexTestV1997.mdb compIndexTestV1997.mdb
+    testIndexCodesV1997.mdb queryTestV1997.mdb)
+if(PLENVIA_BUILD_TESTS)
+  string(JOIN ", " plenvia_jet3_names ${PLENVIA_JET3_REFERENCE_FILES})
+  foreach(file IN LISTS PLENVIA_JET3_REFERENCE_FILES)
+    if(NOT EXISTS "${PLENVIA_JET3_REFERENCE}/${file}")
+      message(FATAL_ERROR
+        "The Jet engine's tests compare our databases with databases written by Access 97, and "
+        "${PLENVIA_JET3_REFERENCE}/${file} is not there. The six reference databases "
+        "(${plenvia_jet3_names}) belong in shared/reference/jet3 beside the repository's "
+        "main checkout (docs/jet.md). Point -DPLENVIA_JET3_REFERENCE=FOLDER at a copy of them, or "
+        "configure with -DPLENVIA_BUILD_TESTS=OFF.")
+    endif()
+  endforeach()
+endif()
 
 # plenvia_add_gtest(name SOURCES ... LIBS ... [DEPENDS target ...]
 #                   [DEFINITIONS NAME=value ...] [ENV VAR=value ...])

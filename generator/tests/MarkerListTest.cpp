@@ -11,7 +11,7 @@ namespace millbrook {
 namespace {
 
 const std::string kEntitiesWholeBlock =
-    // source|column 3|attribute entity|feature MSLINK|attribute MSLINK|file|offset
+    // source|segment|attribute entity|feature MSLINK|attribute MSLINK|file|offset
     "ROADS|1|5|1001|1|samples/project/dgn/roads.dgn|1536\n"
     "ROADS|1|5|1001|1|samples/project/dgn/roads.dgn|1622\n"
     "ROADS|1|5|1002|2|samples/project/dgn/roads.dgn|1708\n"
@@ -29,7 +29,7 @@ const std::string kEntitiesWholeBlock =
     "PARCELS|1|7|2008|108|samples/project/dgn/parcels.dgn|2480\n";
 
 const std::string kFeaturesWholeBlock =
-    // source|column 3|4|5|number|first short|second short|flag|file|offset
+    // source|segment|sid|gid|number|first short|second short|flag|file|offset
     "UTILITY|1|42|7|5001|201|1|0|samples/project/dgn/utilities.dgn|1536\n"
     "UTILITY|1|42|7|5002|201|1|0|samples/project/dgn/utilities.dgn|1634\n"
     "UTILITY|1|42|7|5101|101|1|0|samples/project/dgn/utilities.dgn|1732\n"

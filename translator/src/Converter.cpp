@@ -144,8 +144,20 @@ private:
 
     // --- error handlings
     bool askToContinue(const jet::Status& error, const std::string& title);
-    Flow statementError(const jet::Status& error, std::string_view line);
-    Flow insertError(const jet::Status& error, const std::string& where);
+    // A statement or one row's insertion failed: logs the error and the
+    // record, and asks whether to go on. Going on reads the next statement
+    // or row; ending finishes the conversion after a failed statement and
+    // abandons it after a failed row.
+    enum class FailedStep { Statement, Row };
+    Flow errorAnswered(const jet::Status& error, const std::string& record, FailedStep step);
+    Flow statementError(const jet::Status& error, std::string_view line)
+    {
+        return errorAnswered(error, "Record: " + std::string(line), FailedStep::Statement);
+    }
+    Flow insertError(const jet::Status& error, const std::string& where)
+    {
+        return errorAnswered(error, where, FailedStep::Row);
+    }
 
     UserInterface* ui_;
     const ConversionRequest& request_;
@@ -589,41 +601,24 @@ bool Conversion::askToContinue(const jet::Status& error, const std::string& titl
                          MessageIcon::Critical, true);
 }
 
-Flow Conversion::statementError(const jet::Status& error, std::string_view line)
+Flow Conversion::errorAnswered(const jet::Status& error, const std::string& record, FailedStep step)
 {
-    log_.line("Error  " + errorNumberText(error.number) + "  -- Description: " + error.description);
-    log_.line("Record: " + std::string(line));
-    if (askToContinue(error, "ERROR " + errorNumberText(error.number))) {
+    const bool row = step == FailedStep::Row;
+    const std::string number = errorNumberText(error.number);
+    log_.line("Error  " + number + "  -- Description: " + error.description);
+    log_.line(record);
+    if (askToContinue(error, (row ? "INSERT ERROR " : "ERROR ") + number)) {
         status("Resuming operations...");
         log_.line("User selected to attempt to continue.");
         log_.line();
         return Flow::Next;
     }
     status("Process terminated by user.");
-    log_.line("User selected to end process due to error " + errorNumberText(error.number) + "(" +
-              error.description + ")");
-    log_.line("Process terminated.");
+    log_.line("User selected to end process due to error " + number + "(" + error.description + ")");
+    if (!row) log_.line("Process terminated.");
     log_.line();
     userEnded_ = true;
-    return Flow::Finish;
-}
-
-Flow Conversion::insertError(const jet::Status& error, const std::string& where)
-{
-    log_.line("Error  " + errorNumberText(error.number) + "  -- Description: " + error.description);
-    log_.line(where);
-    if (askToContinue(error, "INSERT ERROR " + errorNumberText(error.number))) {
-        status("Resuming operations...");
-        log_.line("User selected to attempt to continue.");
-        log_.line();
-        return Flow::Next;
-    }
-    status("Process terminated by user.");
-    log_.line("User selected to end process due to error " + errorNumberText(error.number) + "(" +
-              error.description + ")");
-    log_.line();
-    userEnded_ = true;
-    return Flow::Abort;
+    return row ? Flow::Abort : Flow::Finish;
 }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace driver {
 
 namespace {
 
-constexpr int kControlBlockType = 9;
 constexpr std::size_t kSubunitsAt = 1112;
 constexpr std::size_t kUorsPerSubunitAt = 1116;
 
@@ -75,17 +74,28 @@ std::int32_t UnitsOf(const elements::RawElement& controlBlock)
     return product > 0 && product <= INT32_MAX ? static_cast<std::int32_t>(product) : 0;
 }
 
-// The element, read from `file`, into the translation list with what the
-// match gave it. A failure is reported with the element's byte offset.
-void Translate(RunOptions& options, const elements::TranslationSettings& settings,
-               elements::ElementStream& file, const std::string& path, const elements::RawElement& element,
-               const mdf::ElementMatch& match, const mdf::ElementIdentity& identity,
-               const mdf::DisplayAttributes* paintOverride, bool is3D, std::int32_t overlayFloor, long offset)
+// The request for an element with what the match gave it.
+elements::TranslationRequest Request(const elements::RawElement& element, const mdf::ElementMatch& match,
+                                     const mdf::ElementIdentity& identity, bool is3D)
 {
-    const int result = elements::TranslateElement(
-        file, settings, element, match.draw, match.hotspot, paintOverride, identity,
-        match.url.empty() ? nullptr : match.url.c_str(), is3D, overlayFloor);
-    if (result != 0) options.report.ElementLine("Could not create output element", path, offset);
+    elements::TranslationRequest request;
+    request.element = &element;
+    request.draw = match.draw;
+    request.hotspot = match.hotspot;
+    request.identity = &identity;
+    request.url = match.url.empty() ? nullptr : match.url.c_str();
+    request.is3D = is3D;
+    return request;
+}
+
+// The element, read from `file`, into the translation list. A failure is
+// reported with the path and the byte offset given.
+void Translate(RunOptions& options, const elements::TranslationSettings& settings,
+               elements::ElementStream& file, const elements::TranslationRequest& request,
+               const std::string& path, long offset)
+{
+    if (elements::TranslateElement(file, settings, request) != 0)
+        options.report.ElementLine("Could not create output element", path, offset);
 }
 
 bool Matches(RunOptions& options, const mdf::SourceSelection& selection, const mdf::ElementIdentity& identity,
@@ -115,8 +125,9 @@ void SelectAndTranslate(RunOptions& options, const elements::TranslationSettings
     // An unmatched complex element's components come next as elements of their own.
     if (!matched) return;
     const std::optional<mdf::DisplayAttributes> paint = mdf::FindPaintOverride(options.paintSpecs, identity);
-    Translate(options, settings, file, entry.path, element, match, identity, paint ? &*paint : nullptr, is3D,
-              0, element.offset);
+    elements::TranslationRequest request = Request(element, match, identity, is3D);
+    request.paintOverride = paint ? &*paint : nullptr;
+    Translate(options, settings, file, request, entry.path, element.offset);
 }
 
 } // namespace
@@ -135,7 +146,7 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
     if (handle) {
         file = std::make_unique<elements::ElementStream>(handle.get());
         isDesignFile = elements::ReadElement(*file, *controlBlock) == elements::ReadStatus::Element &&
-                       controlBlock->Type() == kControlBlockType;
+                       controlBlock->Type() == elements::DGNT_TCB;
         // The units come from the first design file read. They are taken
         // before the selection so that a clip rectangle without -u can be
         // converted to master units for the first file too.
@@ -188,8 +199,10 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
         }
         if (!selection) {
             // No map definition: every element in its own symbology.
-            Translate(options, settings, *file, entry.path, *element, mdf::ElementMatch{},
-                      mdf::ElementIdentity{}, nullptr, is3D, 0, element->offset);
+            elements::TranslationRequest request;
+            request.element = element.get();
+            request.is3D = is3D;
+            Translate(options, settings, *file, request, entry.path, element->offset);
             continue;
         }
         SelectAndTranslate(options, settings, entry, *selection, *file, *element, is3D);
@@ -224,8 +237,9 @@ int RunSessionMarkers(RunOptions& options)
             continue;
         }
         // Paint specifications never apply to session markers.
-        Translate(options, settings, stream, options.markerFile, *element, match, identity, nullptr,
-                  record.Is3D(), mdf::kSessionMarkerOverlayFloor, record.offset);
+        elements::TranslationRequest request = Request(*element, match, identity, record.Is3D());
+        request.overlayFloor = mdf::kSessionMarkerOverlayFloor;
+        Translate(options, settings, stream, request, options.markerFile, record.offset);
     }
     return 0;
 }

@@ -18,7 +18,7 @@ int BuildIdentity(const FileListEntry& entry, const mdf::SourceSelection& select
                   const elements::RawElement& element, int n, mdf::ElementIdentity& identity)
 {
     identity = mdf::ElementIdentity{};
-    identity.column3 = entry.segment;
+    identity.segment = entry.segment;
     identity.sourceName = entry.sourceName;
     identity.sourceType = selection.sourceType;
 
@@ -33,8 +33,8 @@ int BuildIdentity(const FileListEntry& entry, const mdf::SourceSelection& select
         if (link->kind == 'F' && talvenSource) {
             if (candidate++ == n) {
                 identity.kind = mdf::kIdentityTalven;
-                identity.column4 = entry.sid;
-                identity.column5 = entry.gid;
+                identity.sid = entry.sid;
+                identity.gid = entry.gid;
                 identity.linkageNumber = link->number;
                 identity.firstShort = link->firstShort;
                 identity.secondShort = link->secondShort;
@@ -73,8 +73,8 @@ int BuildIdentity(const FileListEntry& entry, const mdf::SourceSelection& select
         identity.attributeMslink = 0;
         identity.summary = SummaryOf(element);
     } else if (talvenSource) {
-        identity.column4 = 0;
-        identity.column5 = 0;
+        identity.sid = 0;
+        identity.gid = 0;
         identity.linkageNumber = 0;
         identity.firstShort = 0;
         identity.secondShort = -1;

@@ -439,7 +439,7 @@ TEST_F(Identity, OxaCandidatesCarryTheirAttributeLinkage)
     EXPECT_EQ(identity.attributeEntity, 7);
     EXPECT_EQ(identity.attributeMslink, 42);
     EXPECT_EQ(identity.summary.type, 3);
-    EXPECT_EQ(identity.column3, 5);
+    EXPECT_EQ(identity.segment, 5);
     EXPECT_EQ(identity.sourceName, "ROADS");
     EXPECT_EQ(BuildIdentity(entry, oxa, linked, 1, identity), -1);
     EXPECT_EQ(identity.kind, mdf::kIdentityGeneric);
@@ -477,8 +477,8 @@ TEST_F(Identity, TalvenCandidatesAreOnePerLinkage)
     EXPECT_EQ(identity.linkageNumber, 200);
     EXPECT_EQ(identity.firstShort, 7);
     EXPECT_EQ(identity.secondShort, 8);
-    EXPECT_EQ(identity.column4, 2);
-    EXPECT_EQ(identity.column5, 3);
+    EXPECT_EQ(identity.sid, 2);
+    EXPECT_EQ(identity.gid, 3);
     ASSERT_EQ(BuildIdentity(entry, talven, shape, 2, identity), -1);
     EXPECT_EQ(identity.kind, mdf::kIdentityGeneric);
     EXPECT_EQ(identity.secondShort, -1);

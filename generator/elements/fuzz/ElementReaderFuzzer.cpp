@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const LinkageArea area = decoded->Linkages();
             for (int n = 0; ReadLinkage(area, n); ++n) {}
             FindFillColor(area);
-            if (decoded->type == 16) {
+            if (decoded->type == DGNT_ARC) {
                 ArcGeometry arc;
                 arc.startAngle = decoded->startAngle;
                 arc.sweepAngle = decoded->sweepAngle;

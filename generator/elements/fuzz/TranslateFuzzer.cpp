@@ -41,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ReadStatus status = ReadElement(file, *element);
         if (status == ReadStatus::End || status == ReadStatus::Truncated) break;
         if (status != ReadStatus::Element || !IsDrawableType(*element)) continue;
-        TranslateElement(file, settings, *element, (data[0] & 16) ? &rule : nullptr, nullptr, nullptr,
-                         identity, nullptr, is3D, 0);
+        TranslationRequest request;
+        request.element = element.get();
+        request.draw = (data[0] & 16) ? &rule : nullptr;
+        request.identity = &identity;
+        request.is3D = is3D;
+        TranslateElement(file, settings, request);
     }
     PLXTerminate(context);
     return 0;

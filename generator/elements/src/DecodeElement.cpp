@@ -55,12 +55,12 @@ void ClearScalars(DecodedElement& d)
 bool KeepsLinkages(const DecodedElement& d)
 {
     switch (d.type) {
-    case 1:
-    case 8:
-    case 9:
-    case 10:
+    case DGNT_CELL_LIBRARY:
+    case DGNT_DIGITIZER_SETUP:
+    case DGNT_TCB:
+    case DGNT_LEVEL_SYMBOLOGY:
         return false;
-    case 5:
+    case DGNT_GROUP_DATA:
         return d.levelByte != 9 && d.levelByte != 10;
     default:
         return true;
@@ -175,24 +175,24 @@ DecodeStatus DecodeElement(const RawElement& e, bool is3D, DecodedElement& d)
     }
 
     switch (d.type) {
-    case 3:
+    case DGNT_LINE:
         return DecodeLine(e, is3D, d);
-    case 4:
-    case 6:
-    case 11:
-    case 13:
+    case DGNT_LINE_STRING:
+    case DGNT_SHAPE:
+    case DGNT_CURVE:
+    case DGNT_CONIC:
         return DecodeVertices(e, is3D, d);
-    case 12:
-    case 14:
+    case DGNT_COMPLEX_CHAIN_HEADER:
+    case DGNT_COMPLEX_SHAPE_HEADER:
         if (e.size < 40) return DecodeStatus::TooShort;
         d.complexWords = Word(e.bytes + 36);
         d.componentCount = Word(e.bytes + 38);
         return DecodeStatus::Ok;
-    case 15:
+    case DGNT_ELLIPSE:
         return DecodeEllipse(e, is3D, d);
-    case 16:
+    case DGNT_ARC:
         return DecodeArc(e, is3D, d);
-    case 17:
+    case DGNT_TEXT:
         return DecodeText(e, is3D, d);
     default:
         return DecodeStatus::Ok;

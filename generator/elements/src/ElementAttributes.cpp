@@ -10,9 +10,11 @@ namespace elements {
 
 namespace {
 
+// The elements a fill linkage fills.
 bool CarriesFill(int type)
 {
-    return type == 2 || type == 6 || type == 14 || type == 15;
+    return type == DGNT_CELL_HEADER || type == DGNT_SHAPE || type == DGNT_COMPLEX_SHAPE_HEADER ||
+           type == DGNT_ELLIPSE;
 }
 
 } // namespace
@@ -20,7 +22,7 @@ bool CarriesFill(int type)
 mdf::ElementFacts FactsOf(const DecodedElement& element)
 {
     mdf::ElementFacts facts;
-    facts.type = element.type;
+    facts.isText = element.type == DGNT_TEXT;
     facts.color = element.Color();
     facts.weight = element.Weight();
     facts.style = element.Style();
@@ -31,7 +33,7 @@ mdf::ElementFacts FactsOf(const DecodedElement& element)
             facts.fillLinkageColor = *fill;
         }
     }
-    if (element.type == 17) {
+    if (facts.isText) {
         facts.text.assign(element.characters, element.characterCount);
         facts.heightMultiplier = element.heightMultiplier;
         facts.fontNumber = element.font;

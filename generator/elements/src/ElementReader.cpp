@@ -49,32 +49,32 @@ bool IsDrawableType(const RawElement& element)
 {
     if (element.size < 4 || element.IsDeleted()) return false;
     switch (element.Type()) {
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 33:
-    case 35:
-    case 36:
-    case 58:
+    case DGNT_CELL_HEADER:
+    case DGNT_LINE:
+    case DGNT_LINE_STRING:
+    case DGNT_SHAPE:
+    case DGNT_TEXT_NODE:
+    case DGNT_CURVE:
+    case DGNT_COMPLEX_CHAIN_HEADER:
+    case DGNT_CONIC:
+    case DGNT_COMPLEX_SHAPE_HEADER:
+    case DGNT_ELLIPSE:
+    case DGNT_ARC:
+    case DGNT_TEXT:
+    case DGNT_3DSURFACE_HEADER:
+    case DGNT_3DSOLID_HEADER:
+    case DGNT_BSPLINE_POLE:
+    case DGNT_POINT_STRING:
+    case DGNT_CONE:
+    case DGNT_BSPLINE_SURFACE_HEADER:
+    case DGNT_BSPLINE_SURFACE_BOUNDARY:
+    case DGNT_BSPLINE_KNOT:
+    case DGNT_BSPLINE_CURVE_HEADER:
+    case DGNT_BSPLINE_WEIGHT_FACTOR:
+    case DGNT_DIMENSION:
+    case DGNT_SHARED_CELL_ELEM:
+    case DGNT_MULTILINE:
+    case 58: // two further types the generator counts as drawn
     case 59:
         return true;
     default:
@@ -85,16 +85,16 @@ bool IsDrawableType(const RawElement& element)
 bool IsComplexHeaderType(int type)
 {
     switch (type) {
-    case 2:
-    case 7:
-    case 12:
-    case 14:
-    case 18:
-    case 19:
-    case 24:
-    case 27:
-    case 34:
-    case 87:
+    case DGNT_CELL_HEADER:
+    case DGNT_TEXT_NODE:
+    case DGNT_COMPLEX_CHAIN_HEADER:
+    case DGNT_COMPLEX_SHAPE_HEADER:
+    case DGNT_3DSURFACE_HEADER:
+    case DGNT_3DSOLID_HEADER:
+    case DGNT_BSPLINE_SURFACE_HEADER:
+    case DGNT_BSPLINE_CURVE_HEADER:
+    case DGNT_SHARED_CELL_DEFN:
+    case DGNT_RASTER_HEADER:
         return true;
     default:
         return false;

@@ -56,7 +56,7 @@ PLXPoint ToMaster(const Point3& p, double uors)
     return {p.x / uors, p.y / uors, p.z / uors};
 }
 
-// The vertices a line string, curve or type 13 element draws, as indices
+// The vertices a line string, curve or conic element draws, as indices
 // [first, last): curves lose their first and last two vertices (end
 // conditions of the curve) when they have more than four.
 struct VertexSpan {
@@ -66,7 +66,7 @@ struct VertexSpan {
 
 VertexSpan DrawnSpan(const DecodedElement& element)
 {
-    if (element.type == 11 && element.vertexCount > 4) return {2, element.vertexCount - 2};
+    if (element.type == DGNT_CURVE && element.vertexCount > 4) return {2, element.vertexCount - 2};
     return {0, element.vertexCount};
 }
 
@@ -109,18 +109,18 @@ bool AppendComponentPoints(const DecodedElement& component, bool is3D, std::vect
                            const TranslationSettings& settings)
 {
     switch (component.type) {
-    case 3:
-    case 4:
-    case 11:
-    case 13: {
+    case DGNT_LINE:
+    case DGNT_LINE_STRING:
+    case DGNT_CURVE:
+    case DGNT_CONIC: {
         const VertexSpan span = DrawnSpan(component);
         for (int i = span.first; i < span.last; ++i)
             into.push_back({double(component.points[i].x), double(component.points[i].y),
                             double(component.points[i].z)});
-        if (component.type != 3 && component.vertexCount == 1) into.push_back(into.back());
+        if (component.type != DGNT_LINE && component.vertexCount == 1) into.push_back(into.back());
         return true;
     }
-    case 16: {
+    case DGNT_ARC: {
         const std::vector<Point3> stroked = StrokeArc(ArcOf(component), is3D);
         if (stroked.empty()) {
             SetError(settings, "StrokeArc failed, possibly insufficient memory");

@@ -42,18 +42,20 @@ bool ReadNextComponent(ElementStream& file, RawElement& component)
 
 } // namespace
 
-int TranslateElement(ElementStream& file, const TranslationSettings& settings, const RawElement& element,
-                     const mdf::DisplayAttributes* draw, const mdf::DisplayAttributes* hotspot,
-                     const mdf::DisplayAttributes* paintOverride, const mdf::ElementIdentity& identity,
-                     const char* url, bool is3D, std::int32_t overlayFloor)
+int TranslateElement(ElementStream& file, const TranslationSettings& settings,
+                     const TranslationRequest& request)
 {
+    const RawElement& element = *request.element;
+    const bool is3D = request.is3D;
+    const std::int32_t overlayFloor = request.overlayFloor;
+
     // Work on copies: the display rules themselves stay as they are.
     std::optional<mdf::DisplayAttributes> drawSide, hotSide;
-    if (draw) drawSide = *draw;
-    if (hotspot) hotSide = *hotspot;
+    if (request.draw) drawSide = *request.draw;
+    if (request.hotspot) hotSide = *request.hotspot;
 
     const bool complexHeader = IsComplexHeaderType(element.Type());
-    const bool sessionMarker = identity.kind == mdf::kIdentitySessionMarker;
+    const bool sessionMarker = request.identity && request.identity->kind == mdf::kIdentitySessionMarker;
     // Complex elements and session markers are groups: whatever ends the
     // translation must close the group and pass over the components.
     const bool grouped = complexHeader || sessionMarker;
@@ -68,7 +70,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings, c
     int result = 0;
 
     if (drawSide || hotSide) {
-        const bool drawSymbol = drawSide && mdf::SplitSymbolSide(*drawSide, paintOverride);
+        const bool drawSymbol = drawSide && mdf::SplitSymbolSide(*drawSide, request.paintOverride);
         const bool hotSymbol = hotSide && mdf::SplitSymbolSide(*hotSide, nullptr);
         if (drawSymbol || hotSymbol) {
             const DecodeStatus status = DecodeElement(element, is3D, decoded);
@@ -80,7 +82,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings, c
             if (drawSymbol) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
             if (hotSymbol) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
             const TranslationSides symbolSides{settings, drawSymbol ? &*drawSide : nullptr,
-                                               hotSymbol ? &*hotSide : nullptr, url};
+                                               hotSymbol ? &*hotSide : nullptr, request.url};
             result = InsertVTF_symbol(symbolSides, decoded, drawSide ? &*drawSide : &*hotSide);
             if (result != 0) {
                 finishGroup();
@@ -97,7 +99,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings, c
         drawSide.emplace(); // drawn in the element's own symbology
     }
 
-    if (drawSide && paintOverride) mdf::ApplyPaintOverride(*drawSide, *paintOverride);
+    if (drawSide && request.paintOverride) mdf::ApplyPaintOverride(*drawSide, *request.paintOverride);
     // Each component starts again from the attributes as they are now.
     std::optional<mdf::DisplayAttributes> keptDraw, keptHot;
     if (grouped) {
@@ -116,47 +118,47 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings, c
             if (drawSide) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
             if (hotSide) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
             const TranslationSides sides{settings, drawSide ? &*drawSide : nullptr,
-                                         hotSide ? &*hotSide : nullptr, url};
+                                         hotSide ? &*hotSide : nullptr, request.url};
             bool ends = false;
             switch (decoded.type) {
-            case 1:
-            case 18:
-            case 19:
-            case 90:
+            case DGNT_CELL_LIBRARY:
+            case DGNT_3DSURFACE_HEADER:
+            case DGNT_3DSOLID_HEADER:
+            case DGNT_RASTER_REFERENCE:
                 // Surfaces, solids and the like are not drawn, nor their components.
                 SkipComponents(file);
                 ends = true;
                 break;
-            case 3:
+            case DGNT_LINE:
                 result = InsertVTF_line(sides, decoded);
                 break;
-            case 4:
-            case 11:
-            case 13:
+            case DGNT_LINE_STRING:
+            case DGNT_CURVE:
+            case DGNT_CONIC:
                 result = InsertVTF_linestring(sides, decoded);
                 break;
-            case 6:
+            case DGNT_SHAPE:
                 result = InsertVTF_shape(sides, decoded);
                 break;
-            case 14:
+            case DGNT_COMPLEX_SHAPE_HEADER:
                 if ((drawSide && !drawSide->fillColor.empty()) || (hotSide && !hotSide->fillColor.empty())) {
                     result = InsertVTF_cplxshape(file, sides, decoded, is3D);
                     break;
                 }
                 PLXBeginGroup(settings.context);
                 break;
-            case 2:
-            case 7:
-            case 12:
+            case DGNT_CELL_HEADER:
+            case DGNT_TEXT_NODE:
+            case DGNT_COMPLEX_CHAIN_HEADER:
                 PLXBeginGroup(settings.context);
                 break;
-            case 15:
+            case DGNT_ELLIPSE:
                 result = InsertVTF_ellipse(sides, decoded, is3D);
                 break;
-            case 16:
+            case DGNT_ARC:
                 result = InsertVTF_arc(sides, decoded, is3D);
                 break;
-            case 17:
+            case DGNT_TEXT:
                 result = InsertVTF_text(sides, decoded);
                 break;
             default:

@@ -89,8 +89,15 @@ protected:
         ElementStream stream(file.data(), file.size());
         auto element = std::make_unique<RawElement>();
         EXPECT_EQ(ReadElement(stream, *element), ReadStatus::Element);
-        const int result = TranslateElement(stream, settings_, *element, draw, hot, paint, identity_,
-                                            hot ? "http://x/%mslink%" : nullptr, is3D, 0);
+        TranslationRequest request;
+        request.element = element.get();
+        request.draw = draw;
+        request.hotspot = hot;
+        request.paintOverride = paint;
+        request.identity = &identity_;
+        request.url = hot ? "http://x/%mslink%" : nullptr;
+        request.is3D = is3D;
+        const int result = TranslateElement(stream, settings_, request);
         left_ = stream.Tell();
         return result;
     }

@@ -58,7 +58,7 @@ bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& iden
 {
     if (const IntListValue* classes = featureSet.Classes(); classes && !classes->Values().empty()) {
         const auto& values = classes->Values();
-        if (std::find(values.begin(), values.end(), identity.column3) == values.end()) return false;
+        if (std::find(values.begin(), values.end(), identity.segment) == values.end()) return false;
     }
     const FeatureSpecValue* features = featureSet.Features();
     return features == nullptr || features->Matches(identity);
@@ -138,8 +138,8 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
         break;
     case kSourceTalvenDirect:
         Substitute(url, "%source%", identity.sourceName);
-        Substitute(url, "%sid%", identity.column4);
-        Substitute(url, "%gid%", identity.column5);
+        Substitute(url, "%sid%", identity.sid);
+        Substitute(url, "%gid%", identity.gid);
         Substitute(url, "%ufid%", identity.linkageNumber);
         Substitute(url, "%fnum%", identity.firstShort);
         break;

@@ -24,13 +24,6 @@ bool Given(const std::optional<std::string>& reference)
     return reference && !reference->empty();
 }
 
-constexpr int kTextElement = 17;
-
-bool CanBeFilled(int type)
-{
-    return type == 2 || type == 6 || type == 14 || type == 15;
-}
-
 } // namespace
 
 std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table,
@@ -39,7 +32,7 @@ std::optional<DisplayAttributes> FindPaintOverride(const PaintSpecTable& table,
     for (const PaintSpec& paint : table) {
         bool fits = false;
         if (paint.form == 'F' && identity.kind == kIdentityTalven) {
-            fits = Fits(paint.key1, identity.column4) && Fits(paint.key2, identity.column5) &&
+            fits = Fits(paint.key1, identity.sid) && Fits(paint.key2, identity.gid) &&
                    Fits(paint.key3, identity.linkageNumber);
         } else if (paint.form == 'M' && identity.kind == kIdentityOxa) {
             const auto entityKey = static_cast<std::int16_t>(paint.key1);
@@ -84,7 +77,7 @@ void CompleteFromElement(const CompletionSettings& settings, const ElementFacts&
     if (side.weight.empty()) side.weight = std::to_string(element.weight);
     if (side.style.empty()) side.style = std::to_string(element.style);
 
-    if (CanBeFilled(element.type) && element.hasFillLinkage) {
+    if (element.hasFillLinkage) {
         if (element.holeBit) side.fillColor = "255";
         if (side.fillColor.empty()) side.fillColor = std::to_string(element.fillLinkageColor);
     }
@@ -95,7 +88,7 @@ void CompleteFromElement(const CompletionSettings& settings, const ElementFacts&
 
     if (side.overlayNumber < overlayFloor) side.overlayNumber = overlayFloor;
 
-    const bool isText = element.type == kTextElement;
+    const bool isText = element.isText;
     if (Given(side.fontMap)) {
         if (!side.fontChar.empty() && !side.charSize.empty()) return;
         if (!isText) return;

@@ -97,7 +97,7 @@ TEST(Selection, SelectForSourceTakesTheEntriesOfItsSource)
     EXPECT_TRUE(notInForce->entries.empty()); // Near not in force
     ElementIdentity road;
     road.sourceType = kSourceTalvenDirect;
-    road.column3 = 3;
+    road.segment = 3;
     ElementMatch nothing;
     EXPECT_FALSE(MatchElement(*loaded.map, notInForce.get(), road, nothing));
     EXPECT_EQ(SelectForSource(*loaded.map, roads, {0, 0}, {50, 20})->entries.size(), 2u);
@@ -145,16 +145,16 @@ TEST(Selection, ClassListAndTalvenUrl)
     identity.kind = kIdentityTalven;
     identity.sourceType = kSourceTalvenDirect;
     identity.sourceName = "ROADS";
-    identity.column4 = 17;
-    identity.column5 = 18;
+    identity.sid = 17;
+    identity.gid = 18;
     identity.linkageNumber = 19;
     identity.firstShort = 20;
     ElementMatch match;
-    for (const auto& [column3, matches] : {std::pair{3, true}, {4, true}, {5, false}, {-1, false}}) {
-        identity.column3 = column3;
-        EXPECT_EQ(MatchElement(*loaded.map, selection.get(), identity, match), matches) << column3;
+    for (const auto& [segment, matches] : {std::pair{3, true}, {4, true}, {5, false}, {-1, false}}) {
+        identity.segment = segment;
+        EXPECT_EQ(MatchElement(*loaded.map, selection.get(), identity, match), matches) << segment;
     }
-    identity.column3 = 4;
+    identity.segment = 4;
     MatchElement(*loaded.map, selection.get(), identity, match);
     EXPECT_EQ(match.url, "/st/ROADS/17/18/19/20");
 }
@@ -295,8 +295,8 @@ TEST(Selection, HotspotUrlPlaceholdersOfEachSourceType)
     ElementIdentity identity;
     identity.sourceName = "ROADS";
     identity.attributeEntity = -3;
-    identity.column4 = -1;
-    identity.column5 = 5;
+    identity.sid = -1;
+    identity.gid = 5;
     identity.linkageNumber = 70000;
     identity.firstShort = -2;
     identity.markerName = "fire";

@@ -46,8 +46,8 @@ TEST(Symbology, FirstFittingPaintSpecificationWins)
     EXPECT_EQ(FindPaintOverride(table, feature)->color, "9");
 
     ElementIdentity talven = Identity(kIdentityTalven);
-    talven.column4 = 1;
-    talven.column5 = 2;
+    talven.sid = 1;
+    talven.gid = 2;
     talven.linkageNumber = 3;
     override = FindPaintOverride(table, talven);
     ASSERT_TRUE(override); // fits, and changes nothing
@@ -93,7 +93,6 @@ TEST(Symbology, CompleteFromElement)
 {
     const CompletionSettings settings{"", "/dgn/first.dgn", 1000};
     ElementFacts line;
-    line.type = 3;
     line.color = 5;
     line.weight = 2;
     line.style = 1;
@@ -115,7 +114,6 @@ TEST(Symbology, CompleteFromElement)
     EXPECT_EQ(marker.overlayNumber, kSessionMarkerOverlayFloor);
 
     ElementFacts shape = line;
-    shape.type = 6;
     shape.hasFillLinkage = true;
     shape.fillLinkageColor = 12;
     DisplayAttributes filled;
@@ -128,7 +126,7 @@ TEST(Symbology, CompleteFromElement)
     EXPECT_EQ(hole.fillColor, "255");
 
     ElementFacts text;
-    text.type = 17;
+    text.isText = true;
     text.text = "Main St";
     text.heightMultiplier = 1000;
     text.fontNumber = 3;

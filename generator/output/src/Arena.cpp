@@ -4,6 +4,8 @@
 
 #include "MapContext.h"
 
+namespace output {
+
 namespace {
 constexpr std::size_t kChunkSize = 1 << 20;
 constexpr std::size_t kAlign = 16;
@@ -31,7 +33,6 @@ void* Arena::Allocate(std::size_t size)
         if (!block) return nullptr;
         block->size = blockSize;
         block->used = 0;
-        reserved_ += kHeader + blockSize;
         if (blockSize == size && head_) {
             block->next = head_->next;
             head_->next = block;
@@ -55,3 +56,5 @@ char* Arena::CopyText(const char* text)
     if (copy) std::memcpy(copy, text, n + 1);
     return copy;
 }
+
+} // namespace output

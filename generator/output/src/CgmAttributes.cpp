@@ -5,6 +5,8 @@
 
 #include "CgmOut.h"
 
+namespace output {
+
 int CgmCallFailed(MapContext* context, const char* call)
 {
     SetMessage(context, "%s failed: %d\n", call, RTG_GetError());
@@ -125,3 +127,5 @@ int SetTextColour(MapContext* context, const std::uint8_t rgb[3])
     }
     return 0;
 }
+
+} // namespace output

@@ -7,6 +7,8 @@
 
 #include "CgmOut.h"
 
+namespace output {
+
 namespace {
 
 constexpr int kFixedPoints = 200;
@@ -178,17 +180,19 @@ int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbolo
 int CGMOutEntry(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
 {
     switch (g->kind) {
-    case kGeometryPolyline:
+    case GeometryKind::Polyline:
         return CGMOutLine(context, g, s);
-    case kGeometryPolygon:
+    case GeometryKind::Polygon:
         return CGMOutPolygon(context, g, s);
-    case kGeometryEllipse:
+    case GeometryKind::Ellipse:
         return CGMOutEllipse(context, g, s);
-    case kGeometryText:
+    case GeometryKind::Text:
         return CGMOutText(context, g, s);
-    case kGeometrySymbol:
+    case GeometryKind::Symbol:
         return CGMOutSymbol(context, g, s);
     default:
         return 0;
     }
 }
+
+} // namespace output

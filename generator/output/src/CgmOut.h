@@ -7,6 +7,8 @@
 #include "MapContext.h"
 #include "cgm/Rtg.h"
 
+namespace output {
+
 // Message for a failed library call, then result 1.
 int CgmCallFailed(MapContext* context, const char* call);
 
@@ -54,3 +56,5 @@ int SetTextColour(MapContext* context, const std::uint8_t rgb[3]);
 // Draws one entry's geometry with the given symbology (CGMOutLine,
 // CGMOutPolygon, CGMOutEllipse, CGMOutText or CGMOutSymbol by its kind).
 int CGMOutEntry(MapContext* context, const EntryGeometry* geometry, const EntrySymbology& symbology);
+
+} // namespace output

@@ -8,6 +8,8 @@
 
 #include "CgmOut.h"
 
+namespace output {
+
 namespace {
 
 bool Binary(const MapContext* c)
@@ -304,3 +306,5 @@ int ComposeMap(MapContext* context)
     }
     return 0;
 }
+
+} // namespace output

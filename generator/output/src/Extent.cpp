@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace output {
+
 void GrowExtent(MapContext* context, const Point2* points, int count)
 {
     if (count <= 0) return;
@@ -33,3 +35,5 @@ void GrowExtentByBox(MapContext* context, const Point2* points, int count)
     if (context->group == 0 || context->groupSize < 0)
         context->groupSize = std::max(xmax - xmin, ymax - ymin);
 }
+
+} // namespace output

@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "output/Plx.h"
+#include "output/TranslationList.h"
 #include "resources/ColorTable.h"
 #include "resources/FontMap.h"
 #include "resources/FontResource.h"
+
+namespace output {
 
 // Memory for entries, geometry, point arrays and text copies. Blocks are
 // taken in large chunks and released together with the context; nothing is
@@ -30,11 +33,10 @@ public:
     }
     char* CopyText(const char* text);
 
-    // Test hook: refuse allocations once `bytes` have been handed out
-    // (negative: no limit).
+    // Refuse allocations once `bytes` have been handed out (negative: no
+    // limit); output::SetMemoryLimit.
     void SetLimit(long long bytes) { limit_ = bytes; }
     std::size_t BytesInUse() const { return used_; }
-    std::size_t BytesReserved() const { return reserved_; }
 
 private:
     struct Block {
@@ -44,16 +46,7 @@ private:
     };
     Block* head_ = nullptr;
     std::size_t used_ = 0;
-    std::size_t reserved_ = 0;
     long long limit_ = -1;
-};
-
-enum GeometryKind : int {
-    kGeometryPolyline = 1,
-    kGeometryPolygon = 2,
-    kGeometrySymbol = 3,
-    kGeometryText = 5,
-    kGeometryEllipse = 7,
 };
 
 struct Point2 {
@@ -61,7 +54,7 @@ struct Point2 {
 };
 
 struct EntryGeometry {
-    int kind = 0;
+    GeometryKind kind{}; // 0 until an inserter sets it: drawn as nothing
     // polyline, polygon
     int count = 0;
     Point2* points = nullptr;
@@ -127,12 +120,15 @@ constexpr std::size_t kMessageSize = 255;
 constexpr std::size_t kNameSize = 256; // up to 255 characters
 constexpr std::size_t kBrandingMax = 254;
 
+} // namespace output
+
+// The output-side state of one run (declared in output/Plx.h).
 struct MapContext {
-    DisplayEntry* displayHead = nullptr;
-    DisplayEntry* displayTail = nullptr;
+    output::DisplayEntry* displayHead = nullptr;
+    output::DisplayEntry* displayTail = nullptr;
     long displayCount = 0;
-    HotspotEntry* hotspotHead = nullptr;
-    HotspotEntry* hotspotTail = nullptr;
+    output::HotspotEntry* hotspotHead = nullptr;
+    output::HotspotEntry* hotspotTail = nullptr;
     long hotspotCount = 0;
 
     bool extentSet = false;
@@ -141,24 +137,26 @@ struct MapContext {
     std::int32_t vdcX1 = 0, vdcY1 = 0, vdcX2 = 0, vdcY2 = 0;
 
     std::uint8_t encoding = PLX_ENCODING_BINARY;
-    char message[kMessageSize + 1] = {};
-    char outputFile[kNameSize] = {};
-    char siteAddress[kNameSize] = {};
+    char message[output::kMessageSize + 1] = {};
+    char outputFile[output::kNameSize] = {};
+    char siteAddress[output::kNameSize] = {};
     std::uint8_t background[3] = {0, 0, 0};
     std::uint8_t frame[3] = {0, 0, 0};
     std::uint8_t border[3] = {0, 0, 0};
-    char branding[kBrandingMax + 1] = {};
+    char branding[output::kBrandingMax + 1] = {};
 
     resources::ColorTableCache colourTables;
     resources::FontCache fonts; // the run's fonts and glyphs, released with the context
     resources::FontMapCache fontMaps;
-    AttributeState attributes;
-    Arena arena;
+    output::AttributeState attributes;
+    output::Arena arena;
 
     long group = 0;
     long groupCounter = 0;
     double groupSize = -1.0;
 };
+
+namespace output {
 
 // Sets the message buffer (printf style).
 void SetMessage(MapContext* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -166,3 +164,5 @@ void SetMessage(MapContext* context, const char* format, ...) __attribute__((for
 // Runs the composition of the map into the CGM file named in the context.
 // 0 when the file is complete, 1 otherwise (message buffer set).
 int ComposeMap(MapContext* context);
+
+} // namespace output

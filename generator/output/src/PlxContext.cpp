@@ -9,7 +9,11 @@
 #include "Extent.h"
 #include "MapContext.h"
 
-void SetMessage(MapContext* context, const char* format, ...)
+// The PLX functions are the library's interface, outside any namespace; the
+// parts of the context they work on are gen_output's own.
+using namespace output;
+
+void output::SetMessage(MapContext* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);

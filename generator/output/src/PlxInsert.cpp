@@ -7,6 +7,10 @@
 #include "Extent.h"
 #include "MapContext.h"
 
+// The PLX functions are the library's interface, outside any namespace; the
+// parts of the context they work on are gen_output's own.
+using namespace output;
+
 namespace {
 
 bool Given(const char* text)
@@ -49,19 +53,19 @@ int ResolveSymbology(MapContext* context, const EntryGeometry* geometry, EntrySy
                      double size, unsigned char glyphCode)
 {
     switch (geometry->kind) {
-    case kGeometryPolyline:
-    case kGeometryPolygon:
-    case kGeometryEllipse:
+    case GeometryKind::Polyline:
+    case GeometryKind::Polygon:
+    case GeometryKind::Ellipse:
         s.weight = WeightFromText(weight);
         s.lineType = LineTypeFromText(style);
         if (ResolveColour(context, s.colour, nullptr, colour, colourTable)) return 1;
-        if (geometry->kind != kGeometryPolyline && Given(fillColour)) {
+        if (geometry->kind != GeometryKind::Polyline && Given(fillColour)) {
             if (ResolveColour(context, s.fillColour, nullptr, fillColour, colourTable)) return 1;
             s.filled = 1;
         }
         return 0;
-    case kGeometrySymbol:
-    case kGeometryText:
+    case GeometryKind::Symbol:
+    case GeometryKind::Text:
         if (ResolveColour(context, s.colour, &s.colourTable, colour, colourTable)) return 1;
         if (context->fontMaps.LookupFont(context->fonts, &s.font, fontKey, fontMap, context->message,
                                          sizeof context->message))
@@ -137,7 +141,7 @@ int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight,
 namespace {
 
 // Polylines and polygons: geometry with the points copied without z.
-EntryGeometry* PointGeometry(MapContext* context, int kind, const PLXPoint* points, int count)
+EntryGeometry* PointGeometry(MapContext* context, GeometryKind kind, const PLXPoint* points, int count)
 {
     EntryGeometry* g = context->arena.New<EntryGeometry>();
     if (!g) return nullptr;
@@ -189,11 +193,11 @@ void GrowExtentAround(MapContext* context, double x, double y, double r)
     GrowExtentByBox(context, box, 2);
 }
 
-int InsertPoints(MapContext* context, int kind, const PLXPoint* points, int count, unsigned char show,
-                 unsigned char hot, const char* weight, const char* style, const char* colour,
-                 const char* fillColour, const char* colourTable, const char* url, const char* hotWeight,
-                 const char* hotStyle, const char* hotColour, const char* hotFillColour,
-                 const char* hotColourTable, int overlay)
+int InsertPoints(MapContext* context, GeometryKind kind, const PLXPoint* points, int count,
+                 unsigned char show, unsigned char hot, const char* weight, const char* style,
+                 const char* colour, const char* fillColour, const char* colourTable, const char* url,
+                 const char* hotWeight, const char* hotStyle, const char* hotColour,
+                 const char* hotFillColour, const char* hotColourTable, int overlay)
 {
     if (!show && !hot) return 0;
     if (count <= 0 || !points) return 1;
@@ -236,7 +240,7 @@ int InsertSymbolEntry(MapContext* context, int byOrigin, const double* origin, u
         SetMessage(context, "PLXInsertSymbol ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    g->kind = kGeometrySymbol;
+    g->kind = GeometryKind::Symbol;
     g->origin = {origin[0], origin[1]};
     g->byOrigin = byOrigin;
     return LoadEntries(context, g, show,
@@ -266,8 +270,9 @@ int PLXInsertPolyline(MapContext* context, const PLXPoint* points, int count, un
                       const char* hotStyle, int, const char* hotColour, const char* hotColourTable,
                       int overlay)
 {
-    return InsertPoints(context, kGeometryPolyline, points, count, show, hot, weight, style, colour, nullptr,
-                        colourTable, url, hotWeight, hotStyle, hotColour, nullptr, hotColourTable, overlay);
+    return InsertPoints(context, GeometryKind::Polyline, points, count, show, hot, weight, style, colour,
+                        nullptr, colourTable, url, hotWeight, hotStyle, hotColour, nullptr, hotColourTable,
+                        overlay);
 }
 
 int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count, unsigned char show,
@@ -276,7 +281,7 @@ int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count, uns
                      int, const char* hotStyle, int, const char* hotColour, const char* hotFillColour,
                      const char* hotColourTable, int overlay)
 {
-    return InsertPoints(context, kGeometryPolygon, points, count, show, hot, weight, style, colour,
+    return InsertPoints(context, GeometryKind::Polygon, points, count, show, hot, weight, style, colour,
                         fillColour, colourTable, url, hotWeight, hotStyle, hotColour, hotFillColour,
                         hotColourTable, overlay);
 }
@@ -296,7 +301,7 @@ int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint
         SetMessage(context, "PLXInsertEllipse ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    g->kind = kGeometryEllipse;
+    g->kind = GeometryKind::Ellipse;
     g->origin = {centre->x, centre->y};
     g->firstEnd = {firstEnd->x, firstEnd->y};
     g->secondEnd = {secondEnd->x, secondEnd->y};
@@ -352,7 +357,7 @@ int PLXInsertText(MapContext* context, const double* origin, unsigned char show,
         SetMessage(context, "PLXInsertText ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    g->kind = kGeometryText;
+    g->kind = GeometryKind::Text;
     g->origin = {origin[0], origin[1]};
     g->text = copy;
     g->textLength = static_cast<int>(std::strlen(text));

@@ -18,13 +18,14 @@ ListedEntry Listed(const Entry& entry)
 {
     ListedEntry listed;
     const EntryGeometry& g = *entry.geometry;
-    listed.kind = static_cast<GeometryKind>(g.kind);
+    listed.kind = g.kind;
     for (int i = 0; i < g.count; ++i) listed.points.push_back(Listed(g.points[i]));
     listed.origin = Listed(g.origin);
     listed.byOrigin = g.byOrigin != 0;
     if (g.text) listed.text.assign(g.text, static_cast<std::size_t>(g.textLength));
     listed.firstEnd = Listed(g.firstEnd);
     listed.secondEnd = Listed(g.secondEnd);
+    listed.geometry = entry.geometry;
 
     const EntrySymbology& s = entry.symbology;
     listed.weight = s.weight;
@@ -39,6 +40,7 @@ ListedEntry Listed(const Entry& entry)
     listed.colourTable = s.colourTable;
 
     listed.group = entry.group;
+    listed.groupSize = entry.groupSize;
     listed.sequence = entry.sequence;
     return listed;
 }
@@ -69,6 +71,21 @@ std::vector<ListedEntry> HotspotEntries(MapContext* context)
 long OpenGroup(MapContext* context)
 {
     return context->group;
+}
+
+ListedDecoration Decoration(MapContext* context)
+{
+    return {context->branding, context->siteAddress};
+}
+
+std::size_t MemoryInUse(MapContext* context)
+{
+    return context->arena.BytesInUse();
+}
+
+void SetMemoryLimit(MapContext* context, long long bytes)
+{
+    context->arena.SetLimit(bytes);
 }
 
 } // namespace output

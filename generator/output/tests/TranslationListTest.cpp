@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "../src/MapContext.h"
 #include "output/Plx.h"
+#include "output/TranslationList.h"
+#include "resources/ColorTable.h"
 
 namespace {
+
+using output::GeometryKind;
+using output::ListedEntry;
 
 class TranslationList : public ::testing::Test {
 protected:
@@ -28,18 +32,8 @@ protected:
                                 fill, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr,
                                 overlay);
     }
-    std::vector<DisplayEntry*> Displays() const
-    {
-        std::vector<DisplayEntry*> v;
-        for (DisplayEntry* e = ctx->displayHead; e; e = e->next) v.push_back(e);
-        return v;
-    }
-    std::vector<HotspotEntry*> Hotspots() const
-    {
-        std::vector<HotspotEntry*> v;
-        for (HotspotEntry* e = ctx->hotspotHead; e; e = e->next) v.push_back(e);
-        return v;
-    }
+    std::vector<ListedEntry> Displays() const { return output::DisplayEntries(ctx); }
+    std::vector<ListedEntry> Hotspots() const { return output::HotspotEntries(ctx); }
     std::array<double, 4> Extent() const
     {
         double a, b, c, d;
@@ -62,18 +56,18 @@ TEST_F(TranslationList, ShowAndHotDecideTheEntries)
     ASSERT_EQ(Line({{0, 0, 9}, {10, 5, 9}}, 1, 1), 0);
     ASSERT_EQ(Displays().size(), 1u);
     ASSERT_EQ(Hotspots().size(), 1u);
-    EXPECT_EQ(Displays()[0]->geometry, Hotspots()[0]->geometry); // geometry recorded once
-    EXPECT_STREQ(Hotspots()[0]->url, "http://x/");
-    EXPECT_EQ(Displays()[0]->geometry->kind, kGeometryPolyline);
-    EXPECT_EQ(Displays()[0]->geometry->points[1].x, 10);
+    EXPECT_EQ(Displays()[0].geometry, Hotspots()[0].geometry); // geometry recorded once
+    EXPECT_EQ(Hotspots()[0].url, "http://x/");
+    EXPECT_EQ(Displays()[0].kind, GeometryKind::Polyline);
+    EXPECT_EQ(Displays()[0].points[1].x, 10);
 
     // Hotspot without URL adds nothing.
     ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", nullptr), 0);
     ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 0, 1, "1", "0", "3", ""), 0);
     EXPECT_EQ(Hotspots().size(), 1u);
     ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 1), 0);
-    EXPECT_EQ(Displays()[1]->sequence, 1);
-    EXPECT_EQ(Hotspots()[1]->sequence, 1);
+    EXPECT_EQ(Displays()[1].sequence, 1);
+    EXPECT_EQ(Hotspots()[1].sequence, 1);
     long displays = 0, hotspots = 0;
     PLXGetEntryCounts(ctx, &displays, &hotspots);
     EXPECT_EQ(displays, 2);
@@ -86,18 +80,17 @@ TEST_F(TranslationList, WeightAndStyleTexts)
                                                                {"-3", 0}, {"abc", 0}, {"", 0}};
     for (const auto& [text, weight] : weights) {
         ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, text), 0);
-        EXPECT_EQ(Displays().back()->symbology.weight, weight) << text;
+        EXPECT_EQ(Displays().back().weight, weight) << text;
     }
     const std::vector<std::tuple<const char*, int>> styles = {{"0", 1}, {"1", 3},  {"2", 2}, {"3", 2},
                                                               {"4", 4}, {"5", 2},  {"6", 5}, {"7", 4},
                                                               {"9", 1}, {"-1", 1}, {"", 1},  {"x", 1}};
     for (const auto& [text, type] : styles) {
         ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", text), 0);
-        EXPECT_EQ(Displays().back()->symbology.lineType, type) << text;
+        EXPECT_EQ(Displays().back().lineType, type) << text;
     }
     ASSERT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", "0", "7"), 0);
-    const std::uint8_t* c = Displays().back()->symbology.colour;
-    EXPECT_EQ((std::array<int, 3>{c[0], c[1], c[2]}), (std::array<int, 3>{0, 255, 255}));
+    EXPECT_EQ(Displays().back().colour, (std::array<std::uint8_t, 3>{0, 255, 255}));
 
     EXPECT_EQ(Line({{0, 0, 0}, {1, 1, 0}}, 1, 0, "1", "0", "256"), 1);
     EXPECT_STREQ(PLXGetErrorText(ctx), "Bad color specified, expected number between 0 and 255, got 256");
@@ -109,14 +102,13 @@ TEST_F(TranslationList, FillColourMakesAFilledEntry)
     ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, ""), 0);
     ASSERT_EQ(Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, nullptr), 0);
     const auto d = Displays();
-    EXPECT_EQ(d[0]->filled, 1);
-    EXPECT_EQ(d[0]->symbology.filled, 1);
-    const std::uint8_t* f = d[0]->symbology.fillColour; // colour 12: entry 13
-    EXPECT_EQ((std::array<int, 3>{f[0], f[1], f[2]}), (std::array<int, 3>{0, 254, 160}));
-    EXPECT_EQ(d[1]->filled, 0);
-    EXPECT_EQ(d[2]->filled, 0);
-    EXPECT_EQ(d[0]->overlay, 2);
-    EXPECT_EQ(d[0]->geometry->kind, kGeometryPolygon);
+    EXPECT_TRUE(d[0].fillPicture);
+    EXPECT_TRUE(d[0].filled);
+    EXPECT_EQ(d[0].fillColour, (std::array<std::uint8_t, 3>{0, 254, 160})); // colour 12: entry 13
+    EXPECT_FALSE(d[1].fillPicture);
+    EXPECT_FALSE(d[2].fillPicture);
+    EXPECT_EQ(d[0].overlay, 2);
+    EXPECT_EQ(d[0].kind, GeometryKind::Polygon);
 }
 
 TEST_F(TranslationList, HotOnlyRestartsTheExtentWhileNoDisplayEntryExists)
@@ -139,13 +131,13 @@ TEST_F(TranslationList, ShapesOfTheExtent)
                             nullptr, nullptr, nullptr, nullptr, 0),
               0);
     EXPECT_EQ(Extent(), (std::array<double, 4>{94, 94, 106, 106}));
-    const DisplayEntry* text = Displays()[0];
-    EXPECT_EQ(text->geometry->kind, kGeometryText);
-    EXPECT_STREQ(text->geometry->text, "abc");
-    EXPECT_EQ(text->geometry->textLength, 3);
-    EXPECT_EQ(text->symbology.glyphCode, '.');
-    EXPECT_EQ(text->symbology.font, nullptr);
-    EXPECT_STREQ(text->symbology.colourTable->name, "!");
+    const ListedEntry text = Displays()[0];
+    EXPECT_EQ(text.kind, GeometryKind::Text);
+    EXPECT_EQ(text.text, "abc");
+    EXPECT_EQ(text.glyphCode, '.');
+    EXPECT_EQ(text.font, nullptr);
+    ASSERT_NE(text.colourTable, nullptr);
+    EXPECT_STREQ(text.colourTable->name, "!");
 
     // A symbol grows by the larger of its two sizes, even with neither flag.
     const double at[2] = {200, 0};
@@ -161,14 +153,14 @@ TEST_F(TranslationList, ShapesOfTheExtent)
                                nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, 0),
               0);
     EXPECT_EQ(Extent(), (std::array<double, 4>{-5, -8, 208, 305}));
-    EXPECT_EQ(Displays().back()->geometry->secondEnd.x, -1);
+    EXPECT_EQ(Displays().back().secondEnd.x, -1);
 }
 
 TEST_F(TranslationList, GroupsAndGroupSizes)
 {
     ASSERT_EQ(Line({{0, 0, 0}, {8, 2, 0}}, 1, 0), 0); // ungrouped: its own size
-    EXPECT_EQ(Displays()[0]->group, 0);
-    EXPECT_EQ(Displays()[0]->groupSize, 8);
+    EXPECT_EQ(Displays()[0].group, 0);
+    EXPECT_EQ(Displays()[0].groupSize, 8);
     PLXEndGroup(ctx);
     PLXBeginGroup(ctx);
     PLXBeginGroup(ctx); // already open: same group
@@ -180,9 +172,9 @@ TEST_F(TranslationList, GroupsAndGroupSizes)
     ASSERT_EQ(Line({{0, 0, 0}, {9, 9, 0}}, 1, 0), 0);
     PLXEndGroup(ctx);
     const auto d = Displays();
-    EXPECT_EQ((std::vector<long>{d[1]->group, d[2]->group, d[3]->group, d[4]->group}),
+    EXPECT_EQ((std::vector<long>{d[1].group, d[2].group, d[3].group, d[4].group}),
               (std::vector<long>{1, 1, 0, 2}));
-    EXPECT_EQ((std::vector<double>{d[1]->groupSize, d[2]->groupSize, d[3]->groupSize, d[4]->groupSize}),
+    EXPECT_EQ((std::vector<double>{d[1].groupSize, d[2].groupSize, d[3].groupSize, d[4].groupSize}),
               (std::vector<double>{5, 5, 1, 1}));
 }
 
@@ -190,15 +182,15 @@ TEST_F(TranslationList, BrandingAndSiteAddressLimits)
 {
     EXPECT_EQ(PLXBranding(ctx, nullptr, 0), 0);
     EXPECT_EQ(PLXBranding(ctx, std::string(254, 'b').c_str(), 0), 0);
-    EXPECT_EQ(std::string(ctx->branding), std::string(254, 'b'));
+    EXPECT_EQ(output::Decoration(ctx).branding, std::string(254, 'b'));
     EXPECT_EQ(PLXBranding(ctx, std::string(255, 'c').c_str(), 0), PLX_ERR_BRANDING_TOO_LONG);
     EXPECT_STREQ(PLXGetErrorText(ctx), "PLXBranding Specified Branding Text exceeds limit of 254 characters");
-    EXPECT_EQ(std::string(ctx->branding), std::string(254, 'b'));
+    EXPECT_EQ(output::Decoration(ctx).branding, std::string(254, 'b'));
 
     EXPECT_EQ(PLXSetSiteAddress(ctx, "ortho"), 0);
-    EXPECT_STREQ(ctx->siteAddress, "ortho");
+    EXPECT_EQ(output::Decoration(ctx).siteAddress, "ortho");
     EXPECT_EQ(PLXSetSiteAddress(ctx, std::string(256, 's').c_str()), 1);
-    EXPECT_STREQ(ctx->siteAddress, "ortho");
+    EXPECT_EQ(output::Decoration(ctx).siteAddress, "ortho");
 }
 
 TEST_F(TranslationList, ExhaustedMemoryNamesTheInserter)
@@ -238,17 +230,26 @@ TEST_F(TranslationList, ExhaustedMemoryNamesTheInserter)
          }},
     };
     for (const Case& c : cases) {
-        ctx->arena.SetLimit(static_cast<long long>(ctx->arena.BytesInUse()));
+        output::SetMemoryLimit(ctx, static_cast<long long>(output::MemoryInUse(ctx)));
         EXPECT_EQ(c.insert(), PLX_ERR_NO_MEMORY);
         EXPECT_STREQ(PLXGetErrorText(ctx), c.message);
     }
-    // Room for the geometry but not the entry.
-    ctx->arena.SetLimit(static_cast<long long>(ctx->arena.BytesInUse() + sizeof(EntryGeometry) + 16));
-    EXPECT_EQ(PLXInsertSymbol(ctx, origin, 1, 0, 0, 'A', 1, nullptr, nullptr, "1", nullptr, nullptr, 0, 'A',
-                              1, nullptr, nullptr, "1", nullptr, 0),
-              PLX_ERR_NO_MEMORY);
-    EXPECT_STREQ(PLXGetErrorText(ctx), "PLXLoadEle ERROR adding element to translation list");
-    EXPECT_TRUE(Displays().empty());
+    // With more and more room: first the geometry fails, then the entry,
+    // then the symbol goes in; a failed insertion leaves no entry behind.
+    std::vector<std::string> messages;
+    for (long long room = 0; room < 4096; room += 16) {
+        output::SetMemoryLimit(ctx, static_cast<long long>(output::MemoryInUse(ctx)) + room);
+        const int result = PLXInsertSymbol(ctx, origin, 1, 0, 0, 'A', 1, nullptr, nullptr, "1", nullptr,
+                                           nullptr, 0, 'A', 1, nullptr, nullptr, "1", nullptr, 0);
+        const std::string message = result == 0 ? "inserted" : PLXGetErrorText(ctx);
+        if (messages.empty() || messages.back() != message) messages.push_back(message);
+        if (result == 0) break;
+        EXPECT_EQ(result, PLX_ERR_NO_MEMORY);
+        EXPECT_TRUE(Displays().empty());
+    }
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"PLXInsertSymbol ERROR adding element to translation list",
+                                        "PLXLoadEle ERROR adding element to translation list", "inserted"}));
 }
 
 } // namespace

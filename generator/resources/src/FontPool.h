@@ -49,7 +49,6 @@ public:
             storage_.resize(storage_.size() + ((shortfall + 3) & ~std::size_t(3)));
         }
     }
-    std::size_t Capacity() const { return storage_.size(); }
 
 private:
     std::vector<unsigned char> storage_;

@@ -85,12 +85,6 @@ inline void put16(std::uint8_t* p, std::uint16_t v)
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);
 }
-inline void put24(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-    p[2] = std::uint8_t(v >> 16);
-}
 inline void put32(std::uint8_t* p, std::uint32_t v)
 {
     p[0] = std::uint8_t(v);

@@ -15,15 +15,6 @@
 namespace jet::test {
 namespace {
 
-std::string referenceFile(const std::string& name)
-{
-    for (const std::filesystem::path& p :
-         {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
-          std::filesystem::path("/work/shared/reference/jet3")})
-        if (std::filesystem::exists(p / name)) return (p / name).string();
-    return {};
-}
-
 std::string hex(const std::string& bytes)
 {
     std::string out;
@@ -179,7 +170,6 @@ class AccessLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (referenceFile("testV1997.mdb").empty()) GTEST_SKIP() << "no Access 97 reference databases";
         path_ = dir_.file("ours.mdb");
         std::unique_ptr<Database> db;
         JET_ASSERT_OK(createDatabase(path_, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));

@@ -14,15 +14,6 @@ namespace {
 
 const char* const kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
-std::filesystem::path referenceDir()
-{
-    for (const std::filesystem::path& p :
-         {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
-          std::filesystem::path("/work/shared/reference/jet3")})
-        if (std::filesystem::exists(p)) return p;
-    return {};
-}
-
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return b[at] | (b[at + 1] << 8) | (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
@@ -91,7 +82,7 @@ TEST(FreePagesTest, AccessListsOnlyUnusedPagesAsFree)
         JET_ASSERT_OK(reader->freePages(free));
         for (std::uint32_t p : free) EXPECT_EQ(used.count(p), 0u) << e.path() << " page " << p;
     }
-    if (files == 0) GTEST_SKIP() << "no Access 97 reference databases";
+    EXPECT_EQ(files, 6) << referenceDir();
 }
 
 void reopenAndAdd(const std::string& path, const std::string& table);

@@ -12,16 +12,6 @@
 namespace jet::test {
 namespace {
 
-// The shared folder lies beside the checkout.
-std::filesystem::path referenceDir()
-{
-    for (const std::filesystem::path& p :
-         {std::filesystem::path(PLENVIA_SOURCE_DIR) / ".." / "shared" / "reference" / "jet3",
-          std::filesystem::path("/work/shared/reference/jet3")})
-        if (std::filesystem::exists(p)) return p;
-    return {};
-}
-
 std::vector<std::string> referenceFiles()
 {
     std::vector<std::string> files;

@@ -107,4 +107,14 @@ std::string nodeModules()
     return std::filesystem::exists(p) ? std::string(PLENVIA_NODE_MODULES) : std::string();
 }
 
+std::filesystem::path referenceDir()
+{
+    return PLENVIA_JET3_REFERENCE;
+}
+
+std::string referenceFile(const std::string& name)
+{
+    return (referenceDir() / name).string();
+}
+
 } // namespace jet::test

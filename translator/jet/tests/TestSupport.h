@@ -52,4 +52,9 @@ std::vector<std::string> splitLines(const std::string& text);
 // The node_modules folder with mdb-reader, or empty when it is missing.
 std::string nodeModules();
 
+// The folder of the Access 97 reference databases (the configure step makes
+// sure it holds them), and one of them by name.
+std::filesystem::path referenceDir();
+std::string referenceFile(const std::string& name);
+
 } // namespace jet::test

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "elements/ElementStream.h"
+#include "elements/ElementType.h"
 
 namespace elements {
 
@@ -29,7 +30,6 @@ struct RawElement {
     int Level() const { return bytes[0] & 0x3F; }
     bool IsDeleted() const { return (bytes[1] & 0x80) != 0; }
     bool IsComponent() const { return (bytes[0] & 0x80) != 0; }
-    std::uint16_t WordsToFollow() const { return std::uint16_t(bytes[2] | bytes[3] << 8); }
     std::uint16_t Word(std::size_t index) const
     {
         return 2 * index + 1 < size ? std::uint16_t(bytes[2 * index] | bytes[2 * index + 1] << 8) : 0;

@@ -45,17 +45,28 @@ struct TranslationSettings {
 // Result of a translation refused by the element itself (bad counts).
 inline constexpr int kElementRefused = 2;
 
-// Translates `element`, read from `file`, which is left after the element
-// and, for complex elements, after its last component. `draw` and `hotspot`
-// are the attributes chosen for the element (either may be null; both null
-// draws the element in its own symbology); they are not changed.
-// `paintOverride` is the paint specification override found for `identity`
-// (null when none). Returns 0 or the result of the last failed insertion;
-// each failure is also reported with its message and the context's text.
-int TranslateElement(ElementStream& file, const TranslationSettings& settings, const RawElement& element,
-                     const mdf::DisplayAttributes* draw, const mdf::DisplayAttributes* hotspot,
-                     const mdf::DisplayAttributes* paintOverride, const mdf::ElementIdentity& identity,
-                     const char* url, bool is3D, std::int32_t overlayFloor);
+// One element to translate and what the selection made of it. The records
+// pointed to are not changed and must outlive the call.
+struct TranslationRequest {
+    const RawElement* element = nullptr;
+    // The attributes chosen for the element; either may be null, both null
+    // draws the element in its own symbology.
+    const mdf::DisplayAttributes* draw = nullptr;
+    const mdf::DisplayAttributes* hotspot = nullptr;
+    // The paint specification override found for the identity, if any.
+    const mdf::DisplayAttributes* paintOverride = nullptr;
+    const mdf::ElementIdentity* identity = nullptr; // null: an empty identity
+    const char* url = nullptr;                      // the hotspot URL, if any
+    bool is3D = false;
+    std::int32_t overlayFloor = 0; // kSessionMarkerOverlayFloor for session markers
+};
+
+// Translates the request's element, read from `file`, which is left after
+// the element and, for complex elements, after its last component. Returns
+// 0 or the result of the last failed insertion; each failure is also
+// reported with its message and the context's text.
+int TranslateElement(ElementStream& file, const TranslationSettings& settings,
+                     const TranslationRequest& request);
 
 // Completes a side's attributes from the decoded element (mdf's
 // CompleteFromElement over the element's facts and the run's settings).

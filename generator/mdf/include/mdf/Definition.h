@@ -80,7 +80,6 @@ public:
     // After the CLASS and FEATURES fields have loaded.
     void ResolveExtras();
 
-    const LinkValue* ConnectValue() const { return connect_; }
     const FeatureSpecValue* Features() const { return features_; }
     const IntListValue* Classes() const { return classes_; }
     // The data source CONNECT names, or nullptr.

@@ -48,7 +48,7 @@ ElementSummary SummaryFromHeader(const std::uint8_t* header, std::size_t size);
 
 struct ElementIdentity {
     std::uint8_t kind = kIdentityGeneric;
-    std::int32_t column3 = -1; // file-list entry, segment number
+    std::int32_t segment = -1; // file-list entry, segment number
     std::string sourceName;    // file-list entry (up to 119 characters)
     std::int16_t sourceType = kSourceUnknown;
 
@@ -58,8 +58,8 @@ struct ElementIdentity {
     std::int32_t attributeMslink = 0;
 
     // 'F', and 'G' of a TLVDIRECT source (second short -1, flag 255).
-    std::int32_t column4 = 0;
-    std::int32_t column5 = 0;
+    std::int32_t sid = 0; // file-list entry, "%sid%" in hotspot URLs
+    std::int32_t gid = 0; // file-list entry, "%gid%" in hotspot URLs
     std::int32_t linkageNumber = 0;
     std::int16_t firstShort = 0;
     std::int16_t secondShort = 0;

@@ -62,8 +62,6 @@ public:
     const NameMap<Definition>& Definitions() const { return definitions_; }
     Definition* Find(std::string_view name) const { return definitions_.Find(name); }
 
-    const FieldSpecMap& MainSpecs() const { return mainSpecs_; }
-
 protected:
     // Stores a new definition in the type's ownership.
     template <typename D, typename... Args>
@@ -99,7 +97,6 @@ public:
     Definition* CreateDefinition(const std::string& sectionName) override;
     // TYPE, then by the type the OXA list (OXADIRECT) or the TALVEN list.
     int LoadDefinition(Definition& definition) override;
-    const FieldSpecMap& OxaSpecs() const { return oxaSpecs_; }
 
 private:
     FieldSpecMap oxaSpecs_;
@@ -114,7 +111,6 @@ public:
     // CONNECT first (resolved), then CLASS and FEATURES: the kind of the
     // feature items depends on the connected data source.
     int LoadDefinition(Definition& definition) override;
-    const FieldSpecMap& ExtraSpecs() const { return extraSpecs_; }
 
 private:
     FieldSpecMap extraSpecs_;
@@ -125,7 +121,6 @@ public:
     explicit FeatureViewType(MapDefinition& map);
     // Every view made, placeholder or not, takes the next serial number.
     Definition* CreateDefinition(const std::string& sectionName) override;
-    std::int32_t LastSerial() const { return serialCounter_; }
 
 private:
     std::int32_t serialCounter_ = 0;

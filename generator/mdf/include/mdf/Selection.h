@@ -54,7 +54,7 @@ std::unique_ptr<SourceSelection> SelectForSource(MapDefinition& map, std::string
 // Frees the selection.
 void ReleaseSelection(MapDefinition& map, std::unique_ptr<SourceSelection> selection);
 
-// True when the class list (if any) holds the identity's column 3 and the
+// True when the class list (if any) holds the identity's segment and the
 // FEATURES value accepts the identity.
 bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& identity);
 

@@ -19,11 +19,11 @@ namespace mdf {
 
 // What the symbology needs to know of a decoded element.
 struct ElementFacts {
-    int type = 0;                // element type (header byte 1, bits 0-6)
+    bool isText = false;         // a text element
     int color = 0;               // symbology byte 35
     int weight = 0;              // bits 3-7 of byte 34
     int style = 0;               // bits 0-2 of byte 34
-    bool hasFillLinkage = false; // cells, shapes, complex shapes, ellipses
+    bool hasFillLinkage = false; // a fill linkage on a cell, shape, complex shape or ellipse
     int fillLinkageColor = 0;
     bool holeBit = false; // properties bit 15
     // Text elements (type 17).
@@ -44,7 +44,7 @@ struct CompletionSettings {
 inline constexpr std::int32_t kSessionMarkerOverlayFloor = 100000000;
 
 // The override of the first paint specification that fits the identity:
-// kind 'F' to 'F' identities (keys against column 4, column 5, linkage
+// kind 'F' to 'F' identities (keys against sid, gid and the linkage
 // number), kind 'M' to 'M' identities (keys against attribute entity,
 // feature MSLINK, attribute MSLINK); a key of -1 fits anything. The override
 // has COLOR, STYLE, WEIGHT and FILLCOLOR from the record (empty when

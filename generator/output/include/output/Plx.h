@@ -20,7 +20,9 @@ struct MapContext;
 // One recorded geometry, shared by the display and the hotspot entry of one
 // insertion. Private to gen_output; PLXLoadEle/PLXLoadHot take it as built
 // by the inserters.
+namespace output {
 struct EntryGeometry;
+}
 
 // A point as the design-file pass delivers it (master units). z is dropped.
 struct PLXPoint {
@@ -145,12 +147,12 @@ int PLXInsertText(MapContext* context, const double* origin, unsigned char show,
 
 // Add one display entry (PLXLoadEle) or hotspot entry (PLXLoadHot) for a
 // geometry built by an inserter. PLXLoadHot with no URL adds nothing.
-int PLXLoadEle(MapContext* context, EntryGeometry* geometry, const char* weight, int unused1,
+int PLXLoadEle(MapContext* context, output::EntryGeometry* geometry, const char* weight, int unused1,
                const char* style, int unused2, const char* colour, const char* fillColour,
                const char* colourTable, const char* fontKey, const char* fontMap, float angle, double size,
                unsigned char glyphCode, int overlay);
 
-int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight, int unused1,
+int PLXLoadHot(MapContext* context, output::EntryGeometry* geometry, const char* weight, int unused1,
                const char* style, int unused2, const char* colour, const char* fillColour,
                const char* colourTable, const char* fontKey, const char* fontMap, float angle, double size,
                unsigned char glyphCode, const char* url);

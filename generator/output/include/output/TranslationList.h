@@ -1,9 +1,11 @@
-// A copy of what the translation list of a context holds, entry by entry,
-// in insertion order: for tests, diagnostics and tools that check what the
-// design-file pass inserted. Reading it changes nothing in the context.
+// A copy of what a context holds: the translation list entry by entry, in
+// insertion order, the open group and the map's decoration; and the memory
+// the list takes. For tests, diagnostics and tools that check what the
+// design-file pass inserted; reading changes nothing in the context.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@
 
 namespace resources {
 class Font;
-class ColorTable;
+struct ColorTable;
 } // namespace resources
 
 namespace output {
@@ -38,6 +40,7 @@ struct ListedEntry {
     bool byOrigin = false;           // symbol: the glyph's own origin is placed there
     std::string text;                // text
     ListedPoint firstEnd, secondEnd; // ellipse: ends of the two conjugate diameters
+    const void* geometry = nullptr;  // the record; one insertion's display and hotspot entries share it
 
     // Resolved symbology.
     int weight = 0;
@@ -52,6 +55,7 @@ struct ListedEntry {
     const resources::ColorTable* colourTable = nullptr;
 
     long group = 0; // 0: not in a group (complex elements and session markers are groups)
+    double groupSize = -1.0;
     long sequence = 0;
     int overlay = 0;          // display entries
     bool fillPicture = false; // display entries: drawn in the overlay's fill picture
@@ -63,5 +67,17 @@ std::vector<ListedEntry> HotspotEntries(MapContext* context);
 
 // The group being filled (0 when none is open).
 long OpenGroup(MapContext* context);
+
+// What the frame and background pictures will carry.
+struct ListedDecoration {
+    std::string branding;
+    std::string siteAddress;
+};
+ListedDecoration Decoration(MapContext* context);
+
+// Bytes of translation-list memory handed out so far; and a limit past which
+// further insertions fail as when memory runs out (negative: no limit).
+std::size_t MemoryInUse(MapContext* context);
+void SetMemoryLimit(MapContext* context, long long bytes);
 
 } // namespace output

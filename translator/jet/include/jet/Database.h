@@ -2,9 +2,9 @@
 // database engine to create an Access 97 database and fill it.
 //
 // Error model: every operation returns a jet::Status; number 0 is success,
-// any other number is the engine's error number with its description (both
-// from the one table in ErrorTable, e.g. 3163, 3421, 3022, 3314). Nothing
-// throws across this interface.
+// any other number is the engine's error number with its description, both
+// from the engine's one table of errors (src/Errors.cpp; e.g. 3163, 3421,
+// 3022, 3314). Nothing throws across this interface.
 #pragma once
 
 #include <memory>

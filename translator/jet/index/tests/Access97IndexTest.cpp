@@ -174,8 +174,6 @@ class Access97Index : public ::testing::TestWithParam<ReferenceFile> {};
 
 TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
 {
-    if (!std::filesystem::exists(dataPath(GetParam().name)))
-        GTEST_SKIP() << "reference database not found: " << dataPath(GetParam().name);
     const ReferenceDatabase db(dataPath(GetParam().name));
     const std::vector<TableInfo> tables = db.tables();
     ASSERT_FALSE(tables.empty());
@@ -204,8 +202,10 @@ TEST_P(Access97Index, KeysAndPagesMatchWhatAccessWrote)
             std::vector<KeyColumn> keyColumns;
             std::vector<const ColumnInfo*> columns;
             for (const auto& [number, ascending] : index.columns) {
+                // A copy: clang 14 cannot capture a structured binding.
+                const auto wanted = number;
                 const auto c = std::find_if(table.columns.begin(), table.columns.end(),
-                                            [&](const ColumnInfo& ci) { return ci.number == number; });
+                                            [&](const ColumnInfo& ci) { return ci.number == wanted; });
                 ASSERT_NE(c, table.columns.end());
                 columns.push_back(&*c);
                 keyColumns.push_back({keyTypeOf(c->type), !ascending});
