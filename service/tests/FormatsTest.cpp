@@ -22,18 +22,13 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
-// A PDF carries the second it was made in (cairo's /CreationDate): two
-// conversions of one picture differ there and nowhere else.
-std::string WithoutCreationDate(std::string pdf)
+// Blanks the date in "/CreationDate (D:...)" (cairo writes the current time).
+void WithoutCreationDate(std::string& pdf)
 {
-    const std::string key = "/CreationDate (";
+    const std::string key = "/CreationDate (D:";
     const std::size_t at = pdf.find(key);
-    if (at != std::string::npos) {
-        const std::size_t end = pdf.find(')', at);
-        if (end != std::string::npos)
-            pdf.replace(at + key.size(), end - at - key.size(), end - at - key.size(), '0');
-    }
-    return pdf;
+    if (at == std::string::npos) return;
+    for (std::size_t i = at + key.size(); i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
 }
 
 std::string CgmDigest(const ServiceFixture& service)
@@ -91,8 +86,9 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         ASSERT_GT(expected.size(), 500u) << format.extension;
         std::string body = reply.body;
         if (format.extension == "pdf") {
-            expected = WithoutCreationDate(expected);
-            body = WithoutCreationDate(body);
+            // A PDF records the second it was made: the two need not agree.
+            WithoutCreationDate(expected);
+            WithoutCreationDate(body);
         }
         EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
