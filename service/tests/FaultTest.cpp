@@ -81,18 +81,17 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     ServiceFixture service(setup);
 
     // Eight clients, each asking for windows no one asked for before, so
-    // every request runs the generator; bounded in count, and in time only
-    // as a safety net (a loaded machine, a sanitizer build, is slow: the
-    // counts, not the speed, say what the test checks).
+    // every request runs the generator; bounded in count and in time.
     constexpr int kClients = 8;
-    constexpr int kMostPerClient = 60;
-    constexpr int kBeforeKill = 150;
+    constexpr int kMostPerClient = 150;
     std::atomic<int> done{0};
     std::atomic<int> failed{0};
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    // The count ends the run; the time limit only keeps a broken service
+    // from holding the suite, and is wide for a machine busy with builds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {
@@ -107,7 +106,7 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
                 ++done;
             }
         });
-    while (done < kBeforeKill && std::chrono::steady_clock::now() < deadline)
+    while (done < 300 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const int beforeKill = done;
     service.killInstance(0);
@@ -115,7 +114,7 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     stop = true;
 
     std::printf("%d requests, %d before the kill\n", done.load(), beforeKill);
-    EXPECT_GE(beforeKill, kBeforeKill);
+    EXPECT_GE(beforeKill, 300);
     EXPECT_GT(done.load(), beforeKill + 100) << "too few requests after the kill";
     EXPECT_EQ(failed.load(), 0);
     for (const std::string& failure : failures)
