@@ -232,6 +232,7 @@ bool MdfDocument::checkDelete(Kind kind, int slot)
 
 void MdfDocument::emptyTable(Kind kind)
 {
+    if (discardObserver_ && !tables_[IndexOf(kind)].empty()) discardObserver_(kind);
     tables_[IndexOf(kind)].clear();
     indexes_[IndexOf(kind)].clear();
     liveNames_[IndexOf(kind)].clear();

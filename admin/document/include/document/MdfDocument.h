@@ -146,6 +146,10 @@ public:
     // Called after every RefreshCommands, for the main window to mirror.
     void setCommandsObserver(std::function<void()> observer) { commandsObserver_ = std::move(observer); }
 
+    // Called with a kind just before its editors are destroyed (the document
+    // closing, a new map abandoned), for the windows that show them.
+    void setDiscardObserver(std::function<void(Kind)> observer) { discardObserver_ = std::move(observer); }
+
     // --- Windows the editors open ---
     editors::frmCAD& extendedProperties() { return cad_; }
     // Shows the extended properties dialog modally (the view's exec, or a
@@ -180,6 +184,7 @@ public:
     std::shared_ptr<const editors::Catalogue> shareCatalogue(const std::string& key,
                                                              editors::Catalogue&& fresh) override;
     std::string runExtendedProperties(int featureSetSlot, const std::string& text) override;
+    std::uint64_t nextShowOrder() override { return ++showOrder_; }
     void openInTextEditor(const std::string& path) override;
     void abandonNewMap() override;
 
@@ -220,6 +225,8 @@ private:
     std::map<std::string, std::shared_ptr<const editors::Catalogue>> catalogues_;
     CommandStates commands_;
     std::function<void()> commandsObserver_;
+    std::function<void(Kind)> discardObserver_;
+    std::uint64_t showOrder_ = 0;
     editors::frmCAD cad_;
     std::function<void(editors::frmCAD&)> cadRunner_;
     std::function<void(const std::string&)> editorLauncher_;

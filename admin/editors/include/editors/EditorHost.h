@@ -10,6 +10,7 @@
 #include "editors/Kinds.h"
 #include "editors/NameIndex.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ public:
     // Shows the extended properties dialog for the feature set in `slot` with
     // the text to edit; its result, empty when it was cancelled.
     virtual std::string runExtendedProperties(int featureSetSlot, const std::string& text) = 0;
+
+    // A number that grows with every window shown (an editor added or
+    // restored), so that the windows can be stacked in the order they came up.
+    virtual std::uint64_t nextShowOrder() = 0;
 
     // Opens a file in the system's text editor (no waiting).
     virtual void openInTextEditor(const std::string& path) = 0;
