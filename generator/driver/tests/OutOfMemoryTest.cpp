@@ -230,6 +230,8 @@ TEST_F(OutOfMemory, AFailureAtAnyAllocationEndsWithTheProtocol)
         const Outcome r = Run(Millbrook(picture));
         if (r.status == 0) {
             EXPECT_NE(r.out, "-1.000000\n");
+            // A whole picture; the next run must not find it.
+            std::filesystem::remove(picture);
             continue;
         }
         ++failed;

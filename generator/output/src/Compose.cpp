@@ -1,6 +1,7 @@
 // Compose.cpp: the composition of the translation list into one CGM
 // metafile: descriptor, background, overlay pictures, frame, hotspots.
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -294,6 +295,16 @@ int ComposeMap(MapContext* context)
         RTG_Terminate();
         return 1;
     }
+    // An exhausted allocation leaves the composition for the run driver
+    // (the failure protocol): the library's handle is released first, while
+    // the temporary file it writes to is still open.
+    struct TerminateOnThrow {
+        int pending = std::uncaught_exceptions();
+        ~TerminateOnThrow()
+        {
+            if (std::uncaught_exceptions() > pending) RTG_Terminate();
+        }
+    } terminateOnThrow;
     // The library's buffer is the only one, as for a file it opens itself:
     // each flush is one write, and a write that fails shows at that flush.
     std::setvbuf(picture.Stream(), nullptr, _IONBF, 0);
