@@ -294,6 +294,13 @@ std::shared_ptr<const Catalogue> MdfDocument::shareCatalogue(const std::string& 
     return kept;
 }
 
+std::shared_ptr<const Catalogue> MdfDocument::catalogueOfReading(const std::string& key) const
+{
+    if (!reading_) return nullptr;
+    const auto kept = catalogues_.find(key);
+    return kept == catalogues_.end() ? nullptr : kept->second;
+}
+
 std::string MdfDocument::runExtendedProperties(int featureSetSlot, const std::string& text)
 {
     const frmDataSource* source = nullptr;

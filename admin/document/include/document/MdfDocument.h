@@ -183,6 +183,9 @@ public:
     bool liveDisplayRuleNamed(std::string_view name) const override;
     std::shared_ptr<const editors::Catalogue> shareCatalogue(const std::string& key,
                                                              editors::Catalogue&& fresh) override;
+    std::shared_ptr<const editors::Catalogue> catalogueOfReading(const std::string& key) const override;
+    // ReadMdf marks the length of a reading.
+    void setReading(bool reading) { reading_ = reading; }
     std::string runExtendedProperties(int featureSetSlot, const std::string& text) override;
     std::uint64_t nextShowOrder() override { return ++showOrder_; }
     void openInTextEditor(const std::string& path) override;
@@ -223,6 +226,7 @@ private:
     std::array<std::unordered_map<std::string, int>, editors::kKindCount> liveNames_;
     std::array<std::set<int>, editors::kKindCount> freeSlots_;
     std::map<std::string, std::shared_ptr<const editors::Catalogue>> catalogues_;
+    bool reading_ = false;
     CommandStates commands_;
     std::function<void()> commandsObserver_;
     std::function<void(Kind)> discardObserver_;

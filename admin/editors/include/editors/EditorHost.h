@@ -68,6 +68,10 @@ public:
     // A catalogue just read, shared with the editors that read the same one
     // under the same key: the earlier snapshot when it is equal, else this one.
     virtual std::shared_ptr<const Catalogue> shareCatalogue(const std::string& key, Catalogue&& fresh) = 0;
+    // While a file is read, the catalogue an earlier feature set loaded under
+    // `key`: the feature sets of one data source then share one load. None
+    // outside a reading, where a choice reads the catalogue again.
+    virtual std::shared_ptr<const Catalogue> catalogueOfReading(const std::string& key) const = 0;
 
     // Shows the extended properties dialog for the feature set in `slot` with
     // the text to edit; its result, empty when it was cancelled.
