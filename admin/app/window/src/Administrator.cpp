@@ -10,7 +10,8 @@
 #include "common/Registry.h"
 #include "common/SingleInstance.h"
 #include "document/MdfDocument.h"
-#include "editors/DataConnections.h"
+#include "data/OdbcConnections.h"
+#include "data/view/frmLogin.h"
 #include "editors/view/QtFileDialogs.h"
 #include "qtui/QtUserInterface.h"
 
@@ -27,9 +28,14 @@ int RunAdministrator(QApplication& application)
 
     // Step 2: the installation directory (a warning when the registry has none).
     const common::Registry registry = common::Registry::FromEnvironment();
-    editors::NoDataConnections connections;
-    document::MdfDocument document(ui, connections);
     QSettingsStore settings;
+    // The ODBC data sources of the machine, with the login box of admin/data.
+    ui.setLoginDialog(&data::view::AskLogin);
+    data::OdbcSettings odbc;
+    odbc.mdbDriver = settings.value(kOdbcSection, kMdbDriverKey, odbc.mdbDriver);
+    odbc.sqlServerUser = settings.value(kOdbcSection, kSqlServerUserKey);
+    data::OdbcConnections connections(ui, odbc);
+    document::MdfDocument document(ui, connections);
     editors::view::QtFileDialogs mainDialogs(nullptr, qtui::TextForm::LocalBytes);
     editors::view::QtFileDialogs editorDialogs(nullptr, qtui::TextForm::Cp1252);
     SystemPrograms programs;
