@@ -13,10 +13,9 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 # Jobs: one per core, fewer when memory is short (a sanitizer compile takes
-# up to a gigabyte), and none started while the machine is already loaded
-# beyond its cores (several builds at once share the machine).
+# up to a gigabyte).
 cores=$(nproc)
 memory_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1200000 ))
 jobs=$(( memory_jobs < cores ? memory_jobs : cores ))
 [ "$jobs" -ge 2 ] || jobs=2
-cmake --build "$dir" --parallel "$jobs" -- -l "$(( cores + 2 ))"
+cmake --build "$dir" --parallel "$jobs"
