@@ -15,6 +15,13 @@
 
 namespace resources {
 
+// The resource types of a font resource file.
+inline constexpr std::uint32_t kTypeFontNames = 0x66744E4D;     // 'ftNM'
+inline constexpr std::uint32_t kTypeFontHeader = 0x66744844;    // 'ftHD'
+inline constexpr std::uint32_t kTypeCharTable = 0x66744348;     // 'ftCH'
+inline constexpr std::uint32_t kTypeVectorOffsets = 0x6674564F; // 'ftVO'
+inline constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;  // 'ftVC'
+
 struct GlyphPoint {
     std::int16_t x;
     std::int16_t y;
