@@ -22,6 +22,15 @@ void RunInFolder(const std::vector<std::string>& arguments, const std::string& f
     ASSERT_EQ(result.exitStatus, 0) << arguments[0] << ": " << result.standardError;
 }
 
+// Blanks the date in "/CreationDate (D:...)" (cairo writes the current time).
+void WithoutCreationDate(std::string& pdf)
+{
+    const std::string key = "/CreationDate (D:";
+    const std::size_t at = pdf.find(key);
+    if (at == std::string::npos) return;
+    for (std::size_t i = at + key.size(); i < pdf.size() && pdf[i] != ')'; ++i) pdf[i] = '0';
+}
+
 std::string CgmDigest(const ServiceFixture& service)
 {
     for (const std::string& name : service.cacheEntries())
@@ -73,9 +82,15 @@ TEST(Formats, EachIsWhatTheConvertersMakeByHand)
         EXPECT_TRUE(reply.complete);
         EXPECT_EQ(reply.header("content-type"), format.contentType);
         EXPECT_EQ(reply.header("etag"), "\"" + digest + "." + format.extension + "\"");
-        const std::string expected = testsupport::readFile(format.byHand);
+        std::string expected = testsupport::readFile(format.byHand);
         ASSERT_GT(expected.size(), 500u) << format.extension;
-        EXPECT_TRUE(reply.body == expected)
+        std::string body = reply.body;
+        if (format.extension == "pdf") {
+            // A PDF records the second it was made: the two need not agree.
+            WithoutCreationDate(expected);
+            WithoutCreationDate(body);
+        }
+        EXPECT_TRUE(body == expected)
             << format.extension << ": " << reply.body.size() << " vs " << expected.size();
     }
     // The page's PNG came with the page: asking for it was a hit.

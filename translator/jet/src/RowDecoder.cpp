@@ -4,6 +4,7 @@
 #include "Format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace jet {
@@ -21,9 +22,18 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
     const std::uint8_t* mask = r + n - maskSize;
     std::size_t cellCount = table.columns.size();
     for (const Column& c : table.columns) cellCount = std::max(cellCount, std::size_t(c.number) + 1);
-    cells.assign(cellCount, Cell{});
+    // Cleared in place: the cells' texts keep their buffers from row to row.
+    cells.resize(cellCount);
+    for (Cell& c : cells) {
+        c.null = true;
+        c.integer = 0;
+        c.real = 0;
+        c.bytes.clear();
+    }
 
-    std::vector<std::size_t> offsets;
+    // At most 255 variable columns (the count is one byte): offsets 0..255.
+    std::array<std::size_t, 257> offsets;
+    std::size_t offsetCount = 0;
     if (table.varCount > 0) {
         if (n < maskSize + 2) return false;
         const std::size_t varLen = r[n - maskSize - 1];
@@ -32,7 +42,7 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
         if (colPtr < varLen) return false;
         if ((colPtr - varLen) / 256 < jumps) --jumps; // the last jump was only padding
         std::size_t used = 0;
-        offsets.resize(varLen + 1);
+        offsetCount = varLen + 1;
         const std::size_t colPtr2 = n - maskSize - ((n - 1) / 256) - 2;
         for (std::size_t i = 0; i <= varLen; ++i) {
             while (used < jumps && i == r[n - maskSize - 2 - used]) ++used;
@@ -56,7 +66,7 @@ bool decodeRow(const TableSchema& table, std::string_view row, std::vector<Cell>
             available = 1 + std::size_t(c.fixedOffset) <= n ? n - 1 - c.fixedOffset : 0;
             p = available ? r + 1 + c.fixedOffset : r;
         } else {
-            if (std::size_t(c.varIndex) + 1 >= offsets.size()) {
+            if (std::size_t(c.varIndex) + 1 >= offsetCount) {
                 cell.null = true;
                 continue;
             }
