@@ -89,7 +89,10 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    // The limit only bounds a run that goes wrong: the counts decide, and on a
+    // loaded machine (the whole suite under the sanitizers) 300 requests can
+    // take far longer than on a quiet one.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {
