@@ -2,7 +2,8 @@
 # The main job: installs the build dependencies, builds plenweb and runs it
 # on the bundled sample maps, printing for every run what it printed
 # (standard output, standard error, exit status), its report log and the
-# picture it wrote.
+# picture it wrote, with that picture as SVG, as PNG with an HTML page
+# holding its image map, and as PDF (cgm2svg, cgm2png, cgm2pdf: viewer/).
 #   samples/minimal: one design file, two streets drawn red (run in its folder)
 #   samples/project: the Millbrook town centre, whole block and a detail
 #                    window with session markers (run from the repository root)
@@ -16,16 +17,32 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" "$root/build/release" -DPLENVIA_BUILD_TESTS=OFF
 
 plenweb="$root/build/release/generator/driver/plenweb"
+viewer="$root/build/release/viewer"
 out="$root/build/release/sample-output"
 mkdir -p "$out"
 worst=0
+
+# view_map NAME: the picture NAME.cgm as today's browsers and printers take
+# it: SVG, PNG with an HTML page holding its image map, PDF.
+view_map() {
+  local name=$1 status=0
+  "$viewer/cgm2svg" "$out/$name.cgm" "$out/$name.svg" || status=$?
+  "$viewer/cgm2png" --html "$out/$name.html" --title "$name" "$out/$name.cgm" "$out/$name.png" || status=$?
+  "$viewer/cgm2pdf" "$out/$name.cgm" "$out/$name.pdf" || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "-- to look at: $out/$name.svg, $out/$name.html (showing $out/$name.png), $out/$name.pdf"
+  else
+    echo "-- the picture could not be converted (exit status $status)"
+    worst=$status
+  fi
+}
 
 # run_plenweb NAME FOLDER ARGUMENTS...: runs plenweb in FOLDER with the
 # arguments plus -o NAME.cgm -r NAME.log and reports what happened.
 run_plenweb() {
   local name=$1 folder=$2
   shift 2
-  rm -f "$out/$name".{cgm,log,stdout,stderr}
+  rm -f "$out/$name".{cgm,log,stdout,stderr,svg,png,html,pdf}
   echo "================================================================"
   echo "== $name: (cd $folder && plenweb $* -o $out/$name.cgm -r $out/$name.log)"
   local status=0
@@ -42,6 +59,7 @@ run_plenweb() {
   fi
   if [ -f "$out/$name.cgm" ]; then
     echo "-- picture: $out/$name.cgm ($(stat -c %s "$out/$name.cgm") bytes)"
+    [ "$status" -eq 0 ] && view_map "$name"
   fi
   [ "$status" -eq 0 ] || worst=$status
 }

@@ -89,10 +89,9 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
-    // The limit only bounds a run that goes wrong: the counts decide, and on a
-    // loaded machine (the whole suite under the sanitizers) 300 requests can
-    // take far longer than on a quiet one.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    // The count ends the run; the time limit only keeps a broken service
+    // from holding the suite, and is wide for a machine busy with builds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {

@@ -82,7 +82,8 @@ void ClearTextParameters::record(std::vector<RecordEntry>& into)
     // type-1 entry is taken as its count of further entries.
     while (!atEnd() && !failed_) {
         RecordEntry entry;
-        entry.type = static_cast<int>(number());
+        const double type = number();
+        entry.type = type >= 0 && type <= 22 ? static_cast<int>(type) : -1;
         const double count = number();
         if (failed_ || count < 0 || count > static_cast<double>(tokens_.size())) {
             failed_ = true;

@@ -50,6 +50,13 @@ Rgb tableDefault(int index, const Rgb& background)
     return {0.5, 0.5, 0.5};
 }
 
+// An enumerated value or index read as a number: clear text may hold any
+// number there, and anything out of range is as unknown as -1.
+int enumOf(double v)
+{
+    return v > -1e6 && v < 1e6 ? static_cast<int>(v) : -1;
+}
+
 bool finite(const Point& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -310,8 +317,12 @@ void Composer::Impl::startMap()
     mapStarted_ = true;
     const Attributes& a = current_;
     Point e0 = a.extent0, e1 = a.extent1;
-    if (!finite(e0) || !finite(e1) || e0.x == e1.x || e0.y == e1.y) {
-        warnOnce("the picture's VDC extent is empty; the default extent is used");
+    const double w = std::abs(e1.x - e0.x), h = std::abs(e1.y - e0.y);
+    // No picture is ten thousand times wider than high; such an extent is
+    // damage, and a raster of its shape could not be made.
+    if (!finite(e0) || !finite(e1) || !(w > 0) || !(h > 0) || w / h > 1e4 || h / w > 1e4 ||
+        !std::isfinite(w) || !std::isfinite(h)) {
+        warnOnce("the picture's VDC extent is empty or out of shape; the default extent is used");
         e0 = {0, 0};
         e1 = vdcReal_ ? Point{1, 1} : Point{32767, 32767};
     }
@@ -444,7 +455,7 @@ void Composer::Impl::addArc(Path& path, Point centre, Point u, Point v, Point st
         while (t1 <= t0) t1 += kTwoPi;
     }
     path.arc(c, pu, pv, t0, t1);
-    if (close == 0) path.lineTo(c); // pie
+    if (close == 0) path.lineTo(c); // pie; any other close type closes as a chord
     if (close >= 0 || full) path.close();
 }
 
@@ -499,7 +510,7 @@ void Composer::Impl::draw(const Element& e)
             } else {
                 path.lineTo(p);
             }
-            const int flag = static_cast<int>(e.numbers.at(i));
+            const int flag = enumOf(e.numbers.at(i));
             const Point next = (flag >= 2 || i + 1 == e.points.size()) ? first : page(e.points[i + 1]);
             if (flag == 1 || flag == 3) {
                 edges.moveTo(p);
@@ -535,7 +546,7 @@ void Composer::Impl::draw(const Element& e)
     case el::kEllipArc:
     case el::kEllipArcClose: {
         const Point c = e.points.at(0), p1 = e.points.at(1), p2 = e.points.at(2);
-        const int close = e.code == el::kEllipArcClose ? static_cast<int>(e.numbers.at(4)) : -1;
+        const int close = e.code == el::kEllipArcClose ? enumOf(e.numbers.at(4)) : -1;
         addArc(path, c, {p1.x - c.x, p1.y - c.y}, {p2.x - c.x, p2.y - c.y}, {e.numbers[0], e.numbers[1]},
                {e.numbers[2], e.numbers[3]}, close, false);
         return close < 0 ? paintLine(path) : paintArea(path);
@@ -543,7 +554,7 @@ void Composer::Impl::draw(const Element& e)
     case el::kArcCtr:
     case el::kArcCtrClose: {
         const double r = std::abs(e.numbers.at(4));
-        const int close = e.code == el::kArcCtrClose ? static_cast<int>(e.numbers.at(5)) : -1;
+        const int close = e.code == el::kArcCtrClose ? enumOf(e.numbers.at(5)) : -1;
         addArc(path, e.points.at(0), {r, 0}, {0, r}, {e.numbers[0], e.numbers[1]},
                {e.numbers[2], e.numbers[3]}, close, false);
         return close < 0 ? paintLine(path) : paintArea(path);
@@ -554,7 +565,7 @@ void Composer::Impl::draw(const Element& e)
         // second to the third.
         const Point a = e.points.at(0), b = e.points.at(1), c = e.points.at(2);
         const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-        const int close = e.code == el::kArc3PtClose ? static_cast<int>(e.numbers.at(0)) : -1;
+        const int close = e.code == el::kArc3PtClose ? enumOf(e.numbers.at(0)) : -1;
         if (d == 0) { // collinear: a straight line
             path.moveTo(page(a));
             path.lineTo(page(c));

@@ -2,7 +2,9 @@
 // error of whichever fails.
 #include "viewer/Convert.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "ImageMapCanvas.h"
 #include "Sink.h"
@@ -89,11 +91,47 @@ Conversion writePng(const Input& input, const Output& png, const Output* page, c
                                                         : relative.string();
         }
     }
-    FontLibrary fonts;
     std::unique_ptr<detail::ImageMapCanvas> map;
     if (pageSink) map = std::make_unique<detail::ImageMapCanvas>(*pageSink, options, pageOptions2);
-    detail::PngCanvas canvas(*pngSink, options, map.get());
-    return detail::compose(input, canvas, fonts);
+    int bands = options.threads;
+    if (bands <= 0)
+        bands = input.size() > (4u << 20)
+                    ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                    : 1;
+    if (bands == 1) {
+        FontLibrary fonts;
+        detail::PngCanvas canvas(*pngSink, options, map.get());
+        return detail::compose(input, canvas, fonts);
+    }
+    // Rasterising is most of the work of a big map: bands of rows drawn at
+    // once, each by a conversion of its own (the reading and composition are
+    // cheap beside it), and the image map by one more.
+    detail::BandBuffer buffer(options.width, bands);
+    std::vector<Conversion> results(static_cast<std::size_t>(bands) + (map ? 1 : 0));
+    {
+        std::vector<std::thread> threads;
+        for (int band = 0; band < bands; ++band)
+            threads.emplace_back([&, band] {
+                FontLibrary fonts;
+                detail::BandCanvas canvas(buffer, band, options, nullptr);
+                results[static_cast<std::size_t>(band)] = detail::compose(input, canvas, fonts);
+            });
+        if (map)
+            threads.emplace_back([&] {
+                FontLibrary fonts;
+                detail::HeldEnd held(*map); // the page is finished after the PNG
+                results.back() = detail::compose(input, held, fonts);
+            });
+        for (std::thread& t : threads) t.join();
+    }
+    for (const Conversion& r : results)
+        if (!r.ok) return r;
+    result = results[0];
+    if (!detail::writeBuffer(buffer, *pngSink, error) || (map && !map->endMap(error))) {
+        result.ok = false;
+        result.error = error;
+    }
+    return result;
 }
 
 Conversion writePdf(const Input& input, const Output& pdf, const PdfOptions& options)

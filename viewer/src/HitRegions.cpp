@@ -91,23 +91,33 @@ std::vector<std::vector<Point>> hitRegion(const std::vector<HitShape>& shapes, c
     }
 
     // Insides by the parity rule, as they are filled; then with the bands.
+    // (A lone band is already a union: the offset merges what it makes.)
     ClipperLib::Paths inside, all, cut;
-    {
+    if (!areas.empty()) {
         ClipperLib::Clipper c;
         c.AddPaths(areas, ClipperLib::ptSubject, true);
         c.Execute(ClipperLib::ctUnion, inside, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
     }
-    {
+    if (inside.empty() && shapes.size() == 1) {
+        all.swap(bands);
+    } else {
         ClipperLib::Clipper c;
         c.AddPaths(inside, ClipperLib::ptSubject, true);
         c.AddPaths(bands, ClipperLib::ptClip, true);
         c.Execute(ClipperLib::ctUnion, all, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     }
-    {
-        const Rect w = m.window;
-        ClipperLib::Path window{
-            fixedOf({w.x0 * m.scale, w.y0 * m.scale}), fixedOf({w.x1 * m.scale, w.y0 * m.scale}),
-            fixedOf({w.x1 * m.scale, w.y1 * m.scale}), fixedOf({w.x0 * m.scale, w.y1 * m.scale})};
+    // Cut to the window, unless it all lies inside.
+    const Rect w = m.window;
+    const IntPoint low = fixedOf({w.x0 * m.scale, w.y0 * m.scale}),
+                   high = fixedOf({w.x1 * m.scale, w.y1 * m.scale});
+    bool inWindow = true;
+    for (const ClipperLib::Path& path : all)
+        for (const IntPoint& p : path)
+            if (p.X < low.X || p.X > high.X || p.Y < low.Y || p.Y > high.Y) inWindow = false;
+    if (inWindow) {
+        cut.swap(all);
+    } else {
+        const ClipperLib::Path window{low, {high.X, low.Y}, high, {low.X, high.Y}};
         ClipperLib::Clipper c;
         c.AddPaths(all, ClipperLib::ptSubject, true);
         c.AddPath(window, ClipperLib::ptClip, true);

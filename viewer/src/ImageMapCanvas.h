@@ -35,6 +35,33 @@ private:
     std::string out_;
 };
 
+// Passes every call on to `canvas` but endMap, which the owner makes later.
+class HeldEnd : public Canvas {
+public:
+    explicit HeldEnd(Canvas& canvas) : canvas_(canvas) {}
+    void beginMap(const MapLayout& layout) override { canvas_.beginMap(layout); }
+    void beginPicture(const std::string& name, PictureKind kind) override
+    {
+        canvas_.beginPicture(name, kind);
+    }
+    void endPicture() override { canvas_.endPicture(); }
+    void drawPath(const Path& path, const FillStyle* fill, const StrokeStyle* stroke) override
+    {
+        canvas_.drawPath(path, fill, stroke);
+    }
+    void drawText(const TextRun& run) override { canvas_.drawText(run); }
+    void beginHotspots(const Rect& window) override { canvas_.beginHotspots(window); }
+    void hotspot(const Hotspot& hotspot, const std::vector<HitShape>& shapes) override
+    {
+        canvas_.hotspot(hotspot, shapes);
+    }
+    void endHotspots() override { canvas_.endHotspots(); }
+    bool endMap(std::string&) override { return true; }
+
+private:
+    Canvas& canvas_;
+};
+
 // The coords of one area polygon for `rings`, in whole pixels.
 std::string areaCoordinates(const std::vector<std::vector<Point>>& rings);
 

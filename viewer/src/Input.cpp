@@ -2,6 +2,7 @@
 #include "viewer/Input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,13 @@ Input Input::memory(std::string_view bytes)
     input.bytes_ = bytes;
     input.inMemory_ = true;
     return input;
+}
+
+unsigned long long Input::size() const
+{
+    if (inMemory_) return bytes_.size();
+    struct stat info;
+    return ::stat(name_.c_str(), &info) == 0 ? static_cast<unsigned long long>(info.st_size) : 0;
 }
 
 std::unique_ptr<ByteStream> Input::open(std::string& error) const

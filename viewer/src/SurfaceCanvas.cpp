@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "Format.h"
 #include "Text.h"
@@ -22,6 +24,18 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 }
 
 constexpr double kPointsPerMillimetre = 72 / 25.4;
+
+std::string creationDate()
+{
+    std::time_t when = 0;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
+        when = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
 
 } // namespace
 
@@ -60,6 +74,54 @@ bool PngCanvas::endMap(std::string& error)
     return !page_ || page_->endMap(error);
 }
 
+unsigned char* BandBuffer::rows(const MapLayout& layout, int band, int& y0, int& y1, int& stride)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pixels_.empty()) {
+        height_ = std::max(1, static_cast<int>(std::lround(width_ * layout.height / layout.width)));
+        stride_ = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width_);
+        pixels_.assign(static_cast<std::size_t>(stride_) * height_, 0);
+    }
+    const int rowsPerBand = (height_ + bands_ - 1) / bands_;
+    y0 = std::min(height_, band * rowsPerBand);
+    y1 = std::min(height_, y0 + rowsPerBand);
+    stride = stride_;
+    return pixels_.data() + static_cast<std::size_t>(stride_) * y0;
+}
+
+void BandCanvas::beginMap(const MapLayout& layout)
+{
+    int y0 = 0, y1 = 0, stride = 0;
+    unsigned char* rows = buffer_.rows(layout, band_, y0, y1, stride);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(rows, CAIRO_FORMAT_RGB24, options_.width,
+                                                                   std::max(0, y1 - y0), stride);
+    // The band's rows are the map's rows y0 and on.
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, 0, -y0);
+    surface_ = surface;
+    cr_ = cr;
+    canvas_ = std::make_unique<CairoCanvas>(cr_, options_.width / layout.width, 1.0, page_);
+    canvas_->beginMap(layout);
+}
+
+bool BandCanvas::endMap(std::string& error)
+{
+    if (!canvas_->endMap(error)) return false;
+    cairo_surface_flush(surface_);
+    return true;
+}
+
+bool writeBuffer(BandBuffer& buffer, Sink& png, std::string& error)
+{
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        buffer.data(), CAIRO_FORMAT_RGB24, buffer.width(), buffer.height(), buffer.stride());
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface, writeToSink, &png);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return error = std::string("cannot write the PNG: ") + cairo_status_to_string(status), false;
+    return png.finish(error);
+}
+
 std::string linkAttributes(const std::string& uri, const std::vector<Rect>& rects)
 {
     std::string text = "uri='";
@@ -88,8 +150,13 @@ void PdfCanvas::beginMap(const MapLayout& layout)
     // Links for lines as wide as a fingertip on paper held at reading
     // distance: 2 mm.
     mapping_.minimumWidth = 2 * kPointsPerMillimetre;
-    start(cairo_pdf_surface_create_for_stream(writeToSink, &pdf_, width, height), mapping_.scale, 0.25,
-          nullptr, layout);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writeToSink, &pdf_, width, height);
+    // The same picture gives the same bytes (caches and tests compare
+    // them), so the document's date is not the clock's: the picture holds no
+    // date, and cairo cannot leave it out, so it is the start of the Unix
+    // epoch (or SOURCE_DATE_EPOCH, as reproducible builds set it).
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, creationDate().c_str());
+    start(surface, mapping_.scale, 0.25, nullptr, layout);
 }
 
 void PdfCanvas::beginHotspots(const Rect& window)

@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "CairoCanvas.h"
 #include "HitRegions.h"
@@ -59,6 +61,46 @@ private:
     PngOptions options_;
     Canvas* page_;
 };
+
+// The pixels of a PNG drawn in horizontal bands by several conversions at
+// once: the first band to learn the map's size makes the buffer, each band
+// draws into its own rows through a surface of its own.
+class BandBuffer {
+public:
+    explicit BandBuffer(int width, int bands) : width_(width), bands_(bands) {}
+    // The buffer for a map of `layout` (made on the first call), and the
+    // rows of band `band`: [y0, y1).
+    unsigned char* rows(const MapLayout& layout, int band, int& y0, int& y1, int& stride);
+    int height() const { return height_; }
+    int width() const { return width_; }
+    unsigned char* data() { return pixels_.data(); }
+    int stride() const { return stride_; }
+
+private:
+    std::mutex mutex_;
+    int width_, bands_, height_ = 0, stride_ = 0;
+    std::vector<unsigned char> pixels_;
+};
+
+// One band of a PNG; the hotspots go to `page` when given (one band only).
+class BandCanvas : public SurfaceCanvas {
+public:
+    BandCanvas(BandBuffer& buffer, int band, const PngOptions& options, Canvas* page)
+        : buffer_(buffer), band_(band), options_(options), page_(page)
+    {}
+
+    void beginMap(const MapLayout& layout) override;
+    bool endMap(std::string& error) override;
+
+private:
+    BandBuffer& buffer_;
+    int band_;
+    PngOptions options_;
+    Canvas* page_;
+};
+
+// Writes the buffer as a PNG to `png` and finishes it.
+bool writeBuffer(BandBuffer& buffer, Sink& png, std::string& error);
 
 class PdfCanvas : public SurfaceCanvas {
 public:

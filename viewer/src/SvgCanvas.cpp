@@ -266,20 +266,23 @@ void SvgCanvas::beginHotspots(const Rect& window)
 
 void SvgCanvas::hotspot(const Hotspot& hotspot, const std::vector<HitShape>& shapes)
 {
-    std::string record;
-    const std::string url = utf8Of(hotspot.url);
+    // The record and path buffers are members, reused from hotspot to hotspot.
+    std::string& record = record_;
+    record.clear();
+    url_.clear();
+    for (const std::uint32_t c : codepointsOf(hotspot.url)) appendUtf8(url_, c);
     record += "<a href=\"";
-    appendXmlEscaped(record, url);
+    appendXmlEscaped(record, url_);
     record += "\" data-hotspot=\"";
     appendXmlEscaped(record, utf8Of(hotspot.id));
     record += "\"><title>";
-    appendXmlEscaped(record, url);
+    appendXmlEscaped(record, url_);
     record += "</title>";
     for (const HitShape& shape : shapes) {
-        std::string d;
-        appendPathData(d, shape.path);
+        record += "<path d=\"";
+        appendPathData(record, shape.path);
         if (shape.area) {
-            record += "<path d=\"" + d + "\" pointer-events=\"all\"";
+            record += "\" pointer-events=\"all\"";
             if (shape.width > 0) {
                 record += " stroke-width=\"";
                 appendNumber(record, shape.width);
@@ -291,7 +294,7 @@ void SvgCanvas::hotspot(const Hotspot& hotspot, const std::vector<HitShape>& sha
             // document's own size when that is wider. (A width that does not
             // scale with the zoom would be truer, but Chromium's hit testing
             // ignores vector-effect.)
-            record += "<path d=\"" + d + "\" pointer-events=\"stroke\" stroke-width=\"";
+            record += "\" pointer-events=\"stroke\" stroke-width=\"";
             appendNumber(record, std::fmax(shape.width, options_.hitWidth * hairline_));
             record += "\"/>";
         }

@@ -36,6 +36,7 @@ private:
     std::vector<std::string> ids_;
     std::string error_;
     double hairline_ = 1;
+    std::string record_, url_;
 };
 
 // The SVG path data of `path`: moves, lines, elliptic arcs and closes.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -161,6 +163,33 @@ TEST(HotspotLinks, OnlyWebAddressesBecomeLinksAndTheyAreEscaped)
     ASSERT_TRUE(c.ok) << c.error;
     EXPECT_EQ(pageLinks(page, "area"), expected);
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(HotspotLinks, NumbersFarOutOfRangeAreDamageNotUndefinedBehaviour)
+{
+    // Clear text may put any number where an enumerated value or a data type
+    // stands (the fuzz target found the first of these).
+    const std::string head = "BEGMF 'x'; MFVERSION 4; BEGMFDEFAULTS; VDCEXT 0 0 1000 1000; ENDMFDEFAULTS;\n"
+                             "BEGPIC 'S1:type:overlay'; BEGPICBODY; INTSTYLE SOLID;\n";
+    for (const std::string body :
+         {"APSATTR 'IsActive' 7.7e52 1 1;", "ELLIPARCCLOSE 500 500 600 500 500 600 1 0 0 1 9e99;",
+          "POLYGONSET 0 0 1e60 10 0 -1e60 10 10 3;", "VDCEXT 0 0 1e300 1;"}) {
+        const std::string cgm = head + body + "\nENDPIC; ENDMF;\n";
+        std::string svg;
+        const viewer::Conversion c =
+            viewer::writeSvg(viewer::Input::memory(cgm), viewer::Output::memory(svg));
+        EXPECT_TRUE(c.ok || !c.error.empty()) << body;
+    }
+}
+
+TEST(HotspotLinks, APdfDependsOnlyOnItsPicture)
+{
+    const std::string cgm = pictureWithLinks({R"x('openurl "http://a/"')x"});
+    std::string first, second;
+    ASSERT_TRUE(viewer::writePdf(viewer::Input::memory(cgm), viewer::Output::memory(first)).ok);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // past the clock's next second
+    ASSERT_TRUE(viewer::writePdf(viewer::Input::memory(cgm), viewer::Output::memory(second)).ok);
+    EXPECT_TRUE(first == second);
 }
 
 TEST(HotspotLinks, ADamagedPictureLeavesNoOutput)

@@ -168,6 +168,22 @@ TEST(MillbrookRasters, WholeBlock)
     EXPECT_LT(differ, 0.002) << "share of pixels that differ";
 }
 
+TEST(MillbrookRasters, BandsDrawnAtOnceGiveTheSamePixels)
+{
+    testsupport::TempDir dir("viewer");
+    ASSERT_GT(makeMap(kDetail, dir / "map.cgm"), 0);
+    run({buildProgram("viewer/cgm2png"), "--threads", "1", "--html", dir / "one.html", dir / "map.cgm",
+         dir / "one.png"});
+    run({buildProgram("viewer/cgm2png"), "--threads", "3", "--html", dir / "three.html", dir / "map.cgm",
+         dir / "three.png"});
+    const Image one = readPng(dir / "one.png"), three = readPng(dir / "three.png");
+    ASSERT_EQ(one.pixels.size(), three.pixels.size());
+    EXPECT_TRUE(one.pixels == three.pixels);
+    std::string page = testsupport::readFile(dir / "three.html");
+    page.replace(page.find("three.png"), 9, "one.png");
+    EXPECT_EQ(page, testsupport::readFile(dir / "one.html"));
+}
+
 TEST(MillbrookRasters, DetailWindow)
 {
     const Rasters map(kDetail, "millbrook-detail");

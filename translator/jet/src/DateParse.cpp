@@ -143,50 +143,52 @@ bool parseDateTime(std::string_view text, double& value)
         break;
     }
 
-    // ---- the date: three parts, one of them perhaps a month name
-    std::vector<Token> parts;
-    parts.reserve(tokens.size());
+    // ---- the date: three parts, one of them perhaps a month name (a
+    // fourth part already makes the text no date)
+    std::array<const Token*, 4> parts{};
+    std::size_t partCount = 0;
     for (const Token& t : tokens) {
         if (t.kind == Token::Separator || t.kind == Token::Point) continue;
         if (t.kind == Token::Colon) return false;
-        parts.push_back(t);
+        if (partCount < parts.size()) parts[partCount++] = &t;
     }
     long year = 1899;
     int month = 12, day = 30;
-    if (parts.empty()) {
+    if (partCount == 0) {
         if (!haveTime) return false;
-    } else if (parts.size() == 3) {
+    } else if (partCount == 3) {
         int nameAt = -1;
         for (int k = 0; k < 3; ++k)
-            if (parts[k].kind == Token::Word) {
-                if (nameAt >= 0 || monthFromName(parts[k].text) == 0) return false;
+            if (parts[k]->kind == Token::Word) {
+                if (nameAt >= 0 || monthFromName(parts[k]->text) == 0) return false;
                 nameAt = k;
             }
         if (nameAt < 0) {
-            if (parts[0].digits >= 3) { // y-m-d
-                year = parts[0].value;
-                month = int(parts[1].value);
-                day = int(parts[2].value);
+            if (parts[0]->digits >= 3) { // y-m-d
+                year = parts[0]->value;
+                month = int(parts[1]->value);
+                day = int(parts[2]->value);
             } else { // m/d/y, or d/m/y where m/d cannot be
-                month = int(parts[0].value);
-                day = int(parts[1].value);
-                year = expandYear(parts[2]);
+                month = int(parts[0]->value);
+                day = int(parts[1]->value);
+                year = expandYear(*parts[2]);
                 if (month > 12 && day <= 12) std::swap(month, day);
             }
         } else {
-            month = monthFromName(parts[nameAt].text);
-            std::vector<Token> nums;
+            month = monthFromName(parts[nameAt]->text);
+            std::array<const Token*, 2> nums{};
+            std::size_t n = 0;
             for (int k = 0; k < 3; ++k)
-                if (k != nameAt) nums.push_back(parts[k]);
-            if (nameAt == 1 && nums[0].digits >= 3) { // y-mon-d
-                year = nums[0].value;
-                day = int(nums[1].value);
+                if (k != nameAt) nums[n++] = parts[k];
+            if (nameAt == 1 && nums[0]->digits >= 3) { // y-mon-d
+                year = nums[0]->value;
+                day = int(nums[1]->value);
             } else { // d-mon-y, mon d y
-                day = int(nums[0].value);
-                year = expandYear(nums[1]);
+                day = int(nums[0]->value);
+                year = expandYear(*nums[1]);
             }
         }
-        if (parts[0].digits > 4 || parts[1].digits > 4 || parts[2].digits > 4) return false;
+        if (parts[0]->digits > 4 || parts[1]->digits > 4 || parts[2]->digits > 4) return false;
     } else {
         return false;
     }

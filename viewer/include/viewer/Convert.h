@@ -31,6 +31,10 @@ struct SvgOptions {
 struct PngOptions {
     int width = 1024;     // pixels; the height follows the picture's shape
     double hitWidth = 10; // in the image map, pixels
+    // Threads drawing bands of the raster at once, each reading the input
+    // itself; 0 takes up to 4 (as the machine has cores) for pictures over
+    // 4 MiB and 1 below.
+    int threads = 0;
 };
 
 struct PageOptions {

@@ -32,6 +32,9 @@ public:
     // (naming the file and the system's reason) when the file cannot be opened.
     std::unique_ptr<ByteStream> open(std::string& error) const;
 
+    // The size in bytes; 0 when a file cannot be looked at.
+    unsigned long long size() const;
+
     // The file's path, or "(memory)", for messages.
     const std::string& name() const { return name_; }
 
