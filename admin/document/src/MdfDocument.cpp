@@ -232,6 +232,7 @@ bool MdfDocument::checkDelete(Kind kind, int slot)
 
 void MdfDocument::emptyTable(Kind kind)
 {
+    if (discardObserver_ && !tables_[IndexOf(kind)].empty()) discardObserver_(kind);
     tables_[IndexOf(kind)].clear();
     indexes_[IndexOf(kind)].clear();
     liveNames_[IndexOf(kind)].clear();
@@ -291,6 +292,13 @@ std::shared_ptr<const Catalogue> MdfDocument::shareCatalogue(const std::string& 
     std::shared_ptr<const Catalogue>& kept = catalogues_[key];
     if (!kept || !(*kept == fresh)) kept = std::make_shared<const Catalogue>(std::move(fresh));
     return kept;
+}
+
+std::shared_ptr<const Catalogue> MdfDocument::catalogueOfReading(const std::string& key) const
+{
+    if (!reading_) return nullptr;
+    const auto kept = catalogues_.find(key);
+    return kept == catalogues_.end() ? nullptr : kept->second;
 }
 
 std::string MdfDocument::runExtendedProperties(int featureSetSlot, const std::string& text)

@@ -397,6 +397,12 @@ bool ReadMdf(MdfDocument& document, const std::string& path)
     // A file that cannot be read has no sections, as an empty one.
     const common::IniFile file =
         common::IniFile::Load(common::NativePath(path)).value_or(common::IniFile::FromText(""));
+    // The feature sets of one data source share the catalogue loaded first.
+    struct ReadingScope {
+        MdfDocument& document;
+        ~ReadingScope() { document.setReading(false); }
+    } scope{document};
+    document.setReading(true);
     return Reader(document, file).run();
 }
 

@@ -88,7 +88,7 @@ void WriteDataSource(SectionWriter& w, const frmDataSource& source)
     if (source.serverType() == kServerOxa) {
         w.key("type", "OXAdirect");
         w.key("dbname", source.dbname());
-        w.key("ODBC", source.testedConnectString());
+        w.key("ODBC", editors::StoredConnectString(source.testedConnectString()));
         w.key("seedfile", source.seedFile());
         w.key("fentity", source.entityNumberText());
     } else if (source.serverType() == kServerTalven) {

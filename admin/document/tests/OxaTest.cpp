@@ -99,9 +99,10 @@ TEST_F(Oxa, BrowsingProbesTheProjectAndOkTestsTheConnection)
     EXPECT_EQ(source.masterUnit(), "M ");
     EXPECT_EQ(connections.opens, (std::vector<std::string>{"odbc:DSN=Roads;UID=reader;PWD=secret;"}));
     EXPECT_NE(fixture->text().find("[DATASOURCE Roads]\r\ntype=OXAdirect\r\ndbname=" + projectFile +
-                                   "\r\nODBC=DSN=Roads;UID=reader;PWD=secret;DATABASE=roads\r\nseedfile=" +
+                                   "\r\nODBC=DSN=Roads;UID=reader;PWD=;DATABASE=roads\r\nseedfile=" +
                                    projectDir + "\\seed\\seed.dgn\r\nfentity=7\r\ndisplayrule=DEFAULT\r\n"),
-              std::string::npos);
+              std::string::npos)
+        << "no password in the file";
 }
 
 TEST_F(Oxa, TheSchemasDataSourceByThreeRules)
@@ -270,8 +271,8 @@ TEST_F(Oxa, AnOxaMapReadsBackAndIsTestedAgain)
     second.doc.setPath(path);
     ASSERT_TRUE(document::ReadMdf(second.doc, path));
     EXPECT_TRUE(second.ui.boxes.empty()) << second.ui.titledTexts().front();
-    EXPECT_EQ(connections.opens.front(), "odbc:DSN=Roads;UID=reader;PWD=secret;DATABASE=roads")
-        << "the stored string replaced the entry and was tested again";
+    EXPECT_EQ(connections.opens.front(), "odbc:DSN=Roads;UID=reader;PWD=;DATABASE=roads")
+        << "the stored string (the file keeps no password) replaced the entry and was tested again";
     EXPECT_EQ(second.doc.dataSource(1).entityNumber(), 7);
     EXPECT_EQ(document::MdfText(second.doc, kStamp), testsupport::readFile(path));
 

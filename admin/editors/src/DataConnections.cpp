@@ -52,7 +52,12 @@ std::unique_ptr<DatabaseConnection> NoDataConnections::openPrompted(DatabaseErro
     return nullptr;
 }
 
-std::string MaskedConnectString(std::string_view connect)
+namespace {
+
+// The connect string with each value of its PWD key replaced by what
+// `replace` makes of it.
+template <typename Replace>
+std::string WithPasswords(std::string_view connect, Replace replace)
 {
     std::string shown(connect);
     std::size_t at = 0;
@@ -62,13 +67,27 @@ std::string MaskedConnectString(std::string_view connect)
         if (keyStart && shown.size() - at >= 4 && common::UpperAscii(shown.substr(at, 4)) == "PWD=") {
             std::size_t end = shown.find(';', at + 4);
             if (end == std::string::npos) end = shown.size();
-            for (std::size_t i = at + 4; i < end; ++i) shown[i] = '*';
-            at = end;
+            const std::string password = replace(shown.substr(at + 4, end - at - 4));
+            shown.replace(at + 4, end - at - 4, password);
+            at += 4 + password.size();
         } else {
             ++at;
         }
     }
     return shown;
+}
+
+} // namespace
+
+std::string MaskedConnectString(std::string_view connect)
+{
+    return WithPasswords(connect,
+                         [](const std::string& password) { return std::string(password.size(), '*'); });
+}
+
+std::string StoredConnectString(std::string_view connect)
+{
+    return WithPasswords(connect, [](const std::string&) { return std::string(); });
 }
 
 } // namespace editors

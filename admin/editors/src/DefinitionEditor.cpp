@@ -52,6 +52,7 @@ void DefinitionEditor::initialise()
     cancelEnabled_ = true;
     caption_ = TextsOf(kind_).newCaption;
     windowState_ = WindowState::Normal;
+    showOrder_ = host_.nextShowOrder();
     resetFields();
     rememberState();
     refreshEnabling();
@@ -133,6 +134,7 @@ void DefinitionEditor::closeBox()
 void DefinitionEditor::restore()
 {
     windowState_ = WindowState::Normal;
+    showOrder_ = host_.nextShowOrder();
     if (caption_.rfind("New ", 0) != 0) caption_ = std::string(TextsOf(kind_).restoredPrefix) + name_;
 }
 

@@ -90,6 +90,10 @@ std::optional<Catalogue> ReadOxaCatalogue(common::UserInterface& ui, DatabaseCon
 
 void frmFeature::loadOxaCatalogue(const frmDataSource& source)
 {
+    // One snapshot per data source and database, shared while it is unchanged.
+    const std::string key = "OXA " + source.name() + "\n" + source.testedConnectString() + "\n" +
+                            source.databaseFile() + "\n" + source.featureTable();
+    if ((catalogue_ = host_.catalogueOfReading(key))) return;
     common::UserInterface& ui = host_.ui();
     DatabaseError error;
     std::unique_ptr<DatabaseConnection> database = OpenSource(host_.connections(), source, error);
@@ -100,9 +104,6 @@ void frmFeature::loadOxaCatalogue(const frmDataSource& source)
     std::optional<Catalogue> catalogue = ReadOxaCatalogue(ui, *database, source.featureTable());
     database->close();
     if (!catalogue) return;
-    // One snapshot per data source and database, shared while it is unchanged.
-    const std::string key = "OXA " + source.name() + "\n" + source.testedConnectString() + "\n" +
-                            source.databaseFile() + "\n" + source.featureTable();
     catalogue_ = host_.shareCatalogue(key, std::move(*catalogue));
 }
 

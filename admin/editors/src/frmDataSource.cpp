@@ -221,7 +221,10 @@ bool frmDataSource::loadConnectString(const std::string& value)
         if (head(connectList_[i]) != wanted) continue;
         std::string upper = common::UpperAscii(connectList_[i]);
         const bool accessEntry = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MDB") == 0;
-        if (!accessEntry) {
+        // The file keeps no password: an entry that differs from the stored
+        // string only by the password it holds stays, password and all.
+        const bool storedForm = StoredConnectString(connectList_[i]) == value;
+        if (!accessEntry && !storedForm) {
             // The entry gives way to the string the file stored.
             connectList_.erase(connectList_.begin() + static_cast<std::ptrdiff_t>(i));
             insertConnectEntry(value);

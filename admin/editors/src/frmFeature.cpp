@@ -224,8 +224,9 @@ void frmFeature::loadCatalogue()
         loadOxaCatalogue(*dataSource);
     } else if (server == kServerTalven) {
         pseudo_ = kPseudoCad;
-        catalogue_ =
-            host_.shareCatalogue("TALVEN " + dataSource->dbname(), ReadTalvenCatalogue(dataSource->dbname()));
+        const std::string key = "TALVEN " + dataSource->dbname();
+        catalogue_ = host_.catalogueOfReading(key);
+        if (!catalogue_) catalogue_ = host_.shareCatalogue(key, ReadTalvenCatalogue(dataSource->dbname()));
     } else if (server == kServerPdx) {
         ui.beep();
         ui.showMessage(kUnderDevelopment, kTitleError, common::MessageIcon::Warning);

@@ -71,6 +71,7 @@ void frmLayout::reset()
     accepted_ = current();
     caption_ = "Map Properties";
     windowState_ = WindowState::Normal;
+    showOrder_ = host_.nextShowOrder();
     okEnabled_ = okRuleHolds();
     host_.setOpen(true);
     focus_ = "txtName";
@@ -109,12 +110,14 @@ void frmLayout::cancel()
 void frmLayout::closeBox()
 {
     if (!accepted_.name.empty()) putBack(accepted_);
-    windowState_ = WindowState::Minimized;
+    // Minimised as the person minimises it: an accepted map shows its bare name.
+    minimize();
 }
 
 void frmLayout::restore()
 {
     windowState_ = WindowState::Normal;
+    showOrder_ = host_.nextShowOrder();
     if (caption_.rfind("Map P", 0) != 0) caption_ = "Map Properties - " + name_;
 }
 

@@ -1,6 +1,7 @@
 // The one channel through which a window's logic talks to the person at the
 // screen: modal message boxes and questions with a fixed title, icon and
-// buttons, the input box, the beep, the wait pointer and a status line. The
+// buttons, the input box, the login box, the beep, the wait pointer and a
+// status line. The
 // Qt views implement it with real dialogs; tests implement it with scripted
 // answers (testsupport::ScriptedUi); console programs print.
 //
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -28,6 +30,22 @@ struct MessageBoxRequest {
     int defaultButton = 0;
 };
 
+// The login box of a database connection: a data source chosen from a list
+// (none offered when the list is empty), a user id, and a password that is
+// typed behind asterisks and never shown.
+struct LoginRequest {
+    std::string title;
+    std::vector<std::string> dataSources;
+    std::string dataSource; // preselected
+    std::string userId;     // proposed
+};
+
+struct LoginAnswer {
+    std::string dataSource;
+    std::string userId;
+    std::string password;
+};
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
@@ -39,6 +57,10 @@ public:
     // The input box: the text typed, or nothing when it was cancelled.
     virtual std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                                 std::string_view defaultText) = 0;
+
+    // The login box: what was chosen and typed, or nothing when it was
+    // cancelled. An interface without one answers as if cancelled.
+    virtual std::optional<LoginAnswer> loginBox(const LoginRequest&) { return std::nullopt; }
 
     virtual void beep() = 0;
 

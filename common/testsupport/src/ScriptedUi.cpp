@@ -45,6 +45,15 @@ std::optional<std::string> ScriptedUi::inputBox(std::string_view prompt, std::st
     return typed;
 }
 
+std::optional<common::LoginAnswer> ScriptedUi::loginBox(const common::LoginRequest& request)
+{
+    loginRequests.push_back(request);
+    if (logins.empty()) return std::nullopt;
+    std::optional<common::LoginAnswer> answer = logins.front();
+    logins.pop_front();
+    return answer;
+}
+
 void ScriptedUi::setWaitPointer(bool busy)
 {
     if (busy) {

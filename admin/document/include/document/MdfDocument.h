@@ -146,6 +146,10 @@ public:
     // Called after every RefreshCommands, for the main window to mirror.
     void setCommandsObserver(std::function<void()> observer) { commandsObserver_ = std::move(observer); }
 
+    // Called with a kind just before its editors are destroyed (the document
+    // closing, a new map abandoned), for the windows that show them.
+    void setDiscardObserver(std::function<void(Kind)> observer) { discardObserver_ = std::move(observer); }
+
     // --- Windows the editors open ---
     editors::frmCAD& extendedProperties() { return cad_; }
     // Shows the extended properties dialog modally (the view's exec, or a
@@ -179,7 +183,11 @@ public:
     bool liveDisplayRuleNamed(std::string_view name) const override;
     std::shared_ptr<const editors::Catalogue> shareCatalogue(const std::string& key,
                                                              editors::Catalogue&& fresh) override;
+    std::shared_ptr<const editors::Catalogue> catalogueOfReading(const std::string& key) const override;
+    // ReadMdf marks the length of a reading.
+    void setReading(bool reading) { reading_ = reading; }
     std::string runExtendedProperties(int featureSetSlot, const std::string& text) override;
+    std::uint64_t nextShowOrder() override { return ++showOrder_; }
     void openInTextEditor(const std::string& path) override;
     void abandonNewMap() override;
 
@@ -218,8 +226,11 @@ private:
     std::array<std::unordered_map<std::string, int>, editors::kKindCount> liveNames_;
     std::array<std::set<int>, editors::kKindCount> freeSlots_;
     std::map<std::string, std::shared_ptr<const editors::Catalogue>> catalogues_;
+    bool reading_ = false;
     CommandStates commands_;
     std::function<void()> commandsObserver_;
+    std::function<void(Kind)> discardObserver_;
+    std::uint64_t showOrder_ = 0;
     editors::frmCAD cad_;
     std::function<void(editors::frmCAD&)> cadRunner_;
     std::function<void(const std::string&)> editorLauncher_;

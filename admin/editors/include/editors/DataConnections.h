@@ -100,4 +100,9 @@ public:
 // stored and matched.
 std::string MaskedConnectString(std::string_view connect);
 
+// A connect string as a map definition file stores it: the value of its PWD
+// key left empty ("DSN=a;UID=u;PWD=;"), so no password is written in the
+// clear; drivers take it from the data source's definition instead.
+std::string StoredConnectString(std::string_view connect);
+
 } // namespace editors

@@ -22,6 +22,7 @@
 #include "editors/EditorHost.h"
 #include "editors/Kinds.h"
 
+#include <cstdint>
 #include <string>
 
 namespace editors {
@@ -54,6 +55,8 @@ public:
 
     const std::string& caption() const { return caption_; }
     WindowState windowState() const { return windowState_; }
+    // When the window was last shown (Add or restore), in the host's order.
+    std::uint64_t showOrder() const { return showOrder_; }
     bool okEnabled() const { return okEnabled_; }
     bool cancelEnabled() const { return cancelEnabled_; }
 
@@ -138,6 +141,7 @@ private:
     bool committed_ = false;
     std::string caption_;
     WindowState windowState_ = WindowState::Hidden;
+    std::uint64_t showOrder_ = 0;
     std::string focus_;
 };
 

@@ -10,6 +10,7 @@
 #include "editors/Kinds.h"
 #include "editors/NameIndex.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,10 +68,18 @@ public:
     // A catalogue just read, shared with the editors that read the same one
     // under the same key: the earlier snapshot when it is equal, else this one.
     virtual std::shared_ptr<const Catalogue> shareCatalogue(const std::string& key, Catalogue&& fresh) = 0;
+    // While a file is read, the catalogue an earlier feature set loaded under
+    // `key`: the feature sets of one data source then share one load. None
+    // outside a reading, where a choice reads the catalogue again.
+    virtual std::shared_ptr<const Catalogue> catalogueOfReading(const std::string& key) const = 0;
 
     // Shows the extended properties dialog for the feature set in `slot` with
     // the text to edit; its result, empty when it was cancelled.
     virtual std::string runExtendedProperties(int featureSetSlot, const std::string& text) = 0;
+
+    // A number that grows with every window shown (an editor added or
+    // restored), so that the windows can be stacked in the order they came up.
+    virtual std::uint64_t nextShowOrder() = 0;
 
     // Opens a file in the system's text editor (no waiting).
     virtual void openInTextEditor(const std::string& path) = 0;

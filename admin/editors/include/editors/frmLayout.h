@@ -8,6 +8,7 @@
 #include "editors/EditorHost.h"
 #include "editors/DefinitionEditor.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
 
     const std::string& caption() const { return caption_; }
     WindowState windowState() const { return windowState_; }
+    // When the window was last shown (reset or restore), in the host's order.
+    std::uint64_t showOrder() const { return showOrder_; }
     bool nameEnabled() const { return nameEnabled_; }
     bool okEnabled() const { return okEnabled_; }
     const std::string& acceptedName() const { return accepted_.name; }
@@ -74,6 +77,7 @@ private:
     std::optional<std::string> frameColor_, borderColor_;
     std::string caption_ = "Map Layout";
     WindowState windowState_ = WindowState::Hidden;
+    std::uint64_t showOrder_ = 0;
     bool nameEnabled_ = true;
     bool okEnabled_ = false;
     std::string focus_;

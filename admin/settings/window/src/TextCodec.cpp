@@ -1,20 +1,18 @@
 #include "TextCodec.h"
 
-#include <QStringDecoder>
+#include "qtui/Text.h"
 
 namespace settings::view::detail {
 
+// The settings' texts are paths as the file system spells them.
 QString toQt(std::string_view bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError()) return text;
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return qtui::FromLocalBytes(bytes);
 }
 
 std::string fromQt(const QString& text)
 {
-    return text.toStdString();
+    return qtui::ToLocalBytes(text);
 }
 
 } // namespace settings::view::detail

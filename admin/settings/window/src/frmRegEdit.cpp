@@ -1,7 +1,7 @@
 // The system settings dialog's window.
 #include "settings/view/frmRegEdit.h"
 
-#include "DialogUserInterface.h"
+#include "qtui/QtUserInterface.h"
 #include "TextCodec.h"
 
 #include "settings/Texts.h"
@@ -24,7 +24,7 @@ using detail::toQt;
 
 frmRegEdit::frmRegEdit(const common::Registry& registry, const DriveInfo& drives, DirectoryChooser& chooser,
                        std::string reportFolder, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<detail::DialogUserInterface>(this)),
+    : QDialog(parent), ui_(std::make_unique<qtui::QtUserInterface>(this, qtui::TextForm::LocalBytes)),
       form_(std::make_unique<settings::frmRegEdit>(registry, *ui_, drives, std::move(reportFolder))),
       chooser_(chooser)
 {

@@ -1,7 +1,7 @@
 // The directory chooser's window.
 #include "settings/view/frmSelectDir.h"
 
-#include "DialogUserInterface.h"
+#include "qtui/QtUserInterface.h"
 #include "TextCodec.h"
 
 #include "settings/Texts.h"
@@ -27,7 +27,7 @@ constexpr int kPathRole = Qt::UserRole;
 } // namespace
 
 frmSelectDir::frmSelectDir(const DriveInfo& drives, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<detail::DialogUserInterface>(this)),
+    : QDialog(parent), ui_(std::make_unique<qtui::QtUserInterface>(this, qtui::TextForm::LocalBytes)),
       form_(std::make_unique<settings::frmSelectDir>(*ui_, drives))
 {
     setObjectName(QStringLiteral("frmSelectDir"));

@@ -27,12 +27,17 @@ public:
     int waitDepth = 0;    // nesting now
     int waitPointers = 0; // times it was shown
 
+    std::vector<common::LoginRequest> loginRequests;
+
     std::deque<common::Answer> answers;
     std::deque<std::optional<std::string>> inputs;
+    // Answers of the login box; when none is left it is cancelled.
+    std::deque<std::optional<common::LoginAnswer>> logins;
 
     common::Answer messageBox(const common::MessageBoxRequest& request) override;
     std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultText) override;
+    std::optional<common::LoginAnswer> loginBox(const common::LoginRequest& request) override;
     void beep() override { ++beeps; }
     void setWaitPointer(bool busy) override;
     void setStatus(std::string_view text) override { statuses.emplace_back(text); }

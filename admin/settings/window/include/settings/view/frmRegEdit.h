@@ -18,11 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
-namespace settings::view {
-
-namespace detail {
-class DialogUserInterface;
+namespace qtui {
+class QtUserInterface;
 }
+
+namespace settings::view {
 
 class frmRegEdit : public QDialog {
     Q_OBJECT
@@ -44,7 +44,7 @@ private:
     void syncToModel();
     void syncFromModel();
 
-    std::unique_ptr<detail::DialogUserInterface> ui_;
+    std::unique_ptr<qtui::QtUserInterface> ui_;
     std::unique_ptr<settings::frmRegEdit> form_;
     DirectoryChooser& chooser_;
 

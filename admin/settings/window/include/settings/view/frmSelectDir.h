@@ -17,11 +17,11 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-namespace settings::view {
-
-namespace detail {
-class DialogUserInterface;
+namespace qtui {
+class QtUserInterface;
 }
+
+namespace settings::view {
 
 class frmSelectDir : public QDialog, public DirectoryChooser {
     Q_OBJECT
@@ -46,7 +46,7 @@ private:
     void driveChosen(int index);
     void entryOpened(QListWidgetItem* item);
 
-    std::unique_ptr<detail::DialogUserInterface> ui_;
+    std::unique_ptr<qtui::QtUserInterface> ui_;
     std::unique_ptr<settings::frmSelectDir> form_;
     bool syncing_ = false;
 

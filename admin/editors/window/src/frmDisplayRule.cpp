@@ -1,0 +1,140 @@
+// The display rule editor's view.
+
+#include "frmDisplayRule.h"
+
+#include "FormLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace editors::view {
+
+frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& fileDialogs, QWidget* parent)
+    : EditorView(fileDialogs, parent), model_(model)
+{
+    setObjectName(QStringLiteral("frmDisplayRule"));
+    auto* layout = new QVBoxLayout(this);
+
+    txtName = makeLineEdit("txtName", 260);
+    layout->addWidget(makeLabel("lblName", "Enter display rule name:", txtName));
+    layout->addWidget(txtName);
+    chkDefault = new QCheckBox(widgetText("Default"), this);
+    chkDefault->setObjectName(QStringLiteral("chkDefault"));
+    chkDefault->setEnabled(false);
+    chkDefault->hide(); // the default mark is set by New only
+
+    auto* files = new QGroupBox(widgetText("Files and fonts  "), this);
+    files->setObjectName(QStringLiteral("fraFiles"));
+    auto* filesLayout = new QGridLayout(files);
+    txtColorMap = makeLineEdit("txtColorMap", 260);
+    cmdColorMapBrowse = makeButton("cmdColorMapBrowse", "...");
+    txtFontMap = makeLineEdit("txtFontMap", 260);
+    cmdFontMapBrowse = makeButton("cmdFontMapBrowse", "...");
+    txtFontName = makeLineEdit("txtFontName", 260);
+    lblFontName = makeLabel("lblFontName", "Enter font name:", txtFontName);
+    filesLayout->addWidget(makeLabel("lblColorMap", "Enter color map:", txtColorMap), 0, 0, 1, 2);
+    filesLayout->addWidget(txtColorMap, 1, 0);
+    filesLayout->addWidget(BrowseButton(cmdColorMapBrowse), 1, 1);
+    filesLayout->addWidget(makeLabel("lblFontMap", "Enter font resource file:", txtFontMap), 2, 0, 1, 2);
+    filesLayout->addWidget(txtFontMap, 3, 0);
+    filesLayout->addWidget(BrowseButton(cmdFontMapBrowse), 3, 1);
+    filesLayout->addWidget(lblFontName, 4, 0, 1, 2);
+    filesLayout->addWidget(txtFontName, 5, 0);
+    layout->addWidget(files);
+
+    auto* display = new QGroupBox(widgetText("Display characteristics  "), this);
+    display->setObjectName(QStringLiteral("fraDisplay"));
+    auto* displayLayout = new QGridLayout(display);
+    cmbColor = makeDropDown("cmbColor");
+    cmbFill = makeDropDown("cmbFill");
+    cmbWeight = makeDropDown("cmbWeight");
+    cmbStyle = makeDropDown("cmbStyle");
+    txtCharSize = makeLineEdit("txtCharSize");
+    txtFontChar = makeLineEdit("txtFontChar");
+    displayLayout->addWidget(makeLabel("lblColor", "Color:", cmbColor), 0, 0);
+    displayLayout->addWidget(cmbColor, 0, 1);
+    displayLayout->addWidget(makeLabel("lblFill", "Fill Color:", cmbFill), 0, 2);
+    displayLayout->addWidget(cmbFill, 0, 3);
+    displayLayout->addWidget(makeLabel("lblWeight", "Weight:", cmbWeight), 1, 0);
+    displayLayout->addWidget(cmbWeight, 1, 1);
+    displayLayout->addWidget(makeLabel("lblStyle", "Style:", cmbStyle), 1, 2);
+    displayLayout->addWidget(cmbStyle, 1, 3);
+    displayLayout->addWidget(makeLabel("lblCharSize", "Char. size:", txtCharSize), 2, 0);
+    displayLayout->addWidget(txtCharSize, 2, 1);
+    displayLayout->addWidget(makeLabel("lblFontChar", "Font char.:", txtFontChar), 2, 2);
+    displayLayout->addWidget(txtFontChar, 2, 3);
+    layout->addWidget(display);
+
+    cmdOK = makeButton("cmdOK", "OK");
+    cmdCancel = makeButton("cmdCancel", "Cancel");
+    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
+    setDialogButtons(cmdOK, cmdCancel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const std::pair<QComboBox*, RuleList> lists[] = {{cmbColor, RuleList::Color},
+                                                     {cmbFill, RuleList::Fill},
+                                                     {cmbWeight, RuleList::Weight},
+                                                     {cmbStyle, RuleList::Style}};
+    for (const auto& [combo, list] : lists) {
+        showEntries(combo, editors::frmDisplayRule::listEntries(list));
+        connect(combo, &QComboBox::activated, this, [this, combo = combo, list = list](int index) {
+            forward([&] { model_.chooseListEntry(list, modelText(combo->itemText(index))); });
+        });
+    }
+    auto onEdit = [this](QLineEdit* edit, void (editors::frmDisplayRule::*set)(const std::string&)) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, set](const QString& text) { forward([&] { (model_.*set)(modelText(text)); }); });
+    };
+    connect(txtName, &QLineEdit::textEdited, this,
+            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
+    onEdit(txtColorMap, &editors::frmDisplayRule::setColorMap);
+    onEdit(txtFontMap, &editors::frmDisplayRule::setFontMap);
+    onEdit(txtFontName, &editors::frmDisplayRule::setFontName);
+    onEdit(txtCharSize, &editors::frmDisplayRule::setCharSize);
+    onEdit(txtFontChar, &editors::frmDisplayRule::setFontChar);
+    connect(cmdColorMapBrowse, &QPushButton::clicked, this, [this] {
+        forward([&] {
+            if (auto path = dialogs().openFile(model_.colorMapDialog())) model_.colorMapChosen(*path);
+        });
+    });
+    connect(cmdFontMapBrowse, &QPushButton::clicked, this, [this] {
+        forward([&] {
+            if (auto path = dialogs().openFile(model_.fontMapDialog())) model_.fontMapChosen(*path);
+        });
+    });
+    onDoubleClick(txtFontMap, [this] { model_.fontMapDoubleClicked(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
+
+    chainTabOrder({txtName, txtColorMap, cmdColorMapBrowse, txtFontMap, cmdFontMapBrowse, txtFontName,
+                   cmbColor, cmbFill, cmbWeight, cmbStyle, txtCharSize, txtFontChar, cmdOK, cmdCancel});
+}
+
+void frmDisplayRule::mirror()
+{
+    showText(txtName, model_.name());
+    showEnabled(txtName, model_.nameEnabled());
+    chkDefault->setChecked(model_.isDefault());
+    showText(txtColorMap, model_.colorMap());
+    showText(txtFontMap, model_.fontMap());
+    showText(txtFontName, model_.fontName());
+    showEnabled(txtFontName, model_.fontNameEnabled());
+    showEnabled(lblFontName, model_.fontNameEnabled());
+    showText(txtCharSize, model_.charSize());
+    showText(txtFontChar, model_.fontChar());
+    showChoice(cmbColor, model_.listChoice(RuleList::Color));
+    showChoice(cmbFill, model_.listChoice(RuleList::Fill));
+    showChoice(cmbWeight, model_.listChoice(RuleList::Weight));
+    showChoice(cmbStyle, model_.listChoice(RuleList::Style));
+    showEnabled(cmdOK, model_.okEnabled());
+    showEnabled(cmdCancel, model_.cancelEnabled());
+}
+
+} // namespace editors::view

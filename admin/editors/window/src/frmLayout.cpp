@@ -1,0 +1,79 @@
+// The map properties window's view.
+
+#include "frmLayout.h"
+
+#include "FormLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace editors::view {
+
+frmLayout::frmLayout(editors::frmLayout& model, FileDialogs& fileDialogs, QWidget* parent)
+    : EditorView(fileDialogs, parent), model_(model)
+{
+    setObjectName(QStringLiteral("frmLayout"));
+    auto* layout = new QVBoxLayout(this);
+    txtName = makeLineEdit("txtName", 360);
+    layout->addWidget(makeLabel("lblName", "Enter map name:", txtName));
+    layout->addWidget(txtName);
+    txtDescription = makeLineEdit("txtDescription", 360);
+    layout->addWidget(makeLabel("lblDescription", "Enter description:", txtDescription));
+    layout->addWidget(txtDescription);
+
+    // Controls of a design never finished: kept (their values are part of
+    // the accepted values), never shown nor enabled.
+    cmbProjection = makeDropDown("cmbProjection");
+    QLabel* lblProjection = makeLabel("lblProjection", "Select projection:", cmbProjection);
+    cmdParams = makeButton("cmdParams", "Params");
+    chkScaleBar = new QCheckBox(widgetText("Scale Bar"), this);
+    chkDirection = new QCheckBox(widgetText("North Arrow"), this);
+    chkLegend = new QCheckBox(widgetText("Legend"), this);
+    chkMapGrid = new QCheckBox(widgetText("Map Grid"), this);
+    chkScaleBar->setObjectName(QStringLiteral("chkScaleBar"));
+    chkDirection->setObjectName(QStringLiteral("chkDirection"));
+    chkLegend->setObjectName(QStringLiteral("chkLegend"));
+    chkMapGrid->setObjectName(QStringLiteral("chkMapGrid"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             cmbProjection, lblProjection, cmdParams, chkScaleBar, chkDirection, chkLegend, chkMapGrid}) {
+        hidden->setEnabled(false);
+        hidden->hide();
+    }
+
+    cmdOK = makeButton("cmdOK", "OK");
+    cmdCancel = makeButton("cmdCancel", "Cancel");
+    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
+    setDialogButtons(cmdOK, cmdCancel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(txtName, &QLineEdit::textEdited, this,
+            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
+    connect(txtDescription, &QLineEdit::textEdited, this,
+            [this](const QString& text) { forward([&] { model_.setDescription(modelText(text)); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
+    chainTabOrder({txtName, txtDescription, cmdOK, cmdCancel});
+}
+
+void frmLayout::activated()
+{
+    forward([&] { model_.activated(); });
+}
+
+void frmLayout::mirror()
+{
+    showText(txtName, model_.name());
+    showEnabled(txtName, model_.nameEnabled());
+    showText(txtDescription, model_.description());
+    chkScaleBar->setChecked(model_.scaleBar());
+    chkDirection->setChecked(model_.northArrow());
+    chkLegend->setChecked(model_.legend());
+    chkMapGrid->setChecked(model_.mapGrid());
+    showEnabled(cmdOK, model_.okEnabled());
+}
+
+} // namespace editors::view
