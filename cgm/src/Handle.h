@@ -29,6 +29,7 @@ enum RealFormat : int {
 struct CgmHandle {
     int encoding = RTG_ENCODING_BINARY;
     FILE* stream = nullptr;
+    bool ownsStream = true; // false for RTG_OpenCgmStream: the caller closes it
     uint8_t* buffer = nullptr;
     size_t position = 0;
     uint8_t* defaults = nullptr;

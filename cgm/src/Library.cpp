@@ -31,16 +31,51 @@ void release(void* block)
 }
 
 // Flushes (ignoring or reporting a failure by the caller's choice), releases
-// both buffers, closes the file and releases the handle.
+// both buffers, closes the file (unless the caller keeps it) and releases the
+// handle. A close that fails loses what the system still held: a write error.
 int closeHandle(CgmHandle* h)
 {
     int status = h->buffer ? flushOutput(*h) : 0;
     release(h->buffer);
     release(h->defaults);
-    if (h->stream) std::fclose(h->stream);
+    if (h->stream && h->ownsStream && std::fclose(h->stream) != 0) status = RTG_ERR_WRITE;
     h->~CgmHandle();
     release(h);
     return status;
+}
+
+// Takes the lowest empty slot for a handle on stream; -1 when none is free or
+// memory is short (the stream is closed then when the handle would own it).
+int openHandle(FILE* stream, bool ownsStream, int encoding)
+{
+    Library& lib = library();
+    int slot = 0;
+    while (slot < RTG_MAX_HANDLES && lib.handles[slot]) ++slot;
+    if (slot == RTG_MAX_HANDLES) {
+        if (ownsStream) std::fclose(stream);
+        fail(RTG_ERR_NO_FREE_HANDLE);
+        return -1;
+    }
+    auto* buffer = static_cast<uint8_t*>(allocate(kOutputBufferSize));
+    auto* defaults = static_cast<uint8_t*>(allocate(kDefaultsBufferSize));
+    void* memory = allocate(sizeof(CgmHandle));
+    if (!buffer || !defaults || !memory) {
+        release(buffer);
+        release(defaults);
+        release(memory);
+        if (ownsStream) std::fclose(stream);
+        fail(RTG_ERR_NO_MEMORY);
+        return -1;
+    }
+    auto* h = new (memory) CgmHandle{};
+    h->encoding = encoding;
+    h->stream = stream;
+    h->ownsStream = ownsStream;
+    h->buffer = buffer;
+    h->defaults = defaults;
+    lib.handles[slot] = h;
+    ++lib.openCount;
+    return slot;
 }
 
 } // namespace
@@ -114,25 +149,20 @@ int RTG_OpenCgmFile(const char* path, int encoding)
     // The handle's own buffer is the only one: each flush is one write, and
     // a failing write shows at the flush, not later at fclose.
     std::setvbuf(stream, nullptr, _IONBF, 0);
-    auto* buffer = static_cast<uint8_t*>(rtg::allocate(rtg::kOutputBufferSize));
-    auto* defaults = static_cast<uint8_t*>(rtg::allocate(rtg::kDefaultsBufferSize));
-    void* memory = rtg::allocate(sizeof(CgmHandle));
-    if (!buffer || !defaults || !memory) {
-        rtg::release(buffer);
-        rtg::release(defaults);
-        rtg::release(memory);
-        std::fclose(stream);
-        fail(RTG_ERR_NO_MEMORY);
+    return rtg::openHandle(stream, true, encoding);
+}
+
+int RTG_OpenCgmStream(FILE* stream, int encoding)
+{
+    if (encoding != RTG_ENCODING_BINARY && encoding != RTG_ENCODING_CLEARTEXT) {
+        fail(RTG_ERR_ENCODING);
         return -1;
     }
-    auto* h = new (memory) CgmHandle{};
-    h->encoding = encoding;
-    h->stream = stream;
-    h->buffer = buffer;
-    h->defaults = defaults;
-    lib.handles[slot] = h;
-    ++lib.openCount;
-    return slot;
+    if (!stream) {
+        fail(RTG_ERR_OPEN_FILE);
+        return -1;
+    }
+    return rtg::openHandle(stream, false, encoding);
 }
 
 int RTG_SetActiveHandle(int handle)

@@ -123,6 +123,32 @@ TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds)
     EXPECT_EQ(RTG_GetError(), RTG_ERR_WRITE);
 }
 
+TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
+{
+    const std::string path = dir.file("stream.cgm");
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(RTG_OpenCgmStream(stream, 7), -1);
+    EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
+    const int h = RTG_OpenCgmStream(stream, RTG_ENCODING_CLEARTEXT);
+    ASSERT_GE(h, 0);
+    RTG_SetActiveHandle(h);
+    EXPECT_EQ(RTG_BeginMF("final.cgm"), 0);
+    EXPECT_EQ(RTG_CloseCgmFile(h), 0);
+    // Still the caller's: it can write on and must close it itself.
+    EXPECT_EQ(std::fputs("after", stream), 1);
+    EXPECT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(readFile(path), "BEGMF \"final.cgm\";\nafter");
+
+    // RTG_Terminate flushes into a kept stream too, and leaves it open.
+    stream = std::fopen(path.c_str(), "wb");
+    RTG_SetActiveHandle(RTG_OpenCgmStream(stream, RTG_ENCODING_CLEARTEXT));
+    RTG_EndMF();
+    RTG_Terminate();
+    EXPECT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(readFile(path), "ENDMF;\n");
+}
+
 namespace {
 
 int allocations = 0, releases = 0, failAt = -1;

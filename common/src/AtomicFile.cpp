@@ -50,6 +50,22 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::Open(const std::string& target, std::string* error)
 {
     Discard();
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        // Never renamed over: a device or a FIFO is written as it is, and a
+        // folder cannot take a file.
+        if (S_ISDIR(existing.st_mode)) {
+            SetError(error, "cannot write", target, EISDIR);
+            return false;
+        }
+        stream_ = std::fopen(target.c_str(), "wb");
+        if (!stream_) {
+            SetError(error, "cannot open", target, errno);
+            return false;
+        }
+        target_ = target;
+        return true;
+    }
     const std::size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string pattern =
@@ -86,7 +102,7 @@ bool AtomicFile::Commit(Durability durability, std::string* error)
     }
     bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
     int code = ok ? 0 : errno;
-    if (ok && durability == Durability::Sync && ::fsync(::fileno(stream_)) != 0) {
+    if (ok && durability == Durability::Sync && !tempPath_.empty() && ::fsync(::fileno(stream_)) != 0) {
         ok = false;
         code = errno;
     }
@@ -97,10 +113,11 @@ bool AtomicFile::Commit(Durability durability, std::string* error)
     stream_ = nullptr;
     if (!ok) {
         SetError(error, "cannot write", target_, code ? code : EIO);
-        ::unlink(tempPath_.c_str());
+        if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
         tempPath_.clear();
         return false;
     }
+    if (tempPath_.empty()) return true; // written in place
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         SetError(error, "cannot replace", target_, errno);
         ::unlink(tempPath_.c_str());

@@ -3,11 +3,10 @@
 #include "common/IniFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileHandle.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace common {
@@ -68,15 +67,17 @@ std::string_view UnquoteValue(std::string_view value)
     return value;
 }
 
+// A regular file only: a FIFO or a device such as /dev/zero would block the
+// reader or grow the text without end.
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
+    FileHandle in = OpenInputFile(path, "rb");
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
+    text.clear();
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, got);
+    return !std::ferror(in.get());
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "common/Paths.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace common {
@@ -48,6 +50,27 @@ std::string DirectoryOf(std::string_view path)
     const std::size_t last = path.find_last_of("\\/");
     if (last == std::string_view::npos || last == 0) return {};
     return std::string(path.substr(0, last));
+}
+
+namespace {
+
+std::filesystem::path Place(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return std::filesystem::path(path).lexically_normal();
+    std::filesystem::path place = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : place;
+}
+
+} // namespace
+
+bool NameSameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec) && !ec) return true;
+    return Place(a) == Place(b);
 }
 
 } // namespace common

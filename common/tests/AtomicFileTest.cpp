@@ -96,3 +96,22 @@ TEST(AtomicFile, KeepsTheTargetsPermissionsAndRefusesAMissingFolder)
     EXPECT_FALSE(WriteFileAtomically(folder / "missing/file.txt", "z", Durability::Rename, &error));
     EXPECT_NE(error.find("missing/file.txt"), std::string::npos);
 }
+
+// A device or a FIFO is written in place, never renamed over (as root,
+// renaming over /dev/full would put a regular file in its place), and its
+// errors are still reported; a folder cannot be a target.
+TEST(AtomicFile, TargetsThatAreNotRegularFilesAreWrittenInPlace)
+{
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", "picture", Durability::Sync, &error)) << error;
+    EXPECT_FALSE(WriteFileAtomically("/dev/full", "picture", Durability::Rename, &error));
+    EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    TempDir folder;
+    EXPECT_FALSE(WriteFileAtomically(folder.str(), "picture", Durability::Rename, &error));
+    EXPECT_EQ(error, "cannot write " + folder.str() + ": Is a directory");
+    EXPECT_EQ(EntriesIn(folder), 0u);
+}

@@ -2,8 +2,11 @@
 // anywhere (not in the cache either), no generator started.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "ServiceFixture.h"
 #include "testsupport/Files.h"
@@ -104,13 +107,19 @@ TEST(BadRequests, EachIsRefusedAndLeavesNothingBehind)
 TEST(BadRequests, ASessionOnAMapWithoutSessionsIsRefused)
 {
     ServiceFixture service;
+    EXPECT_EQ(service.get(std::string("/maps/plain.cgm?bbox=") + kDetailWindow).status, 404);
+    // A map added while the service runs is served after SIGHUP.
     testsupport::writeFile(service.mapsFolder() + "/plain.map",
                            "[map]\ndirectory=" + service.siteFolder() +
                                "\nmdf=samples/project/millbrook.mdf\nfiles=samples/project/filelist.txt\n"
                                "extent=10000000,20000000,10400000,20300000\n");
-    service.stopInstance(0);
-    service.startInstance(0);
-    EXPECT_EQ(service.get(std::string("/maps/plain.cgm?bbox=") + kDetailWindow).status, 200);
+    service.signalInstance(0, SIGHUP);
+    int status = 0;
+    for (int i = 0; i < 100 && status != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        status = service.get(std::string("/maps/plain.cgm?bbox=") + kDetailWindow).status;
+    }
+    EXPECT_EQ(status, 200);
     const HttpReply reply = service.get(std::string("/maps/plain.cgm?bbox=") + kDetailWindow + "&session=s1");
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.body, "400 Bad Request: this map has no sessions\n");

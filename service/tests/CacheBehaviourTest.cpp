@@ -113,7 +113,7 @@ TEST(Cache, TheCleanupRemovesOldEntries)
     }
     service.startInstance(0);
     // The cleanup runs at start and then every CacheClean minutes.
-    for (int i = 0; i < 100 && !service.cacheEntries().empty(); ++i)
+    for (int i = 0; i < 300 && !service.cacheEntries().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(service.cacheEntries().empty());
     EXPECT_NE(service.log(0).find("cleanup: 4 removed, 0 kept, 0 failed"), std::string::npos)

@@ -81,12 +81,14 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     ServiceFixture service(setup);
 
     // Eight clients, each asking for windows no one asked for before, so
-    // every request runs the generator; bounded in count and in time.
+    // every request runs the generator. Bounded in count (the kill comes
+    // after a quarter of them, whatever the machine's speed) and, as a
+    // safety, in time.
     constexpr int kClients = 8;
-    constexpr int kMostPerClient = 150;
+    constexpr int kPerClient = 60;
+    constexpr int kKillAfter = kClients * kPerClient / 4;
     std::atomic<int> done{0};
     std::atomic<int> failed{0};
-    std::atomic<bool> stop{false};
     std::vector<std::string> failures(kClients);
     std::vector<std::thread> clients;
     // The count ends the run; the time limit only keeps a broken service
@@ -94,8 +96,8 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c] {
-            for (int i = 0; i < kMostPerClient && !stop && std::chrono::steady_clock::now() < deadline; ++i) {
-                const long x = 10050000 + (c * kMostPerClient + i) * 10;
+            for (int i = 0; i < kPerClient && std::chrono::steady_clock::now() < deadline; ++i) {
+                const long x = 10050000 + (c * kPerClient + i) * 10;
                 const std::string target = "/maps/millbrook.cgm?bbox=" + std::to_string(x) + ",20100000," +
                                            std::to_string(x + 200000) + ",20250000";
                 const HttpReply reply = service.get(target);
@@ -106,16 +108,15 @@ TEST(Faults, AKilledInstanceLosesNoRequest)
                 ++done;
             }
         });
-    while (done < 300 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (done < kKillAfter && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const int beforeKill = done;
     service.killInstance(0);
     for (std::thread& client : clients) client.join();
-    stop = true;
 
-    std::printf("%d requests, %d before the kill\n", done.load(), beforeKill);
-    EXPECT_GE(beforeKill, 300);
-    EXPECT_GT(done.load(), beforeKill + 100) << "too few requests after the kill";
+    EXPECT_GE(beforeKill, kKillAfter);
+    EXPECT_LT(beforeKill, kClients * kPerClient / 2) << "the kill came late";
+    EXPECT_EQ(done.load(), kClients * kPerClient);
     EXPECT_EQ(failed.load(), 0);
     for (const std::string& failure : failures)
         if (!failure.empty()) ADD_FAILURE() << failure;

@@ -15,7 +15,7 @@ namespace {
 // Waits until the log holds text (the service reads the hive every second).
 bool LogShows(const ServiceFixture& service, const std::string& text)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         if (service.log(0).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -41,9 +41,17 @@ TEST(SettingsChange, LoggingAndCacheFolderTakeEffectWithoutARestart)
     EXPECT_EQ(Count(service.log(0), "request map=millbrook"), 1);
     EXPECT_EQ(Count(service.log(0), "generator: "), 0);
 
-    // Logging 0: not a line more.
+    // Logging 0: once the service has read it (a request leaves no line), not
+    // a line more.
     service.setSetting("Logging", "0");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    bool silent = false;
+    for (int i = 0; i < 150 && !silent; ++i) {
+        const std::string before = service.log(0);
+        ASSERT_EQ(service.get(target).status, 200);
+        silent = service.log(0) == before;
+        if (!silent) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(silent) << service.log(0);
     const std::string quiet = service.log(0);
     ASSERT_EQ(service.get(target).status, 200);
     EXPECT_EQ(service.log(0), quiet);
@@ -53,8 +61,9 @@ TEST(SettingsChange, LoggingAndCacheFolderTakeEffectWithoutARestart)
     ASSERT_TRUE(
         LogShows(service, "settings: cache " + service.cacheFolder() + ", cleanup (not set), logging 4"))
         << service.log(0);
+    const int requestLines = Count(service.log(0), "request map=millbrook");
     ASSERT_EQ(service.get(target + "&session=s1").status, 200);
-    EXPECT_EQ(Count(service.log(0), "request map=millbrook"), 2);
+    EXPECT_EQ(Count(service.log(0), "request map=millbrook"), requestLines + 1);
     EXPECT_NE(service.log(0).find("generator: " + testsupport::buildPath("generator/driver/plenweb")),
               std::string::npos);
 

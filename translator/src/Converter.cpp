@@ -17,6 +17,7 @@
 #include "trx/LineReader.h"
 #include "trx/Version.h"
 
+#include <common/Paths.h>
 #include <jet/Database.h>
 
 #include <cstdio>
@@ -54,20 +55,6 @@ std::string errorNumberText(long number)
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && findNoCase(a, b) == 0;
-}
-
-// Whether two paths name one file: the same file when both exist, else the
-// same place once made absolute and normal (links followed where they exist).
-bool nameSameFile(const std::string& a, const std::string& b)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec) && !ec) return true;
-    fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
-    if (ec) pa = fs::absolute(a, ec).lexically_normal();
-    fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
-    if (ec) pb = fs::absolute(b, ec).lexically_normal();
-    return pa == pb;
 }
 
 std::string folderOf(const std::string& path)
@@ -209,7 +196,7 @@ bool Conversion::prepare(ConversionResult& result)
     // The log or the database on the dump itself would destroy the input,
     // and the log and the database as one file each other.
     for (const std::string* output : {&request_.logPath, &request_.databasePath}) {
-        if (nameSameFile(request_.dumpPath, *output)) {
+        if (common::NameSameFile(request_.dumpPath, *output)) {
             result.failureText =
                 "The TRX Dump File " + request_.dumpPath + " cannot also be the output file " + *output + ".";
             message(result.failureText, "ERROR");
@@ -217,7 +204,7 @@ bool Conversion::prepare(ConversionResult& result)
             return false;
         }
     }
-    if (nameSameFile(request_.logPath, request_.databasePath)) {
+    if (common::NameSameFile(request_.logPath, request_.databasePath)) {
         result.failureText = "The log file " + request_.logPath + " cannot also be the output database " +
                              request_.databasePath + ".";
         message(result.failureText, "ERROR");

@@ -1,6 +1,8 @@
 // Buffered line reading for dump files.
 #include "trx/LineReader.h"
 
+#include <common/FileHandle.h>
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -18,10 +20,11 @@ LineReader::~LineReader()
 bool LineReader::open(const std::string& path)
 {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
+    // Only a regular file, and the open never waits (a FIFO without a writer).
+    file_ = common::OpenInputFile(path).release();
     if (!file_) return false;
     struct stat st {};
-    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fileno(file_), &st) != 0) {
         close();
         return false;
     }

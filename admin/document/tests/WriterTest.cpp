@@ -180,6 +180,15 @@ TEST_F(Writer, NewDocumentKeepsItsUnacceptedDefaultRuleAndLeavesOutTheUnnamedSou
                    std::vector<std::string>{"[DISPLAYRULE DEFAULT]", ""} + Group("; Autoscale Rules")));
 }
 
+TEST_F(Writer, ADataSourceWithoutAServerIsLeftOut)
+{
+    // plenweb requires a data source's type and would refuse the whole map.
+    openMap();
+    auto& source = static_cast<frmDataSource&>(doc.add(Kind::DataSource));
+    source.setName("Pending");
+    EXPECT_EQ(writeAndLoad(), Crlf(HeaderLines("Roads", "Road network") + kNoDefinitions));
+}
+
 TEST_F(Writer, ColoursReadFromAFileAreWrittenBack)
 {
     openMap();

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -456,6 +457,12 @@ int RTG_Initialize(RtgAllocate allocate, RtgRelease release);
 int RTG_Terminate();
 int RTG_SetDebug(int level);
 int RTG_OpenCgmFile(const char* path, int encoding);
+// As RTG_OpenCgmFile, on a stream the caller opened and keeps (a temporary
+// file it renames over the picture once complete, say): the library writes
+// to it, and RTG_CloseCgmFile and RTG_Terminate flush into it but never
+// close it. The caller's own flush and close then tell whether every byte
+// reached the file.
+int RTG_OpenCgmStream(FILE* stream, int encoding);
 int RTG_SetActiveHandle(int handle);
 int RTG_CloseCgmFile(int handle);
 int RTG_GetError();

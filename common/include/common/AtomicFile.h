@@ -3,6 +3,10 @@
 // over the target only after everything was written and closed without an
 // error, so a reader, a failed write or a killed process never leaves half a
 // file at the target's name: the target holds the previous file or none.
+//
+// A target that exists and is not a regular file (a device such as
+// /dev/null or /dev/full, a FIFO) has nothing to replace: it is written in
+// place, and Commit still reports every write or close error.
 #pragma once
 
 #include <cstdio>
@@ -27,7 +31,8 @@ public:
     // Creates ".<name>.XXXXXX" beside target, exclusively, and opens a stdio
     // stream on it. The file gets the target's permissions when the target
     // exists, else 0666 less the umask. False with error set (the system's
-    // text naming the path) when it cannot be created.
+    // text naming the path) when it cannot be created, or when the target is
+    // a folder.
     bool Open(const std::string& target, std::string* error = nullptr);
 
     std::FILE* Stream() const { return stream_; }
@@ -42,6 +47,9 @@ public:
 
     // Closes and removes the temporary file; the target is untouched.
     void Discard();
+
+    // True when the target is written in place (it is not a regular file).
+    bool InPlace() const { return stream_ && tempPath_.empty(); }
 
 private:
     std::string target_;

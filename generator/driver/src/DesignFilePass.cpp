@@ -139,7 +139,8 @@ bool RangeOverlapsClip(const std::int32_t range[6], const ClipRectangle& clip)
 
 int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
 {
-    common::FileHandle handle(std::fopen(entry.path.c_str(), "rb"));
+    // Only a regular file: a FIFO or a device would block or never end.
+    common::FileHandle handle = common::OpenInputFile(entry.path);
     std::unique_ptr<elements::ElementStream> file;
     auto controlBlock = std::make_unique<elements::RawElement>();
     bool isDesignFile = false;

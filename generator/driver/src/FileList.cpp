@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
+#include "common/FileHandle.h"
 #include "common/IniFile.h"
 
 namespace driver {
@@ -24,6 +24,15 @@ bool ReadColumn(std::string_view word, std::int32_t& column)
         return false;
     column = static_cast<std::int32_t>(value);
     return true;
+}
+
+// The next line without its line end; false at the end of the file.
+bool ReadLine(std::FILE* in, std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::getc(in)) != EOF && c != '\n') line += static_cast<char>(c);
+    return c == '\n' || !line.empty();
 }
 
 } // namespace
@@ -57,7 +66,8 @@ FileListLineStatus ParseFileListLine(std::string_view line, FileListEntry& entry
 
 bool ReadFileListFile(const std::string& path, std::vector<FileListEntry>& list, std::FILE* err)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file: a FIFO or a device would block or never end.
+    common::FileHandle in = common::OpenInputFile(path);
     if (!in) {
         std::fprintf(err, " Unable to open file: %s\n", path.c_str());
         return false;
@@ -65,7 +75,7 @@ bool ReadFileListFile(const std::string& path, std::vector<FileListEntry>& list,
     std::vector<FileListEntry> read;
     std::string line;
     int lineNumber = 0;
-    while (std::getline(in, line)) {
+    while (ReadLine(in.get(), line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > kFileListLineMax) {
@@ -86,7 +96,7 @@ bool ReadFileListFile(const std::string& path, std::vector<FileListEntry>& list,
             return false;
         }
     }
-    if (in.bad()) {
+    if (std::ferror(in.get())) {
         std::fprintf(err, " Unable to open file: %s\n", path.c_str());
         return false;
     }

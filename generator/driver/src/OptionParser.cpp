@@ -3,6 +3,7 @@
 #include "driver/OptionParser.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <getopt.h>
 #include <unistd.h>
@@ -117,6 +118,7 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
         switch (letter) {
         case 'f':
             if (!ReadFileListFile(argument, options.fileList, err)) return ParseStatus::Failed;
+            options.fileListFiles.push_back(argument);
             break;
         case 'i':
             options.fileList.clear();
@@ -161,10 +163,17 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
         case 'K':
             mdf::ReadTalvenPaintSpecLine(options.paintSpecs, argument);
             break;
-        case 'c':
+        case 'c': {
             options.clip = true;
             options.clipRectangle = ParseClipRectangle(argument);
+            // A corner that is not a finite number ("nan", "inf") is an
+            // invalid option: no map can be made for it.
+            const ClipRectangle& c = options.clipRectangle;
+            if (!std::isfinite(c.xLow) || !std::isfinite(c.yLow) || !std::isfinite(c.xHigh) ||
+                !std::isfinite(c.yHigh))
+                invalid = true;
             break;
+        }
         case 'u':
             if (argument[0] >= '0' && argument[0] <= '9')
                 options.uorsPerMaster = ToInt32(LeadingInteger(argument));

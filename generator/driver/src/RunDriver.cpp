@@ -2,8 +2,9 @@
 
 #include "driver/RunDriver.h"
 
-#include <sys/stat.h>
+#include <new>
 
+#include "common/Paths.h"
 #include "driver/DesignFilePass.h"
 #include "driver/OptionParser.h"
 #include "mdf/PaintSpec.h"
@@ -14,23 +15,69 @@ namespace driver {
 
 namespace {
 
-int Fail(const RunOptions& options, std::FILE* out, std::FILE* err)
+int Fail(const char* errorText, std::FILE* out, std::FILE* err)
 {
     std::fprintf(out, "%f\n", -1.0);
     std::fflush(out);
-    std::fprintf(err, "Translation failed: %s\n", options.errorText.c_str());
+    std::fprintf(err, "Translation failed: %s\n", errorText);
     return 1;
 }
 
-// A folder opens for reading on Linux but holds no records: it counts as a
-// marker file that cannot be opened.
+int Fail(const RunOptions& options, std::FILE* out, std::FILE* err)
+{
+    return Fail(options.errorText.c_str(), out, err);
+}
+
+// A folder opens for reading on Linux but holds no records, and a FIFO or a
+// device would block or never end: each counts as a marker file that cannot
+// be opened.
 common::FileHandle OpenMarkerFile(const std::string& path)
 {
-    common::FileHandle file(std::fopen(path.c_str(), "rb"));
-    struct stat info;
-    if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
-    return file;
+    return common::OpenInputFile(path);
 }
+
+// An output that names an input would destroy it (or, for the report,
+// append to it), and two outputs naming one file each other: refused before
+// anything is written. False after printing which two.
+bool OutputsNameNoInput(const RunOptions& options, std::FILE* err)
+{
+    const std::string* outputs[] = {&options.outputFile, &options.report.Path(),
+                                    &options.markerLists.EntityListFile(),
+                                    &options.markerLists.FeatureListFile()};
+    std::vector<const std::string*> inputs{&options.mdfFile, &options.markerFile, &options.paintSpecFile,
+                                           &options.talvenPaintSpecFile, &options.colorTableFile};
+    for (const std::string& list : options.fileListFiles) inputs.push_back(&list);
+    for (const FileListEntry& entry : options.fileList) inputs.push_back(&entry.path);
+    for (std::size_t o = 0; o < std::size(outputs); ++o) {
+        const std::string& output = *outputs[o];
+        if (output.empty()) continue;
+        for (const std::string* input : inputs)
+            if (common::NameSameFile(output, *input)) {
+                std::fprintf(err, "Output file %s is the input file %s\n", output.c_str(), input->c_str());
+                return false;
+            }
+        for (std::size_t other = o + 1; other < std::size(outputs); ++other)
+            if (common::NameSameFile(output, *outputs[other])) {
+                std::fprintf(err, "Output files %s and %s are one file\n", output.c_str(),
+                             outputs[other]->c_str());
+                return false;
+            }
+    }
+    return true;
+}
+
+// A report line that was lost (a full disk, a report that cannot be opened)
+// fails the run: the report must not be silently short. Closing it makes
+// the last lines reach the file; a later line opens it again.
+bool ReportIsWhole(RunOptions& options, std::FILE* err)
+{
+    options.report.Close();
+    if (!options.report.Failed()) return true;
+    std::fprintf(err, "Error Writing report file: %s\n", options.report.Failure().c_str());
+    return false;
+}
+
+int RunSteps(int argc, char** argv, RunOptions& options, std::FILE* out, std::FILE* err);
 
 } // namespace
 
@@ -43,8 +90,27 @@ std::array<double, 4> ClipExtentInMasterUnits(const RunOptions& options)
 
 int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
 {
-    RunOptions options;
+    // An exhausted allocation anywhere in the run ends it with the failure
+    // protocol, never an abort; the run's state is released on the way out.
+    try {
+        RunOptions options;
+        try {
+            return RunSteps(argc, argv, options, out, err);
+        } catch (const std::bad_alloc&) {
+            std::fputs("Insufficient memory \n", err);
+            return Fail(options, out, err);
+        }
+    } catch (const std::bad_alloc&) {
+        // Not even the run's state could be made.
+        std::fputs("Insufficient memory \n", err);
+        return Fail("", out, err);
+    }
+}
 
+namespace {
+
+int RunSteps(int argc, char** argv, RunOptions& options, std::FILE* out, std::FILE* err)
+{
     // 1. Options.
     switch (ParseOptions(argc, argv, options, err)) {
     case ParseStatus::Ok:
@@ -62,6 +128,7 @@ int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
         std::fputs("No design files specified, -f option required\n", err);
         return Fail(options, out, err);
     }
+    if (!OutputsNameNoInput(options, err)) return Fail(options, out, err);
 
     // 3, 4. Paint specification files.
     if (!options.paintSpecFile.empty() &&
@@ -103,6 +170,8 @@ int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
         const unsigned char frameBytes[3] = {frame.red, frame.green, frame.blue};
         const unsigned char borderBytes[3] = {border.red, border.green, border.blue};
         PLXSetFrameColors(context, frameBytes, borderBytes);
+        // The colour table may now be the map definition's seed file.
+        if (!OutputsNameNoInput(options, err)) return Fail(options, out, err);
     }
 
     // 7. Marker file; the run goes on without markers when it cannot be opened.
@@ -115,8 +184,12 @@ int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
     for (FileListEntry& entry : options.fileList)
         if (RunDesignFilePass(entry, options) != 0) return Fail(options, out, err);
 
-    // 9. Marker lists done; then the session markers.
-    options.markerLists.Close();
+    // 9. Marker lists done (put in place whole, or the run fails); then the
+    // session markers.
+    if (!options.markerLists.Close()) {
+        std::fprintf(err, "Error Writing marker list file: %s\n", options.markerLists.Failure().c_str());
+        return Fail(options, out, err);
+    }
     RunSessionMarkers(options);
     options.markerStream.reset();
 
@@ -137,7 +210,8 @@ int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
     if (!options.siteAddress.empty()) PLXSetSiteAddress(context, options.siteAddress.c_str());
     PLXSetEncoding(context, options.cgmEncoding);
 
-    // 14. The picture.
+    // 14. The picture, once the report is known to be whole.
+    if (!ReportIsWhole(options, err)) return Fail(options, out, err);
     if (!options.outputFile.empty()) {
         const PLXPoint corners[2] = {{extent[0], extent[1], 0.0}, {extent[2], extent[3], 0.0}};
         if (PLXWriteCGM(context, options.outputFile.c_str(), corners, options.backgroundColor[0].c_str(),
@@ -145,11 +219,14 @@ int RunPlenweb(int argc, char** argv, std::FILE* out, std::FILE* err)
             std::fprintf(err, "Error Writing CGM file: %s\n", PLXGetErrorText(context));
             return Fail(options, out, err);
         }
+        if (!ReportIsWhole(options, err)) return Fail(options, out, err);
         std::fprintf(out, "%8g\n", PLXGetScale(context));
     }
 
     // 15. Done: the run's state is released with `options`.
     return 0;
 }
+
+} // namespace
 
 } // namespace driver

@@ -2,6 +2,8 @@
 
 #include "mdf/PaintSpec.h"
 
+#include "common/FileHandle.h"
+
 #include <cstdio>
 #include <limits>
 
@@ -90,20 +92,19 @@ void ReadTalvenPaintSpecLine(PaintSpecTable& table, std::string_view line)
 
 bool ReadPaintSpecFile(const std::string& path, PaintSpecForm form, PaintSpecTable& table)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) return false;
+    // Only a regular file: a FIFO or a device would block or never end.
+    common::FileHandle file = common::OpenInputFile(path, "r");
+    if (!file) return false;
     char piece[100];
-    while (std::fgets(piece, sizeof piece, file) != nullptr) {
+    while (std::fgets(piece, sizeof piece, file.get()) != nullptr) {
         if (form == PaintSpecForm::Plain)
             ReadPlainPaintSpecLine(table, piece);
         else
             ReadTalvenPaintSpecLine(table, piece);
     }
-    // A file that opens but cannot be read (a folder, a read error) counts
-    // as one that cannot be opened.
-    const bool readable = !std::ferror(file);
-    std::fclose(file);
-    return readable;
+    // A file that opens but cannot be read (a read error) counts as one that
+    // cannot be opened.
+    return !std::ferror(file.get());
 }
 
 } // namespace mdf

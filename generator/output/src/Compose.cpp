@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CgmOut.h"
+#include "common/AtomicFile.h"
 
 namespace output {
 
@@ -269,6 +270,10 @@ int WriteMetafile(MapContext* context)
 
 } // namespace
 
+// The picture is written to a temporary file beside its name and renamed
+// over it only once complete, so that a reader (the web server's cache)
+// never sees a torn picture, and a failed or killed run leaves the previous
+// picture or none. BEGIN METAFILE still carries the picture's own name.
 int ComposeMap(MapContext* context)
 {
     if (RTG_Initialize(nullptr, nullptr) != 0) {
@@ -281,7 +286,18 @@ int ComposeMap(MapContext* context)
         RTG_Terminate();
         return 1;
     }
-    const int handle = RTG_OpenCgmFile(context->outputFile, context->encoding);
+    common::AtomicFile picture;
+    std::string error;
+    if (!picture.Open(context->outputFile, &error)) {
+        // As the library reports a file it cannot open.
+        SetMessage(context, "Open failed with error: %d\n", RTG_ERR_OPEN_FILE);
+        RTG_Terminate();
+        return 1;
+    }
+    // The library's buffer is the only one, as for a file it opens itself:
+    // each flush is one write, and a write that fails shows at that flush.
+    std::setvbuf(picture.Stream(), nullptr, _IONBF, 0);
+    const int handle = RTG_OpenCgmStream(picture.Stream(), context->encoding);
     if (handle < 0) {
         SetMessage(context, "Open failed with error: %d\n", RTG_GetError());
         RTG_Terminate();
@@ -292,16 +308,27 @@ int ComposeMap(MapContext* context)
         RTG_Terminate();
         return 1;
     }
-    const bool written = WriteMetafile(context) == 0;
-    if (!written || RTG_CloseCgmFile(handle) != 0) {
-        if (written) CgmCallFailed(context, "RTG_CloseCgmFile");
-        // Terminate writes out what was buffered and closes the file, so the
-        // partial picture stays on disk for diagnosis.
+    if (WriteMetafile(context) != 0) {
+        // The partial picture goes with the temporary file.
+        RTG_Terminate();
+        return 1;
+    }
+    // The close flushes the last buffer: a write it cannot make (a full
+    // disk) leaves its code, as does a flush that failed in the unchecked
+    // branding rectangle; either way bytes are missing.
+    if (RTG_CloseCgmFile(handle) != 0 || RTG_GetError() == RTG_ERR_WRITE) {
+        CgmCallFailed(context, "RTG_CloseCgmFile");
         RTG_Terminate();
         return 1;
     }
     if (RTG_Terminate() != 0) {
         SetMessage(context, "RTG_Terminate Error %d\n", RTG_GetError());
+        return 1;
+    }
+    // The last bytes reach the file, and the file its name, at the commit:
+    // a failure there is the close's, with the system's reason.
+    if (!picture.Commit(common::Durability::Rename, &error)) {
+        SetMessage(context, "RTG_CloseCgmFile failed: %d (%s)\n", RTG_ERR_WRITE, error.c_str());
         return 1;
     }
     return 0;

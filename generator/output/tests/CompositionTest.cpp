@@ -1,6 +1,8 @@
 // The composition of the translation list into CGM, read back as clear text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ComposeHelpers.h"
 #include "resources/RscWriter.h"
 
@@ -254,9 +256,30 @@ TEST(Composition, Failures)
         const auto lines = ComposeText(c.get(), "nofont.cgm", {0, 0, 0}, {1, 1, 0}, &rc);
         EXPECT_EQ(rc, 1);
         EXPECT_STREQ(PLXGetErrorText(c.get()), "No Resource Id Specified");
-        // What was written before the failure stays on disk.
+        // A failed composition leaves no picture at its name: what was
+        // written went with the temporary file.
+        EXPECT_TRUE(lines.empty());
+        EXPECT_FALSE(std::filesystem::exists(TempPath("nofont.cgm")));
+    }
+    {
+        // A complete picture replaces the one at its name only at the end.
+        Context c = NewContext();
+        const std::string path = TempPath("replaced.cgm");
+        std::FILE* old = std::fopen(path.c_str(), "wb");
+        std::fputs("old picture", old);
+        std::fclose(old);
+        const auto lines = ComposeText(c.get(), "replaced.cgm", {0, 0, 0}, {1, 1, 0});
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0].rfind("BEGMF", 0), 0u);
+        EXPECT_EQ(lines[0], "BEGMF \"" + path + "\";");
+        EXPECT_EQ(lines.back(), "ENDMF;");
+    }
+    {
+        // The last buffer is flushed at the close: on a full device the
+        // close fails with the library's write error.
+        Context c = NewContext();
+        const PLXPoint extent[2] = {{0, 0, 0}, {1, 1, 0}};
+        EXPECT_EQ(PLXWriteCGM(c.get(), "/dev/full", extent, "255", "!"), 1);
+        EXPECT_STREQ(PLXGetErrorText(c.get()), "RTG_CloseCgmFile failed: 3003\n");
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "report/ReportLog.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace report {
 
 void ReportLog::SetPath(std::string path)
@@ -10,19 +13,26 @@ void ReportLog::SetPath(std::string path)
     path_ = std::move(path);
 }
 
+void ReportLog::Fail(int code)
+{
+    if (failure_.empty()) failure_ = path_ + ": " + std::strerror(code ? code : EIO);
+}
+
 bool ReportLog::EnsureOpen()
 {
     if (path_.empty()) return false;
     if (stream_ == nullptr) stream_ = std::fopen(path_.c_str(), "a");
+    if (stream_ == nullptr) Fail(errno);
     return stream_ != nullptr;
 }
 
 void ReportLog::Write(std::string_view line)
 {
     if (!EnsureOpen()) return;
-    std::fwrite(line.data(), 1, line.size(), stream_);
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), stream_) == line.size();
     // A reader following the log sees every line as soon as it is written.
-    std::fflush(stream_);
+    if (std::fflush(stream_) != 0 || !written) Fail(errno);
 }
 
 void ReportLog::Line(std::string_view message, std::string_view text)
@@ -46,7 +56,8 @@ void ReportLog::ElementLine(std::string_view message, std::string_view path, lon
 void ReportLog::Close()
 {
     if (stream_ != nullptr) {
-        std::fclose(stream_);
+        errno = 0;
+        if (std::fclose(stream_) != 0) Fail(errno);
         stream_ = nullptr;
     }
 }

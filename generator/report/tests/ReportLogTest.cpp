@@ -69,6 +69,26 @@ TEST(ReportLog, AReportThatCannotBeOpenedLosesTheLineAndTriesAgain)
     std::filesystem::create_directory(dir / "missing-folder");
     report.Line("kept", "line");
     EXPECT_EQ(readFile(dir / "missing-folder/run.log"), "kept line\n");
+    // The lost line is remembered: the run driver fails the run with it.
+    EXPECT_TRUE(report.Failed());
+    EXPECT_EQ(report.Failure(), dir / "missing-folder/run.log" + ": No such file or directory");
+}
+
+TEST(ReportLog, ALineThatCannotBeWrittenIsRemembered)
+{
+    ReportLog report("/dev/full");
+    EXPECT_FALSE(report.Failed());
+    report.Line("first", "line");
+    report.Line("second", "line");
+    report.Close();
+    EXPECT_TRUE(report.Failed());
+    EXPECT_EQ(report.Failure(), "/dev/full: No space left on device");
+
+    testsupport::TempDir dir;
+    ReportLog whole(dir / "run.log");
+    whole.Line("a", "line");
+    whole.Close();
+    EXPECT_FALSE(whole.Failed());
 }
 
 TEST(ReportLog, ThresholdIsClampedAndFilters)

@@ -1,6 +1,8 @@
 // ColorTable.cpp: colour resolution, the default table and colour-table files.
 #include "resources/ColorTable.h"
 
+#include "common/FileHandle.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +76,9 @@ void LoadDefaultColorTable(std::uint8_t entries[256][3])
 
 int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* message, std::size_t messageSize)
 {
-    std::FILE* file = std::fopen(path, "rb");
+    // Only a regular file: a FIFO or a device would block or never end.
+    common::FileHandle input = common::OpenInputFile(path);
+    std::FILE* file = input.get();
     if (!file) {
         if (message && messageSize)
             std::snprintf(message, messageSize,
@@ -110,7 +114,7 @@ int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* mes
             break;
         }
     }
-    std::fclose(file);
+    input.reset();
     if (found) return 0;
     if (message && messageSize)
         std::snprintf(message, messageSize, "No Color Map in specified file: %s - default colors used\n",

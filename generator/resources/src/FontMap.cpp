@@ -89,7 +89,7 @@ int SymbolFontLists::IsSymbolFont(int fontNumber, const char* fontMapName, std::
         const std::string name = fontMapName;
         it = impl_->lists.find(name);
         if (it == impl_->lists.end()) {
-            common::FileHandle file(std::fopen(fontMapName, "r"));
+            common::FileHandle file = common::OpenInputFile(fontMapName, "r");
             if (!file) return failed(("Unable to open fontmap Xref file: " + name).c_str());
             it = impl_->lists.emplace(name, std::vector<int>()).first;
             recordMade = true;
@@ -149,7 +149,7 @@ int FontMapCache::LookupFont(FontCache& fonts, Font** font, const char* fontKey,
         const std::string name = fontMapName;
         it = impl_->maps.find(name);
         if (it == impl_->maps.end()) {
-            common::FileHandle file(std::fopen(fontMapName, "r"));
+            common::FileHandle file = common::OpenInputFile(fontMapName, "r");
             if (!file) {
                 if (message && messageSize)
                     std::snprintf(message, messageSize, "Unable to open fontmap Xref file: %s", fontMapName);

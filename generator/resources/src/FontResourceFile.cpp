@@ -2,7 +2,10 @@
 #include "FontResourceFile.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
+
+#include "common/FileHandle.h"
 
 namespace resources {
 
@@ -21,7 +24,8 @@ int OpenFileTable::Acquire(const char* path)
         }
     for (int i = 0; i < kMaxOpenResourceFiles; ++i) {
         if (slots_[i].stream) continue;
-        std::FILE* f = std::fopen(path, "rb");
+        // Only a regular file: a FIFO or a device would block or never end.
+        std::FILE* f = common::OpenInputFile(path).release();
         if (!f) return -1;
         slots_[i].path = path;
         slots_[i].uses = 1;
@@ -64,12 +68,28 @@ bool ReadAt(std::FILE* file, std::uint32_t offset, void* buffer, std::size_t siz
 
 namespace {
 
+// Every offset and size read from the file is held to the file's own size
+// before it is used: a damaged count or size must not make the reader loop
+// over the file again and again or allocate more than the file holds.
+std::uint64_t FileSize(std::FILE* file)
+{
+    struct stat st {};
+    return ::fstat(::fileno(file), &st) == 0 && st.st_size > 0 ? std::uint64_t(st.st_size) : 0;
+}
+
+bool WithinFile(std::FILE* file, std::uint64_t offset, std::uint64_t size)
+{
+    const std::uint64_t fileSize = FileSize(file);
+    return offset <= fileSize && size <= fileSize - offset;
+}
+
 // Finds the type-table row of `type`: its resource count and list offset.
 bool FindType(std::FILE* file, std::uint32_t type, std::uint32_t* count, std::uint32_t* list)
 {
     unsigned char head[8];
     if (!ReadAt(file, 76, head, 8)) return false;
     const std::uint32_t tableOffset = GetU32(head), types = GetU32(head + 4);
+    if (!WithinFile(file, tableOffset, 24ull * types)) return false;
     for (std::uint32_t i = 0; i < types; ++i) {
         unsigned char row[24];
         if (!ReadAt(file, tableOffset + 24 * i, row, 24)) return false;
@@ -93,14 +113,15 @@ bool HasResourceType(std::FILE* file, std::uint32_t type)
 bool FindResource(std::FILE* file, std::uint32_t type, std::uint32_t id, ResourceLocation* where)
 {
     std::uint32_t count = 0, list = 0;
-    if (!FindType(file, type, &count, &list)) return false;
+    if (!FindType(file, type, &count, &list) || !WithinFile(file, list, 32ull * count)) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
         unsigned char row[32];
         if (!ReadAt(file, list + 32 * i, row, 32)) return false;
         if (GetU32(row + 4) == id) {
             where->offset = GetU32(row + 8);
             where->size = GetU32(row + 12);
-            return true;
+            // A resource can never be larger than its file.
+            return WithinFile(file, where->offset, where->size);
         }
     }
     return false;

@@ -49,7 +49,8 @@ struct ResourceLocation {
 
 // True when the file's type table has `type`.
 bool HasResourceType(std::FILE* file, std::uint32_t type);
-// Finds resource `id` of `type`; false when absent or unreadable.
+// Finds resource `id` of `type`; false when absent, unreadable, or reaching
+// past the end of the file.
 bool FindResource(std::FILE* file, std::uint32_t type, std::uint32_t id, ResourceLocation* where);
 // Reads `size` bytes at `offset`; false on a short read.
 bool ReadAt(std::FILE* file, std::uint32_t offset, void* buffer, std::size_t size);

@@ -125,6 +125,11 @@ void ServiceFixture::killInstance(int instance)
     instances_.at(instance)->kill();
 }
 
+void ServiceFixture::signalInstance(int instance, int signal) const
+{
+    ::kill(instances_.at(instance)->pid(), signal);
+}
+
 void ServiceFixture::stopInstance(int instance)
 {
     instances_.at(instance)->stop(SIGTERM);

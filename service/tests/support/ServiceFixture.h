@@ -57,6 +57,7 @@ public:
     // A crash: SIGKILL to the instance alone.
     void killInstance(int instance);
     void stopInstance(int instance);
+    void signalInstance(int instance, int signal) const;
     void startNginx();
 
     // The argument vector the service hands plenweb for a CGM picture of the

@@ -1,13 +1,15 @@
 // The marker lists of a run: the entity marker list (-l) gets one line per
 // OXA identity ('M') the design-file pass builds, the feature marker list
-// (-L) one line per TALVEN identity ('F'). Each file is created (replacing
-// an older one) when its first line is written, and stays open until the
-// lists are closed after the last design file.
+// (-L) one line per TALVEN identity ('F'). Each file is begun when its first
+// line is written, under a temporary name beside its own, and replaces an
+// older one only when the lists are closed after the last design file and
+// every line reached it: a reader never sees half a list, and a failed or
+// killed run leaves the previous list.
 #pragma once
 
 #include <string>
 
-#include "common/FileHandle.h"
+#include "common/AtomicFile.h"
 #include "mdf/ElementIdentity.h"
 
 namespace driver {
@@ -25,15 +27,24 @@ public:
     // and byte offset. Feature list: "%s|%ld|%ld|%ld|%ld|%hd|%hd|%hd|%s|%ld\n"
     // with source name, segment, sid, gid, linkage number, first and second
     // linkage short, linkage flag, design file path and byte offset. Other
-    // kinds write nothing; a file that cannot be created loses the line.
+    // kinds write nothing. A file that cannot be begun loses the line, and
+    // the loss is remembered (Failed).
     void Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset);
 
-    // Closes both files; a later line would create them again.
-    void Close();
+    // Puts both files in place; a later line would begin them again. False
+    // when a line was lost or a file could not be written whole.
+    bool Close();
+
+    bool Failed() const { return !failure_.empty(); }
+    // The first loss: the system's text naming the file.
+    const std::string& Failure() const { return failure_; }
 
 private:
+    bool Begin(common::AtomicFile& file, const std::string& path);
+
     std::string entityPath_, featurePath_;
-    common::FileHandle entity_, feature_;
+    common::AtomicFile entity_, feature_;
+    std::string failure_;
 };
 
 } // namespace driver

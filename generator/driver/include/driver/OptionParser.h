@@ -26,7 +26,8 @@ ParseStatus ParseOptions(int argc, char** argv, RunOptions& options, std::FILE* 
 const std::string& UsageText();
 
 // "xlow,ylow,xhigh,yhigh": every ',' and every blank ends one value (an
-// empty piece reads as 0); at most four values; missing ones stay 0.
+// empty piece reads as 0); at most four values; missing ones stay 0. The
+// parser refuses a rectangle with a value that is not finite.
 ClipRectangle ParseClipRectangle(std::string_view text);
 
 // The marker file's base name: after the last '\\' or '/', before the last

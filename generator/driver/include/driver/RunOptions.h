@@ -58,6 +58,7 @@ struct RunOptions {
     bool clip = false;                                                // -c was seen
     ClipRectangle clipRectangle;                                      // -c
     std::vector<FileListEntry> fileList;                              // -f, -i
+    std::vector<std::string> fileListFiles;                           // -f, the lists read
     mdf::PaintSpecTable paintSpecs;                                   // -k, -K, -p, -P
     std::string errorText;                                            // printed after "Translation failed: "
     report::ReportLog report;                                         // -r; written by every layer

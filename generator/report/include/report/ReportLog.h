@@ -6,9 +6,11 @@
 //  - Loader lines, with a level label and filtered by the detail threshold
 //    (-d): LoaderLog, a view of the ReportLog.
 // The file is opened for appending when the first line is written and stays
-// open until the log is closed or destroyed. When it cannot be opened, the
-// line is dropped and the next line tries again. Writing the report never
-// changes a run's result.
+// open until the log is closed or destroyed. A line that cannot be written
+// whole (the file cannot be opened, the disk is full) or a close that fails
+// is remembered: the run driver ends the run as a failure with that reason,
+// rather than lose report lines silently. Every line is flushed as it is
+// written, so a reader following the log sees it at once.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +45,18 @@ public:
     // Closes the stream, if open; the next line opens the file again.
     void Close();
 
+    // Whether a line was lost or the close failed; Failure() then names the
+    // file and the system's reason ("<path>: No space left on device").
+    bool Failed() const { return !failure_.empty(); }
+    const std::string& Failure() const { return failure_; }
+
 private:
     bool EnsureOpen();
+    void Fail(int code);
 
     std::string path_;
     std::FILE* stream_ = nullptr;
+    std::string failure_; // the first loss
 };
 
 // Levels of loader lines.
