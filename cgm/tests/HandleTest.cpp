@@ -125,7 +125,7 @@ TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds)
 
 TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
 {
-    const std::string path = dir.file("stream.cgm");
+    const std::string path = dir / "stream.cgm";
     std::FILE* stream = std::fopen(path.c_str(), "wb");
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(RTG_OpenCgmStream(stream, 7), -1);
@@ -138,7 +138,7 @@ TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
     // Still the caller's: it can write on and must close it itself.
     EXPECT_EQ(std::fputs("after", stream), 1);
     EXPECT_EQ(std::fclose(stream), 0);
-    EXPECT_EQ(readFile(path), "BEGMF \"final.cgm\";\nafter");
+    EXPECT_EQ(testsupport::readFile(path), "BEGMF \"final.cgm\";\nafter");
 
     // RTG_Terminate flushes into a kept stream too, and leaves it open.
     stream = std::fopen(path.c_str(), "wb");
@@ -146,7 +146,7 @@ TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
     RTG_EndMF();
     RTG_Terminate();
     EXPECT_EQ(std::fclose(stream), 0);
-    EXPECT_EQ(readFile(path), "ENDMF;\n");
+    EXPECT_EQ(testsupport::readFile(path), "ENDMF;\n");
 }
 
 namespace {
