@@ -112,6 +112,13 @@ std::optional<std::string> QtUserInterface::inputBox(std::string_view prompt, st
     return ToModel(dialog.textValue(), form_);
 }
 
+std::optional<common::LoginAnswer> QtUserInterface::loginBox(const common::LoginRequest& request)
+{
+    if (!login_) return std::nullopt;
+    NormalPointer pointer;
+    return login_(parent_, request);
+}
+
 void QtUserInterface::beep()
 {
     QApplication::beep();

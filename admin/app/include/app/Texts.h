@@ -38,6 +38,11 @@ inline constexpr const char* kTopKey = "Top";
 inline constexpr const char* kLeftKey = "Left";
 inline constexpr const char* kHeightKey = "Height";
 inline constexpr const char* kWidthKey = "Width";
+// The data connections' settings: the driver of database files and the SQL
+// Server login put into connect strings (docs/data-connections.md).
+inline constexpr const char* kOdbcSection = "ODBC";
+inline constexpr const char* kMdbDriverKey = "MdbDriver";
+inline constexpr const char* kSqlServerUserKey = "SqlServerUser";
 
 // --- File commands ---
 inline constexpr const char* kMdfFilter = "Map Def. Files (*.mdf)";

@@ -9,9 +9,9 @@
 #include "app/view/frmMain.h"
 #include "common/Registry.h"
 #include "common/SingleInstance.h"
+#include "document/MdfDocument.h"
 #include "data/OdbcConnections.h"
 #include "data/view/frmLogin.h"
-#include "document/MdfDocument.h"
 #include "editors/view/QtFileDialogs.h"
 #include "qtui/QtUserInterface.h"
 
@@ -19,32 +19,9 @@
 
 namespace app::view {
 
-namespace {
-
-// The window's channel to the person at the screen, with the login box the
-// data connections ask through.
-class AdministratorUi : public qtui::QtUserInterface {
-public:
-    AdministratorUi() : QtUserInterface(nullptr) {}
-    void setWindow(QWidget* window)
-    {
-        window_ = window;
-        setParent(window);
-    }
-    std::optional<common::LoginAnswer> loginBox(const common::LoginRequest& request) override
-    {
-        return data::view::AskLogin(window_, request);
-    }
-
-private:
-    QWidget* window_ = nullptr;
-};
-
-} // namespace
-
 int RunAdministrator(QApplication& application)
 {
-    AdministratorUi ui;
+    qtui::QtUserInterface ui(nullptr);
     // Step 1: one copy per user.
     common::SingleInstance instance(kSettingsApplication);
     if (!SingleInstanceAllowed(instance, ui)) return 1;
@@ -52,10 +29,12 @@ int RunAdministrator(QApplication& application)
     // Step 2: the installation directory (a warning when the registry has none).
     const common::Registry registry = common::Registry::FromEnvironment();
     QSettingsStore settings;
-    // The data connections over unixODBC, with the MDB driver and the SQL
-    // Server login of the user's settings.
-    data::OdbcConnections connections(
-        ui, {settings.value("ODBC", "MdbDriver", "MDBTools"), settings.value("ODBC", "SqlServerUser")});
+    // The ODBC data sources of the machine, with the login box of admin/data.
+    ui.setLoginDialog(&data::view::AskLogin);
+    data::OdbcSettings odbc;
+    odbc.mdbDriver = settings.value(kOdbcSection, kMdbDriverKey, odbc.mdbDriver);
+    odbc.sqlServerUser = settings.value(kOdbcSection, kSqlServerUserKey);
+    data::OdbcConnections connections(ui, odbc);
     document::MdfDocument document(ui, connections);
     editors::view::QtFileDialogs mainDialogs(nullptr, qtui::TextForm::LocalBytes);
     editors::view::QtFileDialogs editorDialogs(nullptr, qtui::TextForm::Cp1252);
@@ -68,7 +47,7 @@ int RunAdministrator(QApplication& application)
     // document, the commands and recent files, the placement.
     view::frmMain window(logic, editorDialogs, registry);
     QApplication::setWindowIcon(window.windowIcon());
-    ui.setWindow(&window);
+    ui.setParent(&window);
     mainDialogs.setParent(&window);
     editorDialogs.setParent(&window);
     logic.start();

@@ -5,6 +5,7 @@
 #include "ChildWindows.h"
 #include "MdiClient.h"
 #include "ToolbarIcons.h"
+#include "frmAbout.h"
 #include "app/Texts.h"
 #include "editors/view/frmCAD.h"
 #include "qtui/Text.h"
@@ -22,8 +23,6 @@
 #include <QSessionManager>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include "frmAbout.h"
 
 namespace app::view {
 

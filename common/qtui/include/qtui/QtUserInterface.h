@@ -11,6 +11,8 @@
 #include "common/UserInterface.h"
 #include "qtui/Text.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace qtui {
@@ -27,12 +29,20 @@ public:
     common::Answer messageBox(const common::MessageBoxRequest& request) override;
     std::optional<std::string> inputBox(std::string_view prompt, std::string_view title,
                                         std::string_view defaultText) override;
+    // The login box of the data connections: the dialog that asks for it
+    // (admin/data's), shown over the parent; without one it is cancelled.
+    using LoginDialog =
+        std::function<std::optional<common::LoginAnswer>(QWidget*, const common::LoginRequest&)>;
+    void setLoginDialog(LoginDialog dialog) { login_ = std::move(dialog); }
+    std::optional<common::LoginAnswer> loginBox(const common::LoginRequest& request) override;
+
     void beep() override;
     void setWaitPointer(bool busy) override;
 
 private:
     QWidget* parent_;
     TextForm form_;
+    LoginDialog login_;
 };
 
 } // namespace qtui
