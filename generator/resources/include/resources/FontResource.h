@@ -69,7 +69,8 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     // The font `fontName` of resource file `path`, opened on first use and
-    // then taken from the cache. Null on failure (see LastError).
+    // then taken from the cache. Null on failure (see LastError), memory that
+    // runs out included: nothing here throws.
     Font* OpenFont(const char* path, const char* fontName);
 
     // The glyph for `code` (a byte value; 128..255 as the signed char gives
@@ -83,6 +84,9 @@ public:
     FontResourceStats Stats() const;
 
 private:
+    Font* OpenFontOrThrow(const char* path, const char* fontName);
+    const Glyph* GetGlyphOrThrow(Font* font, int code);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
