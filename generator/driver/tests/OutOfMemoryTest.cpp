@@ -232,6 +232,9 @@ TEST_F(OutOfMemory, AFailureAtAnyAllocationEndsWithTheProtocol)
         const Outcome r = Run(Millbrook(picture));
         if (r.status == 0) {
             EXPECT_NE(r.out, "-1.000000\n");
+            // A failed run leaves the previous picture where it was: start
+            // the next one without it, so that a picture seen is its own.
+            std::filesystem::remove(picture);
             continue;
         }
         ++failed;

@@ -277,22 +277,35 @@ int WriteMetafile(MapContext* context)
 // picture or none. BEGIN METAFILE still carries the picture's own name.
 int ComposeMap(MapContext* context)
 {
+    // Declared first so that it outlives the library's handle on its stream.
+    common::AtomicFile picture;
+    std::string error;
+    // The library's handles are released on every way out, an exhausted
+    // allocation thrown through the composition included: the next run in
+    // this process starts the library afresh.
+    struct LibrarySession {
+        bool terminated = false;
+        int terminate()
+        {
+            terminated = true;
+            return RTG_Terminate();
+        }
+        ~LibrarySession()
+        {
+            if (!terminated) RTG_Terminate();
+        }
+    } session;
     if (RTG_Initialize(nullptr, nullptr) != 0) {
         SetMessage(context, "RTG_Initialize Error %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
     if (RTG_SetDebug(0) != 0) {
         SetMessage(context, "RTG_SetDebug Error %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
-    common::AtomicFile picture;
-    std::string error;
     if (!picture.Open(context->outputFile, &error)) {
         // As the library reports a file it cannot open.
         SetMessage(context, "Open failed with error: %d\n", RTG_ERR_OPEN_FILE);
-        RTG_Terminate();
         return 1;
     }
     // Memory that runs out while the picture is drawn ends the run (the run
@@ -311,28 +324,22 @@ int ComposeMap(MapContext* context)
     const int handle = RTG_OpenCgmStream(picture.Stream(), context->encoding);
     if (handle < 0) {
         SetMessage(context, "Open failed with error: %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
     if (RTG_SetActiveHandle(handle) != 0) {
         SetMessage(context, "SetActiveHandle failed: %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
-    if (WriteMetafile(context) != 0) {
-        // The partial picture goes with the temporary file.
-        RTG_Terminate();
-        return 1;
-    }
+    // A failure leaves the partial picture with the temporary file.
+    if (WriteMetafile(context) != 0) return 1;
     // The close flushes the last buffer: a write it cannot make (a full
     // disk) leaves its code, as does a flush that failed in the unchecked
     // branding rectangle; either way bytes are missing.
     if (RTG_CloseCgmFile(handle) != 0 || RTG_GetError() == RTG_ERR_WRITE) {
         CgmCallFailed(context, "RTG_CloseCgmFile");
-        RTG_Terminate();
         return 1;
     }
-    if (RTG_Terminate() != 0) {
+    if (session.terminate() != 0) {
         SetMessage(context, "RTG_Terminate Error %d\n", RTG_GetError());
         return 1;
     }
