@@ -1,6 +1,7 @@
 // Compose.cpp: the composition of the translation list into one CGM
 // metafile: descriptor, background, overlay pictures, frame, hotspots.
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -307,6 +308,16 @@ int ComposeMap(MapContext* context)
         SetMessage(context, "Open failed with error: %d\n", RTG_ERR_OPEN_FILE);
         return 1;
     }
+    // Memory that runs out while the picture is drawn ends the run (the run
+    // driver turns it into the failure protocol): the library lets go of the
+    // picture's stream first, and the temporary file goes with `picture`.
+    struct ReleaseOnException {
+        int exceptions = std::uncaught_exceptions();
+        ~ReleaseOnException()
+        {
+            if (std::uncaught_exceptions() > exceptions) RTG_Terminate();
+        }
+    } library;
     // The library's buffer is the only one, as for a file it opens itself:
     // each flush is one write, and a write that fails shows at that flush.
     std::setvbuf(picture.Stream(), nullptr, _IONBF, 0);
