@@ -210,6 +210,17 @@ TEST_F(Editors, AutoscaleRuleTypesAndChecks)
     rule.setMaximum("20");
     EXPECT_TRUE(rule.okEnabled());
 
+    // Normalising leaves an empty field empty: OK pressed on one only beeps.
+    auto& unfinished = added<frmAutoScale>(Kind::AutoscaleRule, "Unfinished");
+    unfinished.setMinimum("10");
+    unfinished.setMaximum("20");
+    const int beeps = ui.beeps;
+    EXPECT_FALSE(unfinished.ok());
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    EXPECT_EQ(unfinished.number(), "");
+    EXPECT_FALSE(unfinished.everAccepted());
+    EXPECT_TRUE(ui.boxes.empty());
+
     struct Case {
         const char* type;
         const char* number;

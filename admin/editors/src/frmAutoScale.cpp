@@ -77,9 +77,9 @@ void frmAutoScale::resetFields()
 
 bool frmAutoScale::checkValues()
 {
-    number_ = common::NormaliseNumber(number_);
-    min_ = common::NormaliseNumber(min_);
-    max_ = common::NormaliseNumber(max_);
+    // Only a filled field is normalised; an empty one fails the OK rule below.
+    for (std::string* field : {&number_, &min_, &max_})
+        if (!field->empty()) *field = common::NormaliseNumber(*field);
     refreshEnabling();
     common::UserInterface& ui = host_.ui();
     if (!okEnabled_) {
