@@ -16,6 +16,13 @@ constexpr const char* kMarginBelowZero = "Margin must be greater than 0.";
 
 } // namespace
 
+std::string frmAutoScale::marginLabel() const
+{
+    // With the unit of the data source in slot 1 whenever the table has a slot.
+    if (host_.slotCount(Kind::DataSource) < 1) return "Margin:";
+    return "Margin (" + host_.dataSourceInSlot(1)->unitName() + "):";
+}
+
 bool frmAutoScale::chooseRuleType(const std::string& type)
 {
     if (type == kRangeMult) {
@@ -24,9 +31,7 @@ bool frmAutoScale::chooseRuleType(const std::string& type)
         number_ = "3.0";
     } else if (type == kSessionFit) {
         type_ = type;
-        std::string unit;
-        if (host_.slotCount(Kind::DataSource) >= 1) unit = host_.dataSourceInSlot(1)->unitName();
-        rangeLabel_ = unit.empty() ? "Margin:" : "Margin (" + unit + "):";
+        rangeLabel_ = marginLabel();
     } else {
         return false;
     }
@@ -111,11 +116,8 @@ void frmAutoScale::restoreRemembered()
     // The label follows the restored type (without the type choice's "3.0").
     if (type_ == kRangeMult)
         rangeLabel_ = "Range Multiplier:";
-    else if (type_ == kSessionFit) {
-        std::string unit;
-        if (host_.slotCount(Kind::DataSource) >= 1) unit = host_.dataSourceInSlot(1)->unitName();
-        rangeLabel_ = unit.empty() ? "Margin:" : "Margin (" + unit + "):";
-    }
+    else if (type_ == kSessionFit)
+        rangeLabel_ = marginLabel();
 }
 
 } // namespace editors
