@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what it needs, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test through CTest.
+# UndefinedBehaviorSanitizer, and runs every test through CTest. The tests'
+# temporary files go to a folder of the build (TMPDIR), which must be empty
+# again when they are done: a test that leaves something behind fails the
+# suite, and /tmp stays as it was.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
@@ -12,4 +15,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 1200
+temporary="$build/tmp"
+rm -rf "$temporary"
+# Like /tmp: tests hand folders to other users (a program run as nobody).
+mkdir -m 1777 "$temporary"
+status=0
+TMPDIR=$temporary ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 1200 || status=$?
+if [ -n "$(ls -A "$temporary")" ]; then
+  echo "The tests left files in their temporary folder $temporary:"
+  find "$temporary" -mindepth 1 -maxdepth 2 | sed "s|^$temporary/|  |"
+  [ "$status" -ne 0 ] || status=1
+fi
+rm -rf "$temporary"
+exit "$status"

@@ -1,34 +1,11 @@
 #include "CgmTestSupport.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace rtgtest {
-
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "rtgtest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
 
 std::string writeMetafile(const std::string& path, int encoding, const std::function<void()>& calls)
 {
@@ -42,13 +19,13 @@ std::string writeMetafile(const std::string& path, int encoding, const std::func
     calls();
     RTG_CloseCgmFile(handle);
     RTG_Terminate();
-    return readFile(path);
+    return testsupport::readFile(path);
 }
 
 std::string writeMetafile(int encoding, const std::function<void()>& calls)
 {
-    TempDir dir;
-    return writeMetafile(dir.file("out.cgm"), encoding, calls);
+    testsupport::TempDir dir{"cgm"};
+    return writeMetafile(dir / "out.cgm", encoding, calls);
 }
 
 RtgColor directColor(int red, int green, int blue)
@@ -77,14 +54,6 @@ std::string hex(const std::string& data)
         out += pair;
     }
     if (!out.empty()) out.pop_back();
-    return out;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
 }
 

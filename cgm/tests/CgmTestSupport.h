@@ -1,5 +1,5 @@
-// Helpers of the CGM writer tests: a private temp folder, whole-file reads,
-// and a metafile written through the library into a byte string.
+// Helpers of the CGM writer tests: a metafile written through the library
+// into a byte string, and readable forms of bytes.
 #pragma once
 
 #include <cstdint>
@@ -8,24 +8,9 @@
 #include <vector>
 
 #include "cgm/Rtg.h"
+#include "testsupport/Files.h"
 
 namespace rtgtest {
-
-// A fresh folder under the system temp folder, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path);
 
 // Initializes the library, opens `path` in `encoding`, makes it active, runs
 // `calls`, closes and terminates. Returns the file's bytes. A failing open
@@ -44,7 +29,6 @@ std::string bytes(std::initializer_list<int> values);
 // The bytes in hex pairs separated by blanks, for readable failures.
 std::string hex(const std::string& data);
 
-// The lines of a text (without their line ends).
-std::vector<std::string> lines(const std::string& text);
+using testsupport::splitLines;
 
 } // namespace rtgtest

@@ -44,7 +44,7 @@ TEST(ClearText, ATokenEndingInColumn81MovesToTheNextLine)
     const char* a[] = {fits.c_str()};
     const char* b[] = {over.c_str()};
     const std::string one = clearText([&] { RTG_FontList({1, a}); });
-    EXPECT_EQ(lines(one)[0].size(), 81u) << "the token ends in column 80, the ';' follows";
+    EXPECT_EQ(splitLines(one)[0].size(), 81u) << "the token ends in column 80, the ';' follows";
     EXPECT_EQ(one, "FONTLIST \"" + fits + "\";\n");
     EXPECT_EQ(clearText([&] { RTG_FontList({1, b}); }), "FONTLIST\n \"" + over + "\";\n");
 }
@@ -63,7 +63,7 @@ TEST(ClearText, LongListsWrapWithALeadingBlank)
 {
     std::vector<RtgPoint> points;
     for (int i = 0; i < 20; ++i) points.push_back(RtgIntPoint(-10000 - i, 10000 + i));
-    const std::vector<std::string> got = lines(clearText([&] { RTG_Line({20, points.data()}); }));
+    const std::vector<std::string> got = splitLines(clearText([&] { RTG_Line({20, points.data()}); }));
     ASSERT_GT(got.size(), 1u);
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_LE(got[i].size(), 80u) << got[i];
@@ -91,7 +91,7 @@ TEST(ClearText, RealsKeepOneTrailingZero)
             RTG_RealPrec(RTG_EL_REALPREC, -1.0, 1.0, c.digits);
             RTG_CharSpace(c.value);
         });
-        EXPECT_EQ(lines(out).at(1), std::string("CHARSPACE ") + c.written + ";")
+        EXPECT_EQ(splitLines(out).at(1), std::string("CHARSPACE ") + c.written + ";")
             << c.digits << " " << c.value;
     }
 }

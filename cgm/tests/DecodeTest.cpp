@@ -3,18 +3,15 @@
 // element keywords and parameter tokens that the clear-text file holds.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "CgmDecoder.h"
 #include "CgmTestSupport.h"
-
-extern char** environ;
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
 
 using namespace rtgtest;
 
@@ -176,32 +173,20 @@ void sameCalls()
     RTG_EndMF();
 }
 
-std::string runCgmdump(const std::string& input, const std::string& output)
+std::string runCgmdump(const std::string& input)
 {
-    const std::string program = std::string(PLENVIA_BINARY_DIR) + "/cgm/tools/cgmdump";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {program, input};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "cgmdump failed";
-    return readFile(output);
+    const testsupport::ProgramResult dump =
+        testsupport::runProgram({testsupport::buildPath("cgm/tools/cgmdump"), input});
+    return dump.exitStatus == 0 ? dump.standardOutput : "cgmdump failed: " + dump.standardError;
 }
 
 } // namespace
 
 TEST(Decode, BinaryAndClearTextOfTheSameCallsAreTheSameElements)
 {
-    TempDir dir;
-    const std::string binary = writeMetafile(dir.file("b.cgm"), RTG_ENCODING_BINARY, sameCalls);
-    const std::string text = writeMetafile(dir.file("t.cgm"), RTG_ENCODING_CLEARTEXT, sameCalls);
+    testsupport::TempDir dir{"cgm"};
+    const std::string binary = writeMetafile(dir / "b.cgm", RTG_ENCODING_BINARY, sameCalls);
+    const std::string text = writeMetafile(dir / "t.cgm", RTG_ENCODING_CLEARTEXT, sameCalls);
     ASSERT_FALSE(binary.empty());
 
     std::string decoded, error;
@@ -212,13 +197,13 @@ TEST(Decode, BinaryAndClearTextOfTheSameCallsAreTheSameElements)
         EXPECT_EQ(joined(fromBinary[i]), joined(fromText[i])) << "element " << i;
 
     // The command prints the same.
-    EXPECT_EQ(runCgmdump(dir.file("b.cgm"), dir.file("dump.txt")), decoded);
+    EXPECT_EQ(runCgmdump(dir / "b.cgm"), decoded);
 }
 
 TEST(Decode, DecoderReportsTruncatedFiles)
 {
-    TempDir dir;
-    const std::string binary = writeMetafile(dir.file("b.cgm"), RTG_ENCODING_BINARY, sameCalls);
+    testsupport::TempDir dir{"cgm"};
+    const std::string binary = writeMetafile(dir / "b.cgm", RTG_ENCODING_BINARY, sameCalls);
     std::string decoded, error;
     EXPECT_FALSE(rtgdecode::decodeToClearText(binary.substr(0, binary.size() / 2), decoded, error));
     EXPECT_FALSE(error.empty());

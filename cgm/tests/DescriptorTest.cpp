@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "CgmTestSupport.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 #include "SampleMetafile.h"
 
 using namespace rtgtest;
 
 TEST(Descriptor, ClearTextStartsAsGeneratedFilesDo)
 {
-    TempDir dir;
-    const std::string path = dir.file("map.cgm");
+    testsupport::TempDir dir{"cgm"};
+    const std::string path = dir / "map.cgm";
     ASSERT_EQ(writeSampleMetafile(path, RTG_ENCODING_CLEARTEXT), 0);
-    const std::vector<std::string> got = lines(readFile(path));
+    const std::vector<std::string> got = testsupport::readLines(path);
     const std::vector<std::string> expected = {
         "BEGMF \"" + path + "\";",
         "MFVERSION 4;",

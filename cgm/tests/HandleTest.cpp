@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CgmTestSupport.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 using namespace rtgtest;
 
@@ -16,9 +18,9 @@ protected:
     void TearDown() override { RTG_Terminate(); }
     int open(const std::string& name, int encoding = RTG_ENCODING_BINARY)
     {
-        return RTG_OpenCgmFile(dir.file(name).c_str(), encoding);
+        return RTG_OpenCgmFile((dir / name).c_str(), encoding);
     }
-    TempDir dir;
+    testsupport::TempDir dir{"cgm"};
 };
 
 TEST_F(Handles, NothingHasFailedAfterInitialize)
@@ -43,7 +45,7 @@ TEST_F(Handles, OpenFailures)
     EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
     EXPECT_EQ(open("x", 4), -1);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_ENCODING);
-    EXPECT_EQ(RTG_OpenCgmFile(dir.file("missing/folder/x.cgm").c_str(), RTG_ENCODING_BINARY), -1);
+    EXPECT_EQ(RTG_OpenCgmFile((dir / "missing/folder/x.cgm").c_str(), RTG_ENCODING_BINARY), -1);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_OPEN_FILE);
     EXPECT_EQ(open("ok"), 0); // failures took no slot
 }
@@ -64,7 +66,7 @@ TEST_F(Handles, ActivationAndClosingCodes)
     EXPECT_EQ(RTG_CloseCgmFile(h), 0);
     EXPECT_EQ(RTG_EndPicture(), RTG_ERR_HANDLE_EMPTY) << "closing the active handle";
     EXPECT_EQ(RTG_SetActiveHandle(h), RTG_ERR_HANDLE_EMPTY);
-    EXPECT_EQ(readFile(dir.file("a.cgm")), bytes({0x00, 0xA0}));
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), bytes({0x00, 0xA0}));
 }
 
 TEST_F(Handles, ClosingAnotherHandleKeepsTheActiveOne)
@@ -74,7 +76,7 @@ TEST_F(Handles, ClosingAnotherHandleKeepsTheActiveOne)
     EXPECT_EQ(RTG_CloseCgmFile(a), 0);
     EXPECT_EQ(RTG_EndPicture(), 0);
     EXPECT_EQ(RTG_CloseCgmFile(b), 0);
-    EXPECT_EQ(readFile(dir.file("b.cgm")), "ENDPIC;\n");
+    EXPECT_EQ(testsupport::readFile(dir / "b.cgm"), "ENDPIC;\n");
 }
 
 TEST_F(Handles, DebugLevel)
@@ -89,13 +91,13 @@ TEST_F(Handles, NothingReachesTheFileBeforeAFlush)
     const int h = open("a.cgm");
     RTG_SetActiveHandle(h);
     RTG_BeginMF("buffered");
-    EXPECT_EQ(readFile(dir.file("a.cgm")), "");
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), "");
     // 8191 bytes fill the buffer; the next write flushes it.
     std::vector<RtgPoint> points(3000, RtgIntPoint(1, 1));
     RTG_Line({3000, points.data()});
-    EXPECT_GT(readFile(dir.file("a.cgm")).size(), 8000u);
+    EXPECT_GT(testsupport::readFile(dir / "a.cgm").size(), 8000u);
     RTG_Terminate(); // flushes and closes
-    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 12u + 4 + 12000);
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm").size(), 12u + 4 + 12000);
 }
 
 TEST_F(Handles, TerminateWritesThePartialElementAfterAFailure)
@@ -106,7 +108,7 @@ TEST_F(Handles, TerminateWritesThePartialElementAfterAFailure)
     EXPECT_EQ(RTG_VdcExtent(RtgRealPoint(1, 2), RtgRealPoint(NAN, 4)), RTG_ERR_FORMAT_REAL);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_FORMAT_REAL);
     RTG_Terminate();
-    EXPECT_EQ(readFile(dir.file("a.cgm")), "VDCTYPE REAL;\nVDCEXT 1.0 2.0");
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), "VDCTYPE REAL;\nVDCEXT 1.0 2.0");
 }
 
 TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds)
@@ -123,7 +125,7 @@ TEST_F(Handles, AFlushThatCannotWriteIsReportedAndTheCloseStillSucceeds)
 
 TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
 {
-    const std::string path = dir.file("stream.cgm");
+    const std::string path = dir / "stream.cgm";
     std::FILE* stream = std::fopen(path.c_str(), "wb");
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(RTG_OpenCgmStream(stream, 7), -1);
@@ -136,7 +138,7 @@ TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
     // Still the caller's: it can write on and must close it itself.
     EXPECT_EQ(std::fputs("after", stream), 1);
     EXPECT_EQ(std::fclose(stream), 0);
-    EXPECT_EQ(readFile(path), "BEGMF \"final.cgm\";\nafter");
+    EXPECT_EQ(testsupport::readFile(path), "BEGMF \"final.cgm\";\nafter");
 
     // RTG_Terminate flushes into a kept stream too, and leaves it open.
     stream = std::fopen(path.c_str(), "wb");
@@ -144,7 +146,7 @@ TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
     RTG_EndMF();
     RTG_Terminate();
     EXPECT_EQ(std::fclose(stream), 0);
-    EXPECT_EQ(readFile(path), "ENDMF;\n");
+    EXPECT_EQ(testsupport::readFile(path), "ENDMF;\n");
 }
 
 namespace {
@@ -167,11 +169,11 @@ void countingRelease(void* block)
 
 TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock)
 {
-    TempDir dir;
+    testsupport::TempDir dir{"cgm"};
     allocations = releases = 0;
     failAt = -1;
     RTG_Initialize(countingAllocate, countingRelease);
-    const int h = RTG_OpenCgmFile(dir.file("a.cgm").c_str(), RTG_ENCODING_BINARY);
+    const int h = RTG_OpenCgmFile((dir / "a.cgm").c_str(), RTG_ENCODING_BINARY);
     EXPECT_EQ(allocations, 3); // output buffer, defaults buffer, handle
     RTG_CloseCgmFile(h);
     EXPECT_EQ(releases, 3);
@@ -180,7 +182,7 @@ TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock)
     for (failAt = 0; failAt < 3; ++failAt) {
         allocations = releases = 0;
         RTG_Initialize(countingAllocate, countingRelease);
-        EXPECT_EQ(RTG_OpenCgmFile(dir.file("b.cgm").c_str(), RTG_ENCODING_BINARY), -1);
+        EXPECT_EQ(RTG_OpenCgmFile((dir / "b.cgm").c_str(), RTG_ENCODING_BINARY), -1);
         EXPECT_EQ(RTG_GetError(), RTG_ERR_NO_MEMORY);
         EXPECT_EQ(releases, 2) << "the blocks that were allocated are released";
         RTG_Terminate();
@@ -196,11 +198,11 @@ TEST_F(Handles, TheBufferIsFlushedWhenFewerThan16BytesAreFree)
     ASSERT_EQ(RTG_Line({2042, points.data()}), 0); // 4 + 8168 = 8172 bytes
     EXPECT_EQ(RTG_EndPicture(), 0);                // 17 bytes were free
     EXPECT_EQ(RTG_EndPicture(), 0);                // 17 were free before it, 15 after
-    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 0u);
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm").size(), 0u);
     EXPECT_EQ(RTG_EndPicture(), 0); // 15 free: the 8176 bytes are flushed first
-    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 8176u);
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm").size(), 8176u);
     RTG_CloseCgmFile(h);
-    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 8178u);
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm").size(), 8178u);
 }
 
 TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace)
@@ -212,7 +214,7 @@ TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace)
     // quoted text in one write: 8183 bytes fill the buffer, then 8191, then
     // the rest waits.
     ASSERT_EQ(RTG_MFDescription(text.c_str()), 0);
-    EXPECT_EQ(readFile(dir.file("a.cgm")).size(), 2u * 8191);
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm").size(), 2u * 8191);
     RTG_CloseCgmFile(h);
-    EXPECT_EQ(readFile(dir.file("a.cgm")), "MFDESC\n \"" + text + "\";\n");
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), "MFDESC\n \"" + text + "\";\n");
 }

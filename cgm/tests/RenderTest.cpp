@@ -9,6 +9,8 @@
 
 #include "CgmRender.h"
 #include "CgmTestSupport.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 #include "SampleMetafile.h"
 
 using namespace rtgtest;
@@ -47,8 +49,8 @@ Rgb pixelAt(const rtgrender::RgbImage& image, int x, int y)
 TEST(Render, LibreOfficeDrawsThePrimitivesWhereTheyWerePut)
 {
     using L = SampleLayout;
-    TempDir dir;
-    const std::string path = dir.file("sample.cgm");
+    testsupport::TempDir dir{"cgm"};
+    const std::string path = dir / "sample.cgm";
     ASSERT_EQ(writeSampleMetafile(path, RTG_ENCODING_BINARY), 0);
 
     rtgrender::RgbImage image;
@@ -145,8 +147,8 @@ void writeRotatedTexts(const std::string& path, const std::vector<double>& angle
 TEST(Render, RotatedTextRunsAlongItsBaseVector)
 {
     const std::vector<double> angles = {30, -60};
-    TempDir dir;
-    const std::string path = dir.file("rotated.cgm");
+    testsupport::TempDir dir{"cgm"};
+    const std::string path = dir / "rotated.cgm";
     writeRotatedTexts(path, angles);
 
     std::vector<rtgrender::RgbImage> pages;

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "common/IniFile.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace common {
 namespace {
@@ -60,22 +57,9 @@ TEST(IniFile, ValueRules)
 
 class IniWrite : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plenvia-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = dir_ + "/t.ini";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Text() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string dir_, path_;
+    std::string Text() const { return testsupport::readFile(path_); }
+    testsupport::TempDir dir_{"ini"};
+    std::string path_ = dir_ / "t.ini";
 };
 
 TEST_F(IniWrite, WritesKeysIntoSectionsAndAppendsLines)
@@ -89,8 +73,8 @@ TEST_F(IniWrite, WritesKeysIntoSectionsAndAppendsLines)
     const auto file = IniFile::Load(path_);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Value("A", "one"), "uno");
-    EXPECT_FALSE(WriteIniKey(dir_ + "/no/such/dir.ini", "A", "k", "v"));
-    EXPECT_FALSE(IniFile::Load(dir_ + "/missing.ini"));
+    EXPECT_FALSE(WriteIniKey(dir_ / "no/such/dir.ini", "A", "k", "v"));
+    EXPECT_FALSE(IniFile::Load(dir_ / "missing.ini"));
 }
 
 } // namespace

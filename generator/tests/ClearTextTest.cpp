@@ -23,18 +23,18 @@ TEST(ClearText, AgreesWithTheBinaryMapElementByElement)
 {
     for (const Window& window : {kWholeBlock, kDetail}) {
         SCOPED_TRACE(window.xhigh - window.xlow);
-        TempFolder folder;
-        const RunResult binary = RunSample(window, {"-o", folder.path("map.cgm")});
-        const RunResult text = RunSample(window, {"-a", "-o", folder.path("map.txt")});
-        ASSERT_EQ(binary.status, 0) << binary.err;
-        ASSERT_EQ(text.status, 0) << text.err;
-        EXPECT_EQ(binary.out, text.out) << "the same scale";
+        testsupport::TempDir folder{"e2e"};
+        const testsupport::ProgramResult binary = RunSample(window, {"-o", folder / "map.cgm"});
+        const testsupport::ProgramResult text = RunSample(window, {"-a", "-o", folder / "map.txt"});
+        ASSERT_EQ(binary.exitStatus, 0) << binary.standardError;
+        ASSERT_EQ(text.exitStatus, 0) << text.standardError;
+        EXPECT_EQ(binary.standardOutput, text.standardOutput) << "the same scale";
 
         std::string error;
-        const auto decoded = FromFirstPicture(DecodedLines(folder.path("map.cgm"), error));
+        const auto decoded = FromFirstPicture(DecodedLines(folder / "map.cgm", error));
         ASSERT_TRUE(error.empty()) << error;
-        const std::string clearText = ReadFile(folder.path("map.txt"));
-        ASSERT_EQ(clearText.rfind("BEGMF \"" + folder.path("map.txt") + "\";\n", 0), 0u);
+        const std::string clearText = testsupport::readFile(folder / "map.txt");
+        ASSERT_EQ(clearText.rfind("BEGMF \"" + (folder / "map.txt") + "\";\n", 0), 0u);
         const auto lines = FromFirstPicture(ClearTextLines(clearText));
         ASSERT_GT(lines.size(), 100u);
         EXPECT_EQ(lines.back(), "ENDMF;");

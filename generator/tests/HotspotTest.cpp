@@ -118,10 +118,10 @@ protected:
     // picture; `drawn` gets the drawing elements of all overlay pictures.
     std::vector<Hotspot> Make(const Window& window, VdcMapping& mapping, std::vector<std::string>& drawn)
     {
-        const std::string cgm = folder_.path("map.cgm");
-        const RunResult run = RunSample(window, {"-o", cgm});
-        EXPECT_EQ(run.status, 0) << run.err;
-        mapping = VdcMapping(window, std::atof(run.out.c_str()));
+        const std::string cgm = folder_ / "map.cgm";
+        const testsupport::ProgramResult run = RunSample(window, {"-o", cgm});
+        EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        mapping = VdcMapping(window, std::atof(run.standardOutput.c_str()));
         std::string error;
         const std::vector<std::string> lines = DecodedLines(cgm, error);
         EXPECT_TRUE(error.empty()) << error;
@@ -166,7 +166,7 @@ protected:
             EXPECT_TRUE(used[n]) << "unexpected hotspot " << got[n].id << " " << got[n].url;
     }
 
-    TempFolder folder_;
+    testsupport::TempDir folder_{"e2e"};
 };
 
 TEST_F(Hotspots, WholeBlockHasTheParcelsAndMainRoads)

@@ -37,10 +37,10 @@ class RenderedMap {
 public:
     bool Render(const Window& window, const std::string& name)
     {
-        const std::string cgm = folder_.path(name + ".cgm");
-        const RunResult run = RunSample(window, {"-o", cgm});
-        EXPECT_EQ(run.status, 0) << run.err;
-        mapping_ = VdcMapping(window, std::atof(run.out.c_str()));
+        const std::string cgm = folder_ / name + ".cgm";
+        const testsupport::ProgramResult run = RunSample(window, {"-o", cgm});
+        EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        mapping_ = VdcMapping(window, std::atof(run.standardOutput.c_str()));
         rtgrender::RenderOptions options;
         options.dpi = 200;
         options.pngPath = PLENVIA_BINARY_DIR "/generator/tests/" + name + ".png";
@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    TempFolder folder_;
+    testsupport::TempDir folder_{"e2e"};
     VdcMapping mapping_{kWholeBlock, 1};
     std::vector<RgbImage> pages_;
 };

@@ -78,13 +78,13 @@ TEST(MarkerLists, HoldOneLinePerFeatureIdentity)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        const std::string entities = folder.path("entities.txt"), features = folder.path("features.txt");
-        const RunResult run =
-            RunSample(c.window, {"-l", entities, "-L", features, "-o", folder.path("map.cgm")});
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(ReadFile(entities), c.entities);
-        EXPECT_EQ(ReadFile(features), c.features);
+        testsupport::TempDir folder{"e2e"};
+        const std::string entities = folder / "entities.txt", features = folder / "features.txt";
+        const testsupport::ProgramResult run =
+            RunSample(c.window, {"-l", entities, "-L", features, "-o", folder / "map.cgm"});
+        ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+        EXPECT_EQ(testsupport::readFile(entities), c.entities);
+        EXPECT_EQ(testsupport::readFile(features), c.features);
     }
 }
 

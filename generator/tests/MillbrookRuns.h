@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
+
 namespace millbrook {
 
 // One map request of the sample: its clip rectangle in design units (UORs).
@@ -20,31 +24,10 @@ constexpr Window kDetail{10050000, 20100000, 10250000, 20250000};
 
 constexpr double kUorsPerMetre = 1000; // the sample's control block
 
-struct RunResult {
-    int status = -1; // exit status, -1 when plenweb did not exit normally
-    std::string out, err;
-};
-
-// A temp folder of its own for one test, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    std::string dir_;
-};
-
 // Runs plenweb from the repository root with the sample's file list, MDF,
 // session markers and site address "maps.example.org", the window as -c,
 // and `extra` arguments after them.
-RunResult RunSample(const Window& window, const std::vector<std::string>& extra);
-
-std::string ReadFile(const std::string& path);
-std::vector<std::string> Lines(const std::string& text);
+testsupport::ProgramResult RunSample(const Window& window, const std::vector<std::string>& extra);
 
 // Where design-file points land in VDC: the centre of the window and the
 // scale plenweb prints (master units per VDC unit), as the composition uses

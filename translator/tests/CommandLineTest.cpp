@@ -1,12 +1,18 @@
 // Trx2Mdb run unattended from its command line, as a separate program.
-#include "support/RunProgram.h"
-#include "support/TempDir.h"
+#include "testsupport/Program.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <common/SingleInstance.h>
 
 #include <gtest/gtest.h>
 
-using namespace trxtest;
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::runProgram;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -31,8 +37,8 @@ TEST_F(CommandLineTest, WrongWordsGiveTheUsageText)
         {kProgram, dir / "my dump.dmp", dir / "a.mdb", dir / "a.log"}, // a path with a blank
     };
     for (const auto& args : cases) {
-        ProgramResult r = runProgram(args, env());
-        EXPECT_EQ(r.exitCode, 2);
+        ProgramResult r = runProgram({args, "", env()});
+        EXPECT_EQ(r.exitStatus, 2);
         EXPECT_EQ(r.standardError, usage);
     }
 }
@@ -40,8 +46,8 @@ TEST_F(CommandLineTest, WrongWordsGiveTheUsageText)
 TEST_F(CommandLineTest, MissingInputFileIsFatal)
 {
     std::string dump = dir / "missing.dmp";
-    ProgramResult r = runProgram({kProgram, dump, dir / "a.mdb", dir / "a.log"}, env());
-    EXPECT_EQ(r.exitCode, 1);
+    ProgramResult r = runProgram({{kProgram, dump, dir / "a.mdb", dir / "a.log"}, "", env()});
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.standardError, "FATAL ERROR: Input file " + dump + " does not exist.\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "a.log"));
 }
@@ -52,8 +58,8 @@ TEST_F(CommandLineTest, SecondCopyDoesNotRun)
     ASSERT_EQ(first.Acquire(), common::InstanceLock::Acquired);
     std::string dump = dir / "a.dmp";
     writeFile(dump, "grant x\n");
-    ProgramResult r = runProgram({kProgram, dump, dir / "a.mdb", dir / "a.log"}, env());
-    EXPECT_EQ(r.exitCode, 1);
+    ProgramResult r = runProgram({{kProgram, dump, dir / "a.mdb", dir / "a.log"}, "", env()});
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.standardError, "ERROR: Trx2Mdb.Exe is already running.\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "a.log"));
 
@@ -67,8 +73,8 @@ TEST_F(CommandLineTest, ConvertsAndReplacesAnExistingDatabaseWithoutQuestions)
     writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\nEnd of Table\n");
     writeFile(mdb, "not a database");
     writeFile(log, "an old log\n");
-    ProgramResult r = runProgram({kProgram, dump, mdb, log}, env());
-    EXPECT_EQ(r.exitCode, 0) << r.standardError;
+    ProgramResult r = runProgram({{kProgram, dump, mdb, log}, "", env()});
+    EXPECT_EQ(r.exitStatus, 0) << r.standardError;
     EXPECT_EQ(r.standardError, "");
     std::vector<std::string> lines = readLines(log);
     ASSERT_GT(lines.size(), 9u);

@@ -4,9 +4,10 @@
 // engine is used only for a failure our engine cannot be made to show (a
 // database that cannot be written out at close).
 #include "support/MemoryDatabase.h"
-#include "support/RunProgram.h"
+#include "testsupport/Program.h"
 #include "support/ScriptedUi.h"
-#include "support/TempDir.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <trx/ConversionLog.h>
 #include <trx/Converter.h>
@@ -23,6 +24,12 @@
 
 using namespace trx;
 using namespace trxtest;
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::runProgram;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -50,7 +57,7 @@ protected:
     {
         ProgramResult r =
             runProgram({"mdb-export", "-H", "-Q", "-0", "NULL", "-T", "%m/%d/%Y %H:%M:%S", mdb, table});
-        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        EXPECT_EQ(r.exitStatus, 0) << r.standardError;
         std::vector<std::string> lines;
         std::istringstream in(r.standardOutput);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -59,7 +66,7 @@ protected:
     std::vector<std::string> tables()
     {
         ProgramResult r = runProgram({"mdb-tables", "-1", mdb});
-        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        EXPECT_EQ(r.exitStatus, 0) << r.standardError;
         std::vector<std::string> names;
         std::istringstream in(r.standardOutput);
         for (std::string line; std::getline(in, line);) names.push_back(line);

@@ -7,7 +7,8 @@
 #include <trx/LineReader.h>
 #include <trx/MainForm.h>
 
-#include "support/TempDir.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -197,10 +198,10 @@ TEST(DumpText, Cp1252BecomesUtf8)
 
 TEST(LineReader, LineEndsLongLinesAndTheLastLine)
 {
-    trxtest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir / "lines.txt";
     std::string longLine(2'500'000, 'x'); // longer than the read buffer
-    trxtest::writeFile(path, "one\r\ntwo\n\n" + longLine + "\r\nlast");
+    testsupport::writeFile(path, "one\r\ntwo\n\n" + longLine + "\r\nlast");
     LineReader reader;
     ASSERT_TRUE(reader.open(path));
     EXPECT_EQ(reader.size(), static_cast<std::int64_t>(16 + longLine.size()));

@@ -1,9 +1,10 @@
 // Conversions with errors into real Jet databases (our engine), answered
 // both ways, the result read back with mdbtools: the log holds exactly the
 // error lines, and what was stored before the user ended stays stored.
-#include "support/RunProgram.h"
+#include "testsupport/Program.h"
 #include "support/ScriptedUi.h"
-#include "support/TempDir.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <trx/Converter.h>
 
@@ -12,6 +13,12 @@
 #include <algorithm>
 
 using namespace trxtest;
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::runProgram;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -62,7 +69,7 @@ protected:
     std::string exported(const std::string& table)
     {
         ProgramResult r = runProgram({"mdb-export", "-T", "%Y-%m-%d %H:%M:%S", mdb, table});
-        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        EXPECT_EQ(r.exitStatus, 0) << r.standardError;
         return r.standardOutput;
     }
 };

@@ -3,6 +3,7 @@
 // values too long for where a layout would cut them. The database path holds
 // the previous database or a complete new one, never half a file; the log
 // shows how far the conversion came; a loss is a failure with its cause.
+#include "testsupport/BackgroundProcess.h"
 #include "testsupport/Files.h"
 #include "testsupport/Program.h"
 #include "testsupport/TempDir.h"
@@ -14,12 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 using testsupport::readFile;
 using testsupport::readLines;
@@ -138,16 +134,9 @@ TEST_F(InterruptedConversionTest, AKilledConversionLeavesTheOldDatabaseAndItsPro
 {
     writeFile(dump, largeDump(200000));
     writeFile(mdb, "the previous database");
-    std::vector<std::string> arguments{kProgram, dump, mdb, log};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string runtime = "XDG_RUNTIME_DIR=" + dir.str();
-    std::vector<char*> envp{runtime.data()};
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    // Its output is of no interest (and a file of it in the folder would be a stray).
+    testsupport::BackgroundProcess conversion({kProgram, dump, mdb, log}, "/dev/null",
+                                              {"XDG_RUNTIME_DIR=" + dir.str()});
 
     // Kill it once the big table is being loaded and its database has grown.
     auto growing = [&] {
@@ -160,15 +149,13 @@ TEST_F(InterruptedConversionTest, AKilledConversionLeavesTheOldDatabaseAndItsPro
     bool killed = false;
     while (std::chrono::steady_clock::now() < deadline) {
         if (contains(readLines(log), "Table big created.") && growing()) {
-            killed = ::kill(pid, SIGKILL) == 0;
+            killed = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
     ASSERT_TRUE(killed);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before it could be killed";
+    ASSERT_EQ(conversion.kill(), 128 + SIGKILL) << "the conversion ended before it could be killed";
 
     EXPECT_EQ(readFile(mdb), "the previous database");
     const std::vector<std::string> lines = readLines(log);

@@ -1,9 +1,10 @@
 // The window's logic without a display: the enabling rule, derived names,
 // the file dialogs' set-up, the overwrite questions, Apply and OK, converting
 // into real Jet databases (our engine) read back with mdbtools.
-#include "support/RunProgram.h"
+#include "testsupport/Program.h"
 #include "support/ScriptedUi.h"
-#include "support/TempDir.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <trx/EditorCommand.h>
 #include <trx/MainForm.h>
@@ -12,6 +13,12 @@
 
 using namespace trx;
 using namespace trxtest;
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::runProgram;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -29,7 +36,7 @@ protected:
     std::string exported(const std::string& table)
     {
         ProgramResult r = runProgram({"mdb-export", form.mdbFile(), table});
-        EXPECT_EQ(r.exitCode, 0) << r.standardError;
+        EXPECT_EQ(r.exitStatus, 0) << r.standardError;
         return r.standardOutput;
     }
 };

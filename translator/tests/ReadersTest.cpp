@@ -2,8 +2,9 @@
 // mdbtools (mdb-schema, mdb-prop, mdb-export), the npm package mdb-reader, and
 // ODBC through the mdbtools driver. The conversion runs as the real program,
 // unattended.
-#include "support/RunProgram.h"
-#include "support/TempDir.h"
+#include "testsupport/Program.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,12 @@
 #include <algorithm>
 #include <sstream>
 
-using namespace trxtest;
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::readLines;
+using testsupport::runProgram;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -25,9 +31,10 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempDir;
-        ProgramResult r = runProgram({kProgram, kSample, *dir_ / "roads.mdb", *dir_ / "roads.log"},
-                                     {"XDG_RUNTIME_DIR=" + dir_->path().string()});
-        exitCode_ = r.exitCode;
+        ProgramResult r = runProgram({{kProgram, kSample, *dir_ / "roads.mdb", *dir_ / "roads.log"},
+                                      "",
+                                      {"XDG_RUNTIME_DIR=" + dir_->str()}});
+        exitCode_ = r.exitStatus;
         errors_ = r.standardError;
     }
     static void TearDownTestSuite()
@@ -45,7 +52,7 @@ protected:
     static std::string run(const std::vector<std::string>& args)
     {
         ProgramResult r = runProgram(args);
-        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.standardError;
+        EXPECT_EQ(r.exitStatus, 0) << args[0] << ": " << r.standardError;
         return r.standardOutput;
     }
 
@@ -58,21 +65,14 @@ TempDir* ReadersTest::dir_ = nullptr;
 int ReadersTest::exitCode_ = -1;
 std::string ReadersTest::errors_;
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
+using testsupport::splitLines;
 
 // mdb-schema's column lines of one table, with runs of blanks made one blank.
 std::vector<std::string> schemaColumns(const std::string& schema, const std::string& table)
 {
     std::vector<std::string> columns;
     bool inTable = false;
-    for (std::string line : lines(schema)) {
+    for (std::string line : splitLines(schema)) {
         if (line == "CREATE TABLE [" + table + "]") {
             inTable = true;
             continue;
@@ -123,7 +123,7 @@ TEST_F(ReadersTest, MdbSchemaShowsEveryTableColumnTypeAndRequiredFlag)
               (V{"[mslink] Long Integer NOT NULL", "[code] Binary", "[glyph] OLE (255)"}));
 
     std::string tables = run({"mdb-tables", "-1", mdb()});
-    EXPECT_EQ(lines(tables),
+    EXPECT_EQ(splitLines(tables),
               (V{"feature", "mscatalog", "roads", "bridges", "parcels", "hydrants", "symbols"}));
 
     std::string props = run({"mdb-prop", mdb(), "roads"});
@@ -133,7 +133,7 @@ TEST_F(ReadersTest, MdbSchemaShowsEveryTableColumnTypeAndRequiredFlag)
 TEST_F(ReadersTest, MdbSchemaShowsEveryIndex)
 {
     std::vector<std::string> indexes;
-    for (const std::string& line : lines(run({"mdb-schema", "--indexes", mdb(), "postgres"})))
+    for (const std::string& line : splitLines(run({"mdb-schema", "--indexes", mdb(), "postgres"})))
         if (line.rfind("CREATE ", 0) == 0 && line.find(" INDEX ") != std::string::npos)
             indexes.push_back(line);
     std::sort(indexes.begin(), indexes.end());
@@ -184,9 +184,10 @@ TEST_F(ReadersTest, MdbExportGivesEveryRow)
 TEST_F(ReadersTest, MdbReaderSeesTypesNullsAndEmptyTexts)
 {
     std::string script = std::string(PLENVIA_SOURCE_DIR) + "/translator/tests/data/read_mdb.cjs";
-    ProgramResult r = runProgram({"node", script, mdb()}, {"NODE_PATH=" + std::string(PLENVIA_NODE_MODULES)});
-    ASSERT_EQ(r.exitCode, 0) << r.standardError;
-    std::vector<std::string> got = lines(r.standardOutput);
+    ProgramResult r =
+        runProgram({{"node", script, mdb()}, "", {"NODE_PATH=" + std::string(PLENVIA_NODE_MODULES)}});
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    std::vector<std::string> got = splitLines(r.standardOutput);
     std::vector<std::string> expected{
         "table feature fname:text:32 category:integer:2 mslink:long:4 description:text:64",
         "  \"Road\",1,1,\"Road centre lines\"", "  \"Bridge\",1,2,\"Bridges and culverts\"",

@@ -2,8 +2,10 @@
 // derived names on leaving the dump field, Apply converting a small dump,
 // the overwrite question, the status line painted during the conversion and
 // OK closing the window.
-#include "support/RunProgram.h"
-#include "support/TempDir.h"
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/QtApplication.h"
+#include "testsupport/TempDir.h"
 
 #include "frmMain.h"
 
@@ -22,20 +24,12 @@
 
 #include <functional>
 
-using namespace trxtest;
+using testsupport::ProgramResult;
+using testsupport::runProgram;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "trx_window_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing the application down among the other static
-    // objects at exit crashes in Qt's input-device cleanup.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 struct SeenBox {
     QString title;
@@ -97,7 +91,7 @@ T* child(QWidget& w, const char* name)
 
 TEST(Window, ControlsAndTexts)
 {
-    application();
+    testsupport::qtApplication();
     trx::frmMain window;
     EXPECT_EQ(window.windowTitle(), "Plenvia Web Map Administrator");
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -126,7 +120,7 @@ TEST(Window, ControlsAndTexts)
 
 TEST(Window, ApplyConvertsASmallDump)
 {
-    application();
+    testsupport::qtApplication();
     TempDir dir;
     std::string dump = dir / "roads.dmp";
     writeFile(dump, "create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2\nEnd of Table\n");
@@ -181,7 +175,7 @@ TEST(Window, ApplyConvertsASmallDump)
 
 TEST(Window, CancelAndEscapeClose)
 {
-    application();
+    testsupport::qtApplication();
     trx::frmMain window;
     window.show();
     child<QPushButton>(window, "cmdExit")->click();
@@ -196,7 +190,7 @@ TEST(Window, CancelAndEscapeClose)
 
 TEST(Window, BrowsingForTheDumpFillsTheFields)
 {
-    application();
+    testsupport::qtApplication();
     TempDir dir;
     std::string dump = dir / "parcels.dmp";
     writeFile(dump, "grant x\n");
@@ -256,7 +250,7 @@ TEST(Window, BrowsingForTheDumpFillsTheFields)
 
 TEST(Window, InsertErrorIsAskedWithNoAsDefault)
 {
-    application();
+    testsupport::qtApplication();
     TempDir dir;
     std::string dump = dir / "bad.dmp";
     writeFile(

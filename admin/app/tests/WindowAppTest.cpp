@@ -19,7 +19,10 @@
 #include <QScreen>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -181,6 +184,49 @@ TEST_F(Program, ASecondCopyEndsWithItsMessage)
     std::vector<QString> seen;
     ModalWatcher watcher(ModalWatcher::answerBoxes(seen));
     EXPECT_EQ(app::view::RunAdministrator(application), 1);
+    EXPECT_EQ(seen, (std::vector<QString>{"ERROR: Plenvia Web Map Administrator is already running."}));
+}
+
+TEST_F(Program, WhilePlxadminRunsAnotherCopyEndsWithItsMessage)
+{
+    // The built program, running on the offscreen platform.
+    testsupport::writeFile(home / "registry.reg",
+                           "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Korvana\\PLENWEB\\"
+                           "CurrentVersion]\r\n\"PathName\"=\"" +
+                               home.str() + "\"\r\n");
+    const std::string program = testsupport::buildPath("admin/app/plxadmin");
+    std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen",
+                                            "XDG_RUNTIME_DIR=" + home.str(),
+                                            "XDG_CONFIG_HOME=" + home / "config",
+                                            "PLENVIA_REGISTRY=" + home / "registry.reg",
+                                            "HOME=" + home.str(),
+                                            "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp, argv = {const_cast<char*>(program.c_str()), nullptr};
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t first = 0;
+    ASSERT_EQ(::posix_spawn(&first, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    // Running once it holds the lock: the system's lock table names it (a
+    // lock taken to look would itself keep the program from starting).
+    bool running = false;
+    for (int i = 0; i < 400 && !running; ++i) {
+        for (const std::string& line : testsupport::readLines("/proc/locks"))
+            if (line.find("FLOCK") != std::string::npos &&
+                line.find(" " + std::to_string(first) + " ") != std::string::npos)
+                running = true;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    std::vector<QString> seen;
+    int status = -1;
+    if (running) {
+        ModalWatcher watcher(ModalWatcher::answerBoxes(seen));
+        status = app::view::RunAdministrator(application);
+    }
+    ::kill(first, SIGTERM);
+    int exitStatus = 0;
+    ::waitpid(first, &exitStatus, 0);
+    ASSERT_TRUE(running) << "plxadmin did not start";
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(seen, (std::vector<QString>{"ERROR: Plenvia Web Map Administrator is already running."}));
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -159,6 +160,30 @@ TEST_F(OxaMap, WrittenReadBackAndWrittenAgain)
     set.restore();
     EXPECT_TRUE(set.chooseSource("ROADS"));
     EXPECT_EQ(connections.opened, 5);
+}
+
+// mdfcheck reads the same map through the same data sources as the
+// administrator: every source is tested again without a message, and
+// --write gives the file back but for its date line.
+TEST_F(OxaMap, MdfcheckReadsItThroughTheSameDataSources)
+{
+    OxaDocument made;
+    build(made);
+    const std::string first = dir / "first.mdf";
+    ASSERT_TRUE(document::WriteMdf(made.doc, first));
+    testsupport::ProgramRun run;
+    run.arguments = {testsupport::buildPath("admin/mdfcheck/mdfcheck"), first, "--write", dir / "again.mdf"};
+    // Standard error must hold mdfcheck's messages only, not the leak
+    // checker's list of the suppressions it used.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    run.environment = {std::string("LSAN_OPTIONS=") + (leakOptions ? leakOptions : "") +
+                       ":print_suppressions=0"};
+    run.timeoutSeconds = 120;
+    const testsupport::ProgramResult result = testsupport::runProgram(run);
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(WithoutDateLine(testsupport::readFile(dir / "again.mdf")),
+              WithoutDateLine(testsupport::readFile(first)));
 }
 
 // An Access entry: the file keeps the text before the blank, without its

@@ -69,7 +69,7 @@ std::optional<std::string> ConsoleUi::inputBox(std::string_view prompt, std::str
     return std::nullopt;
 }
 
-int Run(const std::vector<std::string>& arguments, std::ostream& err, editors::DataConnections& connections)
+int Run(const std::vector<std::string>& arguments, std::ostream& err, const ConnectionsFactory& connections)
 {
     Options options;
     if (!Parse(arguments, options)) {
@@ -82,7 +82,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& err, editors::D
         return kEndedEarly;
     }
 
-    document::MdfDocument document(ui, connections);
+    const std::unique_ptr<editors::DataConnections> databases = connections(ui);
+    document::MdfDocument document(ui, *databases);
     document.setPath(options.input);
     const bool complete = document::ReadMdf(document, options.input);
     const int reading = !complete ? kEndedEarly : ui.shown() > 0 ? kMessages : kClean;

@@ -21,10 +21,12 @@ TEST(SettingsScreenshot, TheDialogIsDrawnOnAVirtualDisplay)
                            testsupport::readFile(testsupport::sourcePath("samples/registry/registry.reg")));
     const std::string picture = folder / "frmRegEdit.png";
     testsupport::ProgramRun run;
+    // The server listens on its abstract socket only: a socket in the file
+    // system would need /tmp/.X11-unix, which would outlast the test.
     run.arguments = {"xvfb-run",
                      "-a",
                      "-s",
-                     "-screen 0 1024x768x24",
+                     "-screen 0 1024x768x24 -nolisten unix",
                      testsupport::buildPath("admin/settings/window/settings_screenshot"),
                      picture};
     run.environment = {"PLENVIA_REGISTRY=" + hive, "XDG_RUNTIME_DIR=" + folder.str(), "QT_QPA_PLATFORM=xcb",

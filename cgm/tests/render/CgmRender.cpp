@@ -2,80 +2,41 @@
 // shell) in a private temp folder.
 #include "CgmRender.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
 
 #include "CgmDecoder.h"
-
-extern char** environ;
 
 namespace rtgrender {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path)
+// Runs argv[0] (found on PATH) with HOME and TMPDIR in the render's own
+// folder, so that LibreOffice keeps its profile and its temporary files
+// there; appends both output streams to `log`. Returns the exit status, or
+// -1 when it could not be started, ended by a signal or ran past the
+// timeout (then killed).
+int run(const std::vector<std::string>& argv, const std::string& home, const std::string& temporary,
+        std::string& log, int timeoutSeconds)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream data;
-    data << in.rdbuf();
-    return data.str();
-}
-
-// Runs argv[0] (found on PATH) with `argv`, HOME set to `home`, standard
-// output and error into `log`. Returns the exit status, or -1 when it could
-// not be started, ended by a signal or ran past the timeout (then killed).
-int run(const std::vector<std::string>& argv, const std::string& home, const std::string& log,
-        int timeoutSeconds)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
-    env.push_back("HOME=" + home);
-    std::vector<char*> envp, args;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argvCopy = argv;
-    for (auto& a : argvCopy) args.push_back(a.data());
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return -1;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testsupport::ProgramRun program;
+    program.arguments = argv;
+    program.environment = {"HOME=" + home, "TMPDIR=" + temporary};
+    program.timeoutSeconds = timeoutSeconds;
+    const testsupport::ProgramResult result = testsupport::runProgram(program);
+    log += result.standardOutput + result.standardError;
+    if (result.timedOut || result.exitStatus < 0 || result.exitStatus > 128) return -1;
+    return result.exitStatus;
 }
 
 // A signed big-endian integer of `width` bytes at data[at].
@@ -114,7 +75,7 @@ long libreOfficeAngle(long x, long y)
 bool patchedCopy(const std::string& source, const std::string& target, const RenderOptions& options,
                  std::vector<std::vector<TextTurn>>& turns, std::string& error)
 {
-    std::string data = readAll(source);
+    std::string data = testsupport::readFile(source);
     std::string decodeError;
     std::vector<std::pair<size_t, char>> byteEdits;
     std::vector<std::pair<size_t, size_t>> baseVectors; // parameter offset, VDC width
@@ -210,21 +171,6 @@ bool readPpm(const std::string& path, RgbImage& image)
     return true;
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "rtgrender-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
 } // namespace
 
 bool near(const Rgb& a, const Rgb& b, int tolerance)
@@ -266,28 +212,29 @@ namespace {
 bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>& pages, std::string& error,
                  const RenderOptions& options)
 {
-    TempFolder temp;
-    if (temp.path.empty()) return error = "cannot create a temp folder", false;
-    const std::string home = temp.path + "/home";
-    const std::string profile = temp.path + "/profile";
-    const std::string log = temp.path + "/tools.log";
+    const testsupport::TempDir temp("render");
+    const std::string home = temp / "home";
+    const std::string temporary = temp / "tmp";
+    const std::string profile = temp / "profile";
+    std::string log;
     fs::create_directories(home);
+    fs::create_directories(temporary);
 
-    std::vector<std::string> convert = {"/usr/bin/python3", RTG_RENDER_SCRIPT, cgmPath,
-                                        temp.path + "/page.pdf", profile};
+    std::vector<std::string> convert = {"/usr/bin/python3", RTG_RENDER_SCRIPT, cgmPath, temp / "page.pdf",
+                                        profile};
     if (options.workAroundMaxColourIndex || options.workAroundRotatedText) {
-        convert[2] = temp.path + "/input.cgm";
+        convert[2] = temp / "input.cgm";
         std::vector<std::vector<TextTurn>> turns;
         if (!patchedCopy(cgmPath, convert[2], options, turns, error)) return false;
         if (anyTurn(turns)) {
-            convert.push_back(temp.path + "/turns.json");
+            convert.push_back(temp / "turns.json");
             if (!writeTurns(turns, convert.back())) return error = "cannot write " + convert.back(), false;
         }
     }
     const std::string pdf = convert[3];
-    const int converted = run(convert, home, log, options.timeoutSeconds);
+    const int converted = run(convert, home, temporary, log, options.timeoutSeconds);
     if (converted != 0 || !fs::exists(pdf))
-        return error = "LibreOffice did not render " + cgmPath + ": " + readAll(log), false;
+        return error = "LibreOffice did not render " + cgmPath + ": " + log, false;
 
     // pdftoppm names page n "<base>-<n>.<ext>", with n zero-padded to the
     // digits of the page count; -singlefile drops the number for one page.
@@ -299,7 +246,7 @@ bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>
         if (lastPage > 0) args.insert(args.end(), {"-f", "1", "-l", std::to_string(lastPage)});
         if (lastPage == 1) args.push_back("-singlefile");
         args.insert(args.end(), {pdf, base});
-        return run(args, home, log, options.timeoutSeconds) == 0;
+        return run(args, home, temporary, log, options.timeoutSeconds) == 0;
     };
     auto pageFiles = [&](const std::string& base, const std::string& extension) {
         std::vector<fs::path> files;
@@ -316,8 +263,8 @@ bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>
         return files;
     };
 
-    const std::string ppmBase = temp.path + "/page";
-    if (!rasterise("", ppmBase)) return error = "pdftoppm failed: " + readAll(log), false;
+    const std::string ppmBase = temp / "page";
+    if (!rasterise("", ppmBase)) return error = "pdftoppm failed: " + log, false;
     pages.clear();
     for (const fs::path& file : pageFiles(ppmBase, ".ppm")) {
         RgbImage image;
@@ -330,7 +277,7 @@ bool renderPages(const std::string& cgmPath, int lastPage, std::vector<RgbImage>
         std::string pngBase = options.pngPath;
         if (pngBase.size() > 4 && pngBase.compare(pngBase.size() - 4, 4, ".png") == 0)
             pngBase.resize(pngBase.size() - 4);
-        if (!rasterise("-png", pngBase)) return error = "pdftoppm (PNG) failed: " + readAll(log), false;
+        if (!rasterise("-png", pngBase)) return error = "pdftoppm (PNG) failed: " + log, false;
     }
     return true;
 }

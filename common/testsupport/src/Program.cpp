@@ -1,5 +1,7 @@
 #include "testsupport/Program.h"
 
+#include "Environment.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -37,35 +39,6 @@ std::string drain(int fd)
     return text;
 }
 
-std::string variableName(const std::string& entry)
-{
-    return entry.substr(0, entry.find('='));
-}
-
-// The inherited environment with the run's changes applied.
-std::vector<std::string> mergedEnvironment(const std::vector<std::string>& changes)
-{
-    std::vector<std::string> merged;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        bool changed = false;
-        for (const std::string& change : changes)
-            changed = changed || variableName(change) == variableName(entry);
-        if (!changed) merged.push_back(entry);
-    }
-    for (const std::string& change : changes)
-        if (change.find('=') != std::string::npos) merged.push_back(change);
-    return merged;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
-
 int waitWithTimeout(pid_t pid, int timeoutSeconds, bool& timedOut)
 {
     int status = 0;
@@ -90,14 +63,50 @@ int waitWithTimeout(pid_t pid, int timeoutSeconds, bool& timedOut)
 
 } // namespace
 
+namespace detail {
+
+namespace {
+
+std::string variableName(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+} // namespace
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> merged;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        bool changed = false;
+        for (const std::string& change : changes)
+            changed = changed || variableName(change) == variableName(entry);
+        if (!changed) merged.push_back(entry);
+    }
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos) merged.push_back(change);
+    return merged;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> result;
+    for (std::string& text : texts) result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+} // namespace detail
+
 ProgramResult runProgram(const ProgramRun& run)
 {
     ProgramResult result;
     if (run.arguments.empty()) return result;
     std::vector<std::string> arguments = run.arguments;
-    std::vector<std::string> environment = mergedEnvironment(run.environment);
-    std::vector<char*> argv = pointers(arguments);
-    std::vector<char*> envp = pointers(environment);
+    std::vector<std::string> environment = detail::mergedEnvironment(run.environment);
+    std::vector<char*> argv = detail::pointers(arguments);
+    std::vector<char*> envp = detail::pointers(environment);
 
     const int in = memoryFile("stdin");
     const int out = memoryFile("stdout");

@@ -1,5 +1,6 @@
 #include "testsupport/TempDir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +20,10 @@ TempDir::TempDir(std::string_view label)
 
 TempDir::~TempDir()
 {
+    if (const char* keep = std::getenv("PLENVIA_KEEP_TEMP"); keep && *keep) {
+        std::fprintf(stderr, "kept %s\n", path_.c_str());
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

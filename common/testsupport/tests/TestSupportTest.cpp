@@ -1,11 +1,17 @@
 // The test-support library: programs run with their own folder, environment
 // and input, exit codes and signals reported as a shell would, the time
-// limit, and temp folders that leave nothing behind.
+// limit, programs in the background, and temp folders that leave nothing
+// behind.
+#include "testsupport/BackgroundProcess.h"
 #include "testsupport/Files.h"
 #include "testsupport/Program.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -79,4 +85,27 @@ TEST(TempDir, IsRemovedWithItsContents)
         EXPECT_EQ(readLines(folder / "file.txt"), (std::vector<std::string>{"bytes", "second"}));
     }
     EXPECT_FALSE(fileExists(kept));
+}
+
+TEST(Files, TextsSplitIntoLinesAsFilesDo)
+{
+    EXPECT_EQ(splitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(splitLines("one\n"), (std::vector<std::string>{"one"}));
+    EXPECT_TRUE(splitLines("").empty());
+}
+
+TEST(BackgroundProcess, RunsUntilItIsStoppedOrKilled)
+{
+    TempDir folder("background");
+    BackgroundProcess stopped({"/bin/sh", "-c", "echo started; echo \"$PROBE\"; exec sleep 30"},
+                              folder / "out.txt", {"PROBE=seen"});
+    ASSERT_TRUE(stopped.running());
+    for (int i = 0; i < 500 && readLines(folder / "out.txt").size() < 2; ++i) ::usleep(10000);
+    EXPECT_EQ(readLines(folder / "out.txt"), (std::vector<std::string>{"started", "seen"}));
+    EXPECT_EQ(stopped.stop(SIGTERM), 128 + SIGTERM);
+    EXPECT_FALSE(stopped.running());
+
+    BackgroundProcess killed({"/bin/sleep", "30"}, "/dev/null");
+    EXPECT_EQ(killed.kill(), 128 + SIGKILL);
+    EXPECT_THROW(BackgroundProcess({"/nonexistent/program"}, "/dev/null"), std::runtime_error);
 }

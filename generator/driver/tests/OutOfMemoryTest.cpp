@@ -226,10 +226,15 @@ TEST_F(OutOfMemory, AFailureAtAnyAllocationEndsWithTheProtocol)
     const long step = std::max(1L, total / 400);
     for (long n = 1; n <= total; n += step) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+        // A run that went on wrote its picture: each run starts without one.
+        std::filesystem::remove(picture);
         failNumber = n;
         const Outcome r = Run(Millbrook(picture));
         if (r.status == 0) {
             EXPECT_NE(r.out, "-1.000000\n");
+            // A failed run leaves the previous picture where it was: start
+            // the next one without it, so that a picture seen is its own.
+            std::filesystem::remove(picture);
             continue;
         }
         ++failed;

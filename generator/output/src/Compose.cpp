@@ -1,6 +1,7 @@
 // Compose.cpp: the composition of the translation list into one CGM
 // metafile: descriptor, background, overlay pictures, frame, hotspots.
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -276,52 +277,69 @@ int WriteMetafile(MapContext* context)
 // picture or none. BEGIN METAFILE still carries the picture's own name.
 int ComposeMap(MapContext* context)
 {
+    // Declared first so that it outlives the library's handle on its stream.
+    common::AtomicFile picture;
+    std::string error;
+    // The library's handles are released on every way out, an exhausted
+    // allocation thrown through the composition included: the next run in
+    // this process starts the library afresh.
+    struct LibrarySession {
+        bool terminated = false;
+        int terminate()
+        {
+            terminated = true;
+            return RTG_Terminate();
+        }
+        ~LibrarySession()
+        {
+            if (!terminated) RTG_Terminate();
+        }
+    } session;
     if (RTG_Initialize(nullptr, nullptr) != 0) {
         SetMessage(context, "RTG_Initialize Error %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
     if (RTG_SetDebug(0) != 0) {
         SetMessage(context, "RTG_SetDebug Error %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
-    common::AtomicFile picture;
-    std::string error;
     if (!picture.Open(context->outputFile, &error)) {
         // As the library reports a file it cannot open.
         SetMessage(context, "Open failed with error: %d\n", RTG_ERR_OPEN_FILE);
-        RTG_Terminate();
         return 1;
     }
+    // Memory that runs out while the picture is drawn ends the run (the run
+    // driver turns it into the failure protocol): the library lets go of the
+    // picture's stream first, and the temporary file goes with `picture`.
+    struct ReleaseOnException {
+        int exceptions = std::uncaught_exceptions();
+        ~ReleaseOnException()
+        {
+            if (std::uncaught_exceptions() > exceptions) RTG_Terminate();
+        }
+    } library;
     // The library's buffer is the only one, as for a file it opens itself:
     // each flush is one write, and a write that fails shows at that flush.
     std::setvbuf(picture.Stream(), nullptr, _IONBF, 0);
     const int handle = RTG_OpenCgmStream(picture.Stream(), context->encoding);
     if (handle < 0) {
         SetMessage(context, "Open failed with error: %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
     if (RTG_SetActiveHandle(handle) != 0) {
         SetMessage(context, "SetActiveHandle failed: %d\n", RTG_GetError());
-        RTG_Terminate();
         return 1;
     }
-    if (WriteMetafile(context) != 0) {
-        // The partial picture goes with the temporary file.
-        RTG_Terminate();
-        return 1;
-    }
+    // A failure leaves the partial picture with the temporary file.
+    if (WriteMetafile(context) != 0) return 1;
     // The close flushes the last buffer: a write it cannot make (a full
     // disk) leaves its code, as does a flush that failed in the unchecked
     // branding rectangle; either way bytes are missing.
     if (RTG_CloseCgmFile(handle) != 0 || RTG_GetError() == RTG_ERR_WRITE) {
         CgmCallFailed(context, "RTG_CloseCgmFile");
-        RTG_Terminate();
         return 1;
     }
-    if (RTG_Terminate() != 0) {
+    if (session.terminate() != 0) {
         SetMessage(context, "RTG_Terminate Error %d\n", RTG_GetError());
         return 1;
     }

@@ -1,31 +1,21 @@
 // ComposeHelpers.h: building small maps and reading their clear-text CGM.
 #pragma once
 
-#include <unistd.h>
-
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "output/Plx.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempDir.h"
 
 namespace composetest {
 
-inline std::string TempFolder()
-{
-    static std::string folder = [] {
-        char pattern[] = "/tmp/plenvia-out-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
-
+// A file of the test program's private folder, removed at its exit.
 inline std::string TempPath(const std::string& name)
 {
-    return TempFolder() + "/" + name;
+    static const testsupport::TempDir folder("compose");
+    return folder / name;
 }
 
 struct ContextDeleter {
@@ -40,21 +30,8 @@ inline Context NewContext()
     return Context(c);
 }
 
-inline std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
+using testsupport::readLines;
 
 // Writes the map as clear text and returns its lines; `rc` gets the result.
 inline std::vector<std::string> ComposeText(MapContext* c, const std::string& name, PLXPoint low,
@@ -65,7 +42,7 @@ inline std::vector<std::string> ComposeText(MapContext* c, const std::string& na
     const std::string path = TempPath(name);
     const int result = PLXWriteCGM(c, path.c_str(), extent, background, "!");
     if (rc) *rc = result;
-    return ReadLines(path);
+    return readLines(path);
 }
 
 // The names of BEGPIC elements, in file order.

@@ -93,7 +93,7 @@ TEST(Render, MapElementsLandWhereTheirCoordinatesPutThem)
     // refuses it, so the render support hands it a copy that says 127, which
     // no direct-colour map uses.
     const std::string maxIndex("\x11\x21\xff\x00", 4);
-    ASSERT_NE(ReadAll(cgm).find(maxIndex), std::string::npos);
+    ASSERT_NE(readFile(cgm).find(maxIndex), std::string::npos);
     rtgrender::RenderOptions options;
     options.dpi = 72;
     std::vector<RgbImage> pages;
@@ -173,7 +173,7 @@ TEST(Render, BinaryFileDecodesToItsClearTextTwin)
     const std::string cgm = WriteBinaryMap("twin-binary.cgm");
     ASSERT_FALSE(HasFailure());
     std::string decoded, error;
-    ASSERT_TRUE(rtgdecode::decodeToClearText(ReadAll(cgm), decoded, error)) << error;
+    ASSERT_TRUE(rtgdecode::decodeToClearText(readFile(cgm), decoded, error)) << error;
 
     Context text = NewContext();
     BuildMap(text.get(), rsc);
@@ -277,7 +277,7 @@ TEST(Render, MetafileDescriptorInBothEncodings)
     const PLXPoint extent[2] = {{0, 0, 0}, {1, 1, 0}};
     ASSERT_EQ(PLXWriteCGM(binary.get(), binaryPath.c_str(), extent, "255", "!"), 0);
     std::string decoded, error;
-    ASSERT_TRUE(rtgdecode::decodeToClearText(ReadAll(binaryPath), decoded, error)) << error;
+    ASSERT_TRUE(rtgdecode::decodeToClearText(readFile(binaryPath), decoded, error)) << error;
     std::vector<std::string> lines;
     std::istringstream in(decoded);
     for (std::string l; std::getline(in, l);) lines.push_back(l);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace resources {
@@ -144,16 +145,19 @@ int ResolveColor(ColorTableCache& cache, char* message, std::size_t messageSize,
     }
     ColorTable* table = cache.Find(tableName);
     if (!table) {
-        table = new (std::nothrow) ColorTable;
-        if (!table) {
+        // Owned here until the cache takes it: reading the file may run out
+        // of memory too, and the run then ends without it.
+        std::unique_ptr<ColorTable> made(new (std::nothrow) ColorTable);
+        if (!made) {
             SetMessage(message, messageSize, "Unable to Allocate Memory for colormap");
             return 1;
         }
-        std::snprintf(table->name, sizeof table->name, "%s", tableName);
+        std::snprintf(made->name, sizeof made->name, "%s", tableName);
         if (std::strcmp(tableName, kDefaultColorTableName) == 0)
-            LoadDefaultColorTable(table->entries);
+            LoadDefaultColorTable(made->entries);
         else
-            LoadColorTableFile(tableName, table->entries, message, messageSize);
+            LoadColorTableFile(tableName, made->entries, message, messageSize);
+        table = made.release();
         cache.Append(table);
     }
     const std::uint8_t* entry = table->entries[(n + 1) % 256];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -172,7 +173,7 @@ FontCache::FontCache() : impl_(std::make_unique<Impl>()) {}
 
 FontCache::~FontCache() = default;
 
-Font* FontCache::OpenFont(const char* path, const char* fontName)
+Font* FontCache::OpenFontOrThrow(const char* path, const char* fontName)
 {
     Impl& L = *impl_;
     const std::string key = std::string(path) + fontName;
@@ -211,16 +212,15 @@ Font* FontCache::OpenFont(const char* path, const char* fontName)
         L.files.Release(slot);
         return nullptr;
     }
-    if (!L.tablePool) {
-        L.tablePool = std::make_unique<FontPool>(kTablePoolSize);
-        L.vectorPool = std::make_unique<FontPool>(kVectorPoolSize);
-    }
+    // Each pool on its own: memory may run out between the two.
+    if (!L.tablePool) L.tablePool = std::make_unique<FontPool>(kTablePoolSize);
+    if (!L.vectorPool) L.vectorPool = std::make_unique<FontPool>(kVectorPoolSize);
     Font* result = font.get();
     L.fonts.emplace(key, std::move(font));
     return result;
 }
 
-const Glyph* FontCache::GetGlyph(Font* font, int code)
+const Glyph* FontCache::GetGlyphOrThrow(Font* font, int code)
 {
     Impl& L = *impl_;
     if (!font) return nullptr;
@@ -261,6 +261,27 @@ const Glyph* FontCache::GetGlyph(Font* font, int code)
     const Glyph* result = glyph.get();
     font->glyphs.emplace(c, std::move(glyph));
     return result;
+}
+
+// The font layer throws to no caller: memory that runs out while a font or
+// a glyph is read fails that font or glyph, as a damaged file would.
+Font* FontCache::OpenFont(const char* path, const char* fontName)
+{
+    try {
+        return OpenFontOrThrow(path, fontName);
+    } catch (const std::bad_alloc&) {
+        impl_->SetError("Error: Insufficient memory while reading resource file <%s>", path);
+        return nullptr;
+    }
+}
+
+const Glyph* FontCache::GetGlyph(Font* font, int code)
+{
+    try {
+        return GetGlyphOrThrow(font, code);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 const char* FontCache::LastError() const

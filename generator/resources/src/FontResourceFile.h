@@ -6,13 +6,9 @@
 #include <cstdio>
 #include <string>
 
-namespace resources {
+#include "resources/FontResource.h"
 
-constexpr std::uint32_t kTypeFontNames = 0x66744E4D;     // 'ftNM'
-constexpr std::uint32_t kTypeFontHeader = 0x66744844;    // 'ftHD'
-constexpr std::uint32_t kTypeCharTable = 0x66744348;     // 'ftCH'
-constexpr std::uint32_t kTypeVectorOffsets = 0x6674564F; // 'ftVO'
-constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;  // 'ftVC'
+namespace resources {
 
 constexpr int kMaxOpenResourceFiles = 20;
 

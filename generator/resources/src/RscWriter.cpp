@@ -110,7 +110,8 @@ void AddFont(const RscFont& font, std::vector<Resource>& out)
 
 } // namespace
 
-std::vector<unsigned char> BuildFontResource(const std::vector<RscFont>& fonts)
+std::vector<unsigned char> BuildFontResource(const std::vector<RscFont>& fonts,
+                                             std::vector<RscPlacement>* placements)
 {
     std::vector<Resource> resources;
     resources.push_back({kTypeFontNames, 1, FontNames(fonts)});
@@ -148,6 +149,9 @@ std::vector<unsigned char> BuildFontResource(const std::vector<RscFont>& fonts)
             file.PutU32(row + 4, r.id);
             file.PutU32(row + 8, static_cast<std::uint32_t>(file.Size()));
             file.PutU32(row + 12, static_cast<std::uint32_t>(r.body.Size()));
+            if (placements)
+                placements->push_back({r.type, r.id, static_cast<std::uint32_t>(file.Size()),
+                                       static_cast<std::uint32_t>(r.body.Size())});
             file.Append(r.body);
             while (file.Size() % 4) file.U8(0);
             row += 32;

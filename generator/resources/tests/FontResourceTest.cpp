@@ -1,13 +1,12 @@
 // Font resource files: the container, fonts, glyph search and decoding, and
 // the pools. Files are built with our own writer.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstring>
-
-#include "../src/FontResourceFile.h"
 #include "TestFiles.h"
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+
+#include <algorithm>
 #include "resources/FontResource.h"
 #include "resources/RscWriter.h"
 
@@ -147,16 +146,7 @@ TEST(FontResource, OpenFailures)
     EXPECT_EQ(std::string(fonts.LastError()), "Error: Unable to open resource file <" + text + ">");
 
     // 'ftNM' present but listing no fonts.
-    std::vector<unsigned char> bytes = BuildFontResource({TestFont("A", 1)});
-    ResourceLocation names;
-    {
-        const std::string tmp = testfiles::Write("probe.rsc", bytes);
-        std::FILE* f = std::fopen(tmp.c_str(), "rb");
-        ASSERT_TRUE(FindResource(f, kTypeFontNames, 1, &names));
-        std::fclose(f);
-    }
-    std::memset(&bytes[names.offset + 4], 0, 4);
-    const std::string none = testfiles::Write("nofonts.rsc", bytes);
+    const std::string none = testfiles::Write("nofonts.rsc", BuildFontResource({}));
     EXPECT_EQ(fonts.OpenFont(none.c_str(), "A"), nullptr);
     EXPECT_EQ(std::string(fonts.LastError()),
               "Error: <" + none + "> is not a font resource file. Missing 'ftNM' resource.");
@@ -166,15 +156,15 @@ TEST(FontResource, OpenFailures)
 TEST(FontResource, VectorsPastTheEndFailTheGlyph)
 {
     FontCache fonts;
-    std::vector<unsigned char> bytes = BuildFontResource({TestFont("V", 9)});
-    const std::string probe = testfiles::Write("vprobe.rsc", bytes);
-    std::FILE* f = std::fopen(probe.c_str(), "rb");
-    ResourceLocation offsets;
-    ASSERT_TRUE(FindResource(f, kTypeVectorOffsets, 9, &offsets));
-    std::fclose(f);
+    std::vector<RscPlacement> placements;
+    std::vector<unsigned char> bytes = BuildFontResource({TestFont("V", 9)}, &placements);
+    const auto offsets = std::find_if(placements.begin(), placements.end(), [](const RscPlacement& p) {
+        return p.type == kTypeVectorOffsets && p.id == 9;
+    });
+    ASSERT_NE(offsets, placements.end());
     // Entry 1 ('B'): make its size reach past 'ftVC'.
-    bytes[offsets.offset + 8 + 4] = 0xFF;
-    bytes[offsets.offset + 8 + 5] = 0xFF;
+    bytes[offsets->offset + 8 + 4] = 0xFF;
+    bytes[offsets->offset + 8 + 5] = 0xFF;
     const std::string path = testfiles::Write("vbad.rsc", bytes);
     Font* font = fonts.OpenFont(path.c_str(), "V");
     ASSERT_NE(font, nullptr);
@@ -227,14 +217,9 @@ TEST(RscWrite, CommandBuildsAReadableFile)
                                                                      "  polygon 4 0,0 8,0 8,8 0,8\n"
                                                                      "  stroke 9 0 1,1\n");
     const std::string output = testfiles::Path("cmd.rsc");
-    const std::string tool = std::string(PLENVIA_BINARY_DIR) + "/generator/resources/rscwrite";
-    char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(description.c_str()),
-                    const_cast<char*>(output.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const testsupport::ProgramResult written = testsupport::runProgram(
+        {testsupport::buildPath("generator/resources/rscwrite"), description, output});
+    ASSERT_EQ(written.exitStatus, 0) << written.standardError;
 
     Font* font = fonts.OpenFont(output.c_str(), "MARKERS");
     ASSERT_NE(font, nullptr);

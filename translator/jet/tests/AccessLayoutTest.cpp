@@ -170,7 +170,7 @@ class AccessLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path_ = dir_.file("ours.mdb");
+        path_ = dir_ / "ours.mdb";
         std::unique_ptr<Database> db;
         JET_ASSERT_OK(createDatabase(path_, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
         createTable1(*db);
@@ -197,7 +197,7 @@ protected:
         return r;
     }
 
-    TempDir dir_;
+    testsupport::TempDir dir_{"jet"};
     std::string path_;
     std::unique_ptr<FileReader> ours_;
 };
@@ -274,7 +274,7 @@ TEST_F(AccessLayoutTest, HeaderHoldsTheEntryTableAccessWrites)
 // gave the file's own tables.
 TEST_F(AccessLayoutTest, TableAddedToAnAccessFileInheritsItsContainersRights)
 {
-    const std::string copy = dir_.file("access.mdb");
+    const std::string copy = dir_ / "access.mdb";
     std::filesystem::copy_file(referenceFile("indexTestV1997.mdb"), copy);
     {
         std::unique_ptr<Database> db;
@@ -298,41 +298,47 @@ TEST_F(AccessLayoutTest, TableAddedToAnAccessFileInheritsItsContainersRights)
     ASSERT_EQ(withAdmins("Table1").size(), 3u);
     EXPECT_EQ(withAdmins("Added"), withAdmins("Table1"));
     EXPECT_EQ(withAdmins("AddedQuery"), withAdmins("Table1"));
-    const RunResult aces = run({"mdb-export", "-H", copy, "MSysACEs"});
-    EXPECT_EQ(aces.exitCode, 0) << aces.err;
+    const testsupport::ProgramResult aces = testsupport::runProgram({"mdb-export", "-H", copy, "MSysACEs"});
+    EXPECT_EQ(aces.exitStatus, 0) << aces.standardError;
 }
 
 // mdbtools reads what is now written as Access writes it: the Creator
 // rights, the query key marked primary, Yes/No fields at offset 0.
 TEST_F(AccessLayoutTest, MdbtoolsReadsTheAccessStyleParts)
 {
-    const RunResult aces = run({"mdb-export", "-H", "-b", "hex", path_, "MSysACEs"});
-    ASSERT_EQ(aces.exitCode, 0) << aces.err;
-    const auto aceLines = splitLines(aces.out);
+    const testsupport::ProgramResult aces =
+        testsupport::runProgram({"mdb-export", "-H", "-b", "hex", path_, "MSysACEs"});
+    ASSERT_EQ(aces.exitStatus, 0) << aces.standardError;
+    const auto aceLines = splitLines(aces.standardOutput);
     EXPECT_EQ(aceLines.size(), rowsOf(*ours_, "MSysACEs").size());
     EXPECT_NE(std::find(aceLines.begin(), aceLines.end(), "251658241,\"0204\",983294,1"), aceLines.end());
     EXPECT_NE(std::find(aceLines.begin(), aceLines.end(), "251658243,\"0301\",393217,0"), aceLines.end());
 
-    const RunResult queries = run({"mdb-export", "-H", path_, "MSysQueries"});
-    ASSERT_EQ(queries.exitCode, 0) << queries.err;
-    EXPECT_NE(queries.out.find("\"CREATE TABLE Table5 (col1 CHAR, col2 CHAR);\",7"), std::string::npos)
-        << queries.out;
+    const testsupport::ProgramResult queries =
+        testsupport::runProgram({"mdb-export", "-H", path_, "MSysQueries"});
+    ASSERT_EQ(queries.exitStatus, 0) << queries.standardError;
+    EXPECT_NE(queries.standardOutput.find("\"CREATE TABLE Table5 (col1 CHAR, col2 CHAR);\",7"),
+              std::string::npos)
+        << queries.standardOutput;
 
-    const RunResult objects = run({"mdb-export", "-H", "-b", "hex", path_, "MSysObjects"});
-    ASSERT_EQ(objects.exitCode, 0) << objects.err;
-    EXPECT_NE(objects.out.find("\"MSysDb\",2,"), std::string::npos);
+    const testsupport::ProgramResult objects =
+        testsupport::runProgram({"mdb-export", "-H", "-b", "hex", path_, "MSysObjects"});
+    ASSERT_EQ(objects.exitStatus, 0) << objects.standardError;
+    EXPECT_NE(objects.standardOutput.find("\"MSysDb\",2,"), std::string::npos);
 
-    const RunResult table = run({"mdb-export", "-H", "-d", "|", "-T", "%Y-%m-%d", path_, "Table1"});
-    ASSERT_EQ(table.exitCode, 0) << table.err;
-    EXPECT_EQ(splitLines(table.out),
+    const testsupport::ProgramResult table =
+        testsupport::runProgram({"mdb-export", "-H", "-d", "|", "-T", "%Y-%m-%d", path_, "Table1"});
+    ASSERT_EQ(table.exitStatus, 0) << table.standardError;
+    EXPECT_EQ(splitLines(table.standardOutput),
               (std::vector<std::string>{"\"a1\"|\"b1\"|7|-3|70000|1.5|\"2026-12-31\"|12.3456|1",
                                         "\"a2\"||8||||||0"}));
 
-    const RunResult schema = run({"mdb-schema", path_, "access"});
-    ASSERT_EQ(schema.exitCode, 0) << schema.err;
-    EXPECT_NE(schema.out.find("[I]\t\t\tBoolean NOT NULL"), std::string::npos) << schema.out;
-    const RunResult props = run({"mdb-prop", path_, "Table1"});
-    EXPECT_EQ(props.exitCode, 0) << props.err;
+    const testsupport::ProgramResult schema = testsupport::runProgram({"mdb-schema", path_, "access"});
+    ASSERT_EQ(schema.exitStatus, 0) << schema.standardError;
+    EXPECT_NE(schema.standardOutput.find("[I]\t\t\tBoolean NOT NULL"), std::string::npos)
+        << schema.standardOutput;
+    const testsupport::ProgramResult props = testsupport::runProgram({"mdb-prop", path_, "Table1"});
+    EXPECT_EQ(props.exitStatus, 0) << props.standardError;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void writeWhole(const std::string& path, const std::string& bytes)
 // of its own, an index and a stored query.
 std::string buildSmall(const TempDir& dir)
 {
-    const std::string path = dir.file("small.mdb");
+    const std::string path = dir / "small.mdb";
     std::unique_ptr<Database> db;
     EXPECT_TRUE(createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", db).ok());
     EXPECT_TRUE(db->execute("CREATE TABLE t (id long not null, name text(20), note memo)").ok());
@@ -77,9 +77,9 @@ long reopenAndClose(const std::string& path)
 
 TEST(DamagedFile, ADamagedColumnNumberInTheCatalogueIsDamageNotACrash)
 {
-    TempDir dir;
+    testsupport::TempDir dir{"jet"};
     const std::string original = buildSmall(dir);
-    const std::string path = dir.file("damaged.mdb");
+    const std::string path = dir / "damaged.mdb";
     // Page 2 holds MSysObjects' definition; its first column descriptor
     // starts after the 43-byte block and 8 bytes per real index (their
     // count at byte 31), its column number 1 byte into the descriptor.
@@ -100,9 +100,9 @@ TEST(DamagedFile, ADamagedColumnNumberInTheCatalogueIsDamageNotACrash)
 // tables' definitions (2 to 5), each set to a value a damage could leave.
 TEST(DamagedFile, AnyDamagedByteGivesSuccessOr3343)
 {
-    TempDir dir;
+    testsupport::TempDir dir{"jet"};
     const std::string original = buildSmall(dir);
-    const std::string path = dir.file("damaged.mdb");
+    const std::string path = dir / "damaged.mdb";
     ASSERT_EQ(original.size() % kPage, 0u);
     int damaged = 0, cases = 0;
     for (std::size_t at = 0; at < original.size(); ++at) {
@@ -128,9 +128,9 @@ TEST(DamagedFile, AnyDamagedByteGivesSuccessOr3343)
 
 TEST(DamagedFile, AFileCutShortIsDamage)
 {
-    TempDir dir;
+    testsupport::TempDir dir{"jet"};
     const std::string original = buildSmall(dir);
-    const std::string path = dir.file("cut.mdb");
+    const std::string path = dir / "cut.mdb";
     for (std::size_t pages = 0; pages * kPage < original.size(); ++pages) {
         writeWhole(path, original.substr(0, pages * kPage));
         const long read = readAll(path);

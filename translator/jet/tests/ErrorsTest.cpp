@@ -15,14 +15,14 @@ class ErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path_ = dir_.file("errors.mdb");
+        path_ = dir_ / "errors.mdb";
         JET_ASSERT_OK(createDatabase(path_, kLocale, db_));
         JET_ASSERT_OK(db_->execute("CREATE TABLE T (n long, code text(5), d datetime, req text(10))"));
         JET_ASSERT_OK(db_->setFieldRequired("T", 3, true));
         JET_ASSERT_OK(db_->execute("CREATE UNIQUE INDEX ByN ON T (n)"));
     }
 
-    TempDir dir_;
+    testsupport::TempDir dir_{"jet"};
     std::string path_;
     std::unique_ptr<Database> db_;
 };
@@ -55,7 +55,7 @@ TEST_F(ErrorsTest, StatementsRefusedWithTheEngineError)
               "The Microsoft Jet database engine cannot find the input table or query 'Nowhere'.  "
               "Make sure it exists and that its name is spelled correctly.");
     JET_ASSERT_OK(db_->close());
-    EXPECT_EQ(run({"mdb-tables", "-1", path_}).out, "T\n");
+    EXPECT_EQ(testsupport::runProgram({"mdb-tables", "-1", path_}).standardOutput, "T\n");
 }
 
 TEST_F(ErrorsTest, ValuesAndRecordsRefusedRowByRow)
@@ -111,9 +111,9 @@ TEST_F(ErrorsTest, ValuesAndRecordsRefusedRowByRow)
     JET_ASSERT_OK(db_->close());
     EXPECT_EQ(db_->execute("CREATE TABLE X (a long)").number, 3420);
 
-    const RunResult r = run({"mdb-export", "-H", "-d", "|", path_, "T"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(splitLines(r.out), (std::vector<std::string>{"|||\"a\"", "1|||\"b\"", "3|||\"d\""}));
+    const testsupport::ProgramResult r = testsupport::runProgram({"mdb-export", "-H", "-d", "|", path_, "T"});
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    EXPECT_EQ(splitLines(r.standardOutput), (std::vector<std::string>{"|||\"a\"", "1|||\"b\"", "3|||\"d\""}));
     std::unique_ptr<FileReader> reader;
     JET_ASSERT_OK(FileReader::open(path_, reader));
     ReadTable t;
@@ -123,8 +123,8 @@ TEST_F(ErrorsTest, ValuesAndRecordsRefusedRowByRow)
 
 TEST(DatabaseFileErrors, CreateRefusesExistingFilesAndMissingFolders)
 {
-    TempDir dir;
-    const std::string path = dir.file("exists.mdb");
+    testsupport::TempDir dir{"jet"};
+    const std::string path = dir / "exists.mdb";
     {
         std::ofstream(path) << "keep me";
     }
@@ -136,16 +136,16 @@ TEST(DatabaseFileErrors, CreateRefusesExistingFilesAndMissingFolders)
     std::string content;
     std::getline(in, content);
     EXPECT_EQ(content, "keep me");
-    EXPECT_EQ(createDatabase(dir.file("no/such/folder.mdb"), kLocale, db).number, 3044);
-    EXPECT_EQ(createDatabase(dir.file("other.mdb"), ";LANGID=0x0407;CP=1252;COUNTRY=0", db).number, 3001);
+    EXPECT_EQ(createDatabase(dir / "no/such/folder.mdb", kLocale, db).number, 3044);
+    EXPECT_EQ(createDatabase(dir / "other.mdb", ";LANGID=0x0407;CP=1252;COUNTRY=0", db).number, 3001);
     std::unique_ptr<FileReader> reader;
     EXPECT_EQ(FileReader::open(path, reader).number, 3343);
 }
 
 TEST(StoredQueries, CreateSetExecuteDelete)
 {
-    TempDir dir;
-    const std::string path = dir.file("queries.mdb");
+    testsupport::TempDir dir{"jet"};
+    const std::string path = dir / "queries.mdb";
     std::unique_ptr<Database> db;
     JET_ASSERT_OK(createDatabase(path, kLocale, db));
     JET_ASSERT_OK(db->execute("CREATE TABLE T (a long, b text(10))"));
@@ -165,20 +165,25 @@ TEST(StoredQueries, CreateSetExecuteDelete)
     JET_ASSERT_OK(db->close());
 
     // The query left behind is in the catalogue with its SQL.
-    const RunResult objects = run({"mdb-export", "-H", "-d", "|", path, "MSysObjects"});
-    EXPECT_NE(objects.out.find("|\"Kept\"|5|"), std::string::npos) << objects.out;
-    EXPECT_EQ(objects.out.find("Append TRX Data"), std::string::npos);
-    const RunResult queries = run({"mdb-export", "-H", "-d", "|", path, "MSysQueries"});
-    EXPECT_NE(queries.out.find("|1||||\"CREATE INDEX ib ON T (b)\"|7"), std::string::npos) << queries.out;
-    const RunResult schema = run({"mdb-schema", "-T", "T", path, "postgres"});
-    EXPECT_NE(schema.out.find("CREATE UNIQUE INDEX \"t_ia_idx\" ON \"t\" (\"a\");"), std::string::npos)
-        << schema.out;
+    const testsupport::ProgramResult objects =
+        testsupport::runProgram({"mdb-export", "-H", "-d", "|", path, "MSysObjects"});
+    EXPECT_NE(objects.standardOutput.find("|\"Kept\"|5|"), std::string::npos) << objects.standardOutput;
+    EXPECT_EQ(objects.standardOutput.find("Append TRX Data"), std::string::npos);
+    const testsupport::ProgramResult queries =
+        testsupport::runProgram({"mdb-export", "-H", "-d", "|", path, "MSysQueries"});
+    EXPECT_NE(queries.standardOutput.find("|1||||\"CREATE INDEX ib ON T (b)\"|7"), std::string::npos)
+        << queries.standardOutput;
+    const testsupport::ProgramResult schema =
+        testsupport::runProgram({"mdb-schema", "-T", "T", path, "postgres"});
+    EXPECT_NE(schema.standardOutput.find("CREATE UNIQUE INDEX \"t_ia_idx\" ON \"t\" (\"a\");"),
+              std::string::npos)
+        << schema.standardOutput;
 }
 
 TEST(SecondConnection, SharesTheOpenDatabase)
 {
-    TempDir dir;
-    const std::string path = dir.file("shared.mdb");
+    testsupport::TempDir dir{"jet"};
+    const std::string path = dir / "shared.mdb";
     std::unique_ptr<Database> db, second;
     JET_ASSERT_OK(createDatabase(path, kLocale, db));
     JET_ASSERT_OK(db->execute("CREATE TABLE T (a long, b text(10))"));
@@ -196,9 +201,10 @@ TEST(SecondConnection, SharesTheOpenDatabase)
     JET_ASSERT_OK(db->tableDef("T", def));
     EXPECT_TRUE(def.fields[1].required);
     JET_ASSERT_OK(db->close());
-    EXPECT_NE(run({"mdb-schema", "-T", "T", path, "postgres"}).out.find("\"b\"\t\t\tVARCHAR (10) NOT NULL"),
+    EXPECT_NE(testsupport::runProgram({"mdb-schema", "-T", "T", path, "postgres"})
+                  .standardOutput.find("\"b\"\t\t\tVARCHAR (10) NOT NULL"),
               std::string::npos);
-    EXPECT_EQ(run({"mdb-export", "-H", path, "T"}).out, "1,\"x\"\n");
+    EXPECT_EQ(testsupport::runProgram({"mdb-export", "-H", path, "T"}).standardOutput, "1,\"x\"\n");
 }
 
 } // namespace
@@ -211,8 +217,8 @@ namespace {
 // of a small database gets bytes changed, one place at a time.
 TEST(DamagedFiles, PageReaderStaysInBounds)
 {
-    TempDir dir;
-    const std::string good = dir.file("good.mdb");
+    testsupport::TempDir dir{"jet"};
+    const std::string good = dir / "good.mdb";
     {
         std::unique_ptr<Database> db;
         JET_ASSERT_OK(createDatabase(good, kLocale, db));
@@ -229,7 +235,7 @@ TEST(DamagedFiles, PageReaderStaysInBounds)
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     ASSERT_EQ(bytes.size() % 2048, 0u);
-    const std::string bad = dir.file("bad.mdb");
+    const std::string bad = dir / "bad.mdb";
     unsigned seed = 1;
     int readable = 0, refused = 0;
     for (std::size_t page = 0; page < bytes.size() / 2048; ++page) {

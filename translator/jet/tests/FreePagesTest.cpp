@@ -94,8 +94,8 @@ TEST(FreePagesTest, ReopenedAccessFilesListNoUsedPageAsFree)
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(referenceDir(), ec)) {
         if (e.path().extension() != ".mdb") continue;
-        TempDir dir;
-        const std::string copy = dir.file("copy.mdb");
+        testsupport::TempDir dir{"jet"};
+        const std::string copy = dir / "copy.mdb";
         std::filesystem::copy_file(e.path(), copy);
         reopenAndAdd(copy, "AddedHere");
         std::unique_ptr<FileReader> reader;
@@ -104,7 +104,8 @@ TEST(FreePagesTest, ReopenedAccessFilesListNoUsedPageAsFree)
         std::vector<std::uint32_t> free;
         JET_ASSERT_OK(reader->freePages(free));
         for (std::uint32_t p : free) EXPECT_EQ(used.count(p), 0u) << e.path() << " page " << p;
-        EXPECT_EQ(run({"mdb-count", copy, "AddedHere"}).out, "1\n") << e.path();
+        EXPECT_EQ(testsupport::runProgram({"mdb-count", copy, "AddedHere"}).standardOutput, "1\n")
+            << e.path();
     }
 }
 
@@ -144,8 +145,8 @@ void reopenAndAdd(const std::string& path, const std::string& table)
 TEST(FreePagesTest, ReopenedFilesReuseThePagesTheyFreed)
 {
     for (const int rows : {20, 14000}) {
-        TempDir dir;
-        const std::string path = dir.file("free.mdb");
+        testsupport::TempDir dir{"jet"};
+        const std::string path = dir / "free.mdb";
         createWideTable(path, rows);
         expectEveryPageAccountedFor(path);
         std::vector<std::uintmax_t> sizes;
@@ -160,10 +161,11 @@ TEST(FreePagesTest, ReopenedFilesReuseThePagesTheyFreed)
         std::unique_ptr<FileReader> reader;
         JET_ASSERT_OK(FileReader::open(path, reader));
         EXPECT_EQ(freeMapBitmapPages(*reader).empty(), rows < 1000);
-        EXPECT_EQ(run({"mdb-count", path, "Wide"}).out, std::to_string(rows) + "\n");
-        EXPECT_EQ(run({"mdb-count", path, "Added3"}).out, "1\n");
-        const RunResult memo = run({"mdb-export", path, "Added0"});
-        EXPECT_NE(memo.out.find(std::string(500, 'm')), std::string::npos);
+        EXPECT_EQ(testsupport::runProgram({"mdb-count", path, "Wide"}).standardOutput,
+                  std::to_string(rows) + "\n");
+        EXPECT_EQ(testsupport::runProgram({"mdb-count", path, "Added3"}).standardOutput, "1\n");
+        const testsupport::ProgramResult memo = testsupport::runProgram({"mdb-export", path, "Added0"});
+        EXPECT_NE(memo.standardOutput.find(std::string(500, 'm')), std::string::npos);
     }
 }
 

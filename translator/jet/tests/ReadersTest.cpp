@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempDir;
-        path_ = dir_->file("sample.mdb");
+        path_ = *dir_ / "sample.mdb";
         buildSampleDatabase(path_);
     }
     static void TearDownTestSuite()
@@ -34,10 +34,10 @@ protected:
 
     static std::vector<std::string> exportRows(const std::string& table)
     {
-        const RunResult r =
-            run({"mdb-export", "-H", "-T", "%Y-%m-%d %H:%M:%S", "-d", "|", "-b", "hex", path_, table});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return splitLines(r.out);
+        const testsupport::ProgramResult r = testsupport::runProgram(
+            {"mdb-export", "-H", "-T", "%Y-%m-%d %H:%M:%S", "-d", "|", "-b", "hex", path_, table});
+        EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+        return splitLines(r.standardOutput);
     }
 
     static inline TempDir* dir_ = nullptr;
@@ -46,19 +46,21 @@ protected:
 
 TEST_F(SampleDatabaseTest, MdbtoolsSeesJet3AndTheTables)
 {
-    RunResult ver = run({"mdb-ver", path_});
-    EXPECT_EQ(ver.out, "JET3\n");
-    RunResult tables = run({"mdb-tables", "-1", path_});
-    EXPECT_EQ(splitLines(tables.out), (std::vector<std::string>{"AllTypes", "Wide", "ManyColumns", "Big"}));
-    RunResult system = run({"mdb-tables", "-1", "-S", path_});
+    testsupport::ProgramResult ver = testsupport::runProgram({"mdb-ver", path_});
+    EXPECT_EQ(ver.standardOutput, "JET3\n");
+    testsupport::ProgramResult tables = testsupport::runProgram({"mdb-tables", "-1", path_});
+    EXPECT_EQ(splitLines(tables.standardOutput),
+              (std::vector<std::string>{"AllTypes", "Wide", "ManyColumns", "Big"}));
+    testsupport::ProgramResult system = testsupport::runProgram({"mdb-tables", "-1", "-S", path_});
     for (const char* t : {"MSysObjects", "MSysACEs", "MSysQueries", "MSysRelationships"})
-        EXPECT_NE(system.out.find(t), std::string::npos) << t;
+        EXPECT_NE(system.standardOutput.find(t), std::string::npos) << t;
 }
 
 TEST_F(SampleDatabaseTest, MdbSchemaShowsTypesRequiredAndIndexes)
 {
-    const RunResult r = run({"mdb-schema", "-T", "AllTypes", path_, "postgres"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const testsupport::ProgramResult r =
+        testsupport::runProgram({"mdb-schema", "-T", "AllTypes", path_, "postgres"});
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
     const std::vector<std::string> expected = {
         "\t\"id\"\t\t\tINTEGER NOT NULL, ",
         "\t\"t\"\t\t\tVARCHAR (255), ",
@@ -79,10 +81,10 @@ TEST_F(SampleDatabaseTest, MdbSchemaShowsTypesRequiredAndIndexes)
         "CREATE INDEX \"alltypes_bytext_idx\" ON \"alltypes\" (\"t\" DESC);",
         "ALTER TABLE \"alltypes\" ADD CONSTRAINT \"alltypes_pkey\" PRIMARY KEY (\"id\");",
     };
-    const std::vector<std::string> lines = splitLines(r.out);
+    const std::vector<std::string> lines = splitLines(r.standardOutput);
     for (const std::string& e : expected)
         EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << "missing: " << e << "\nin:\n"
-                                                                         << r.out;
+                                                                         << r.standardOutput;
 }
 
 TEST_F(SampleDatabaseTest, MdbExportGivesEveryValue)
@@ -132,9 +134,10 @@ TEST_F(SampleDatabaseTest, MdbReaderTellsEmptyFromNullAndReadsDatesExactly)
     if (modules.empty()) GTEST_SKIP() << "mdb-reader is not installed in " << PLENVIA_NODE_MODULES;
     const std::string script =
         std::string(PLENVIA_SOURCE_DIR) + "/translator/jet/tests/read_with_mdb_reader.mjs";
-    const RunResult r = run({"node", script, modules, path_, "AllTypes", "Wide", "Big", "ManyColumns"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> lines = splitLines(r.out);
+    const testsupport::ProgramResult r =
+        testsupport::runProgram({"node", script, modules, path_, "AllTypes", "Wide", "Big", "ManyColumns"});
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    const std::vector<std::string> lines = splitLines(r.standardOutput);
     ASSERT_GE(lines.size(), 20u);
     EXPECT_EQ(lines[0], "TABLES AllTypes Wide ManyColumns Big");
     EXPECT_EQ(lines[1], "TABLE AllTypes 5");

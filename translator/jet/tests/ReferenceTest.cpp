@@ -37,7 +37,8 @@ TEST_P(ReferenceTest, OwnReaderAgreesWithMdbtools)
     std::vector<std::string> ours;
     for (const CatalogEntry& e : reader->catalog())
         if (e.type == 1 && e.parentId == 0x0F000001) ours.push_back(e.name);
-    std::vector<std::string> theirs = splitLines(run({"mdb-tables", "-1", "-S", path}).out);
+    std::vector<std::string> theirs =
+        splitLines(testsupport::runProgram({"mdb-tables", "-1", "-S", path}).standardOutput);
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
     EXPECT_EQ(ours, theirs);
@@ -66,19 +67,19 @@ TEST_P(ReferenceTest, OwnReaderAgreesWithMdbtools)
                 EXPECT_EQ(entries->size(), rows.size()) << idx.name;
             }
         }
-        const RunResult count = run({"mdb-count", path, name});
-        EXPECT_EQ(count.out, std::to_string(rows.size()) + "\n");
+        const testsupport::ProgramResult count = testsupport::runProgram({"mdb-count", path, name});
+        EXPECT_EQ(count.standardOutput, std::to_string(rows.size()) + "\n");
         EXPECT_EQ(table.rowCount, rows.size());
         // The values, where no value holds the separators chosen here (the
         // index-code tables hold every character).
-        const RunResult r =
-            run({"mdb-export", "-H", "-Q", "-b", "hex", "-d", "\x1f", "-R", "\x1e", path, name});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const testsupport::ProgramResult r = testsupport::runProgram(
+            {"mdb-export", "-H", "-Q", "-b", "hex", "-d", "\x1f", "-R", "\x1e", path, name});
+        ASSERT_EQ(r.exitStatus, 0) << r.standardError;
         std::vector<std::string> lines;
-        for (std::size_t start = 0; start < r.out.size();) {
-            std::size_t end = r.out.find('\x1e', start);
-            if (end == std::string::npos) end = r.out.size();
-            lines.push_back(r.out.substr(start, end - start));
+        for (std::size_t start = 0; start < r.standardOutput.size();) {
+            std::size_t end = r.standardOutput.find('\x1e', start);
+            if (end == std::string::npos) end = r.standardOutput.size();
+            lines.push_back(r.standardOutput.substr(start, end - start));
             start = end + 1;
         }
         bool splittable = lines.size() == rows.size();

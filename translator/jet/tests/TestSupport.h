@@ -1,9 +1,12 @@
-// Helpers shared by the engine's tests: temporary folders, running the
-// outside readers (mdbtools, node) with an argument vector, and building
-// small databases through the public interface.
+// Helpers shared by the engine's tests: building small databases through
+// the public interface, the reference databases, and the names of the test
+// support (temporary folders, programs run by argument vector) the tests use.
 #pragma once
 
 #include "jet/Database.h"
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +17,8 @@
 
 namespace jet::test {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program (found on PATH) without a shell and collects its output.
-RunResult run(const std::vector<std::string>& argv);
+using testsupport::splitLines;
+using testsupport::TempDir;
 
 // Asserts success of a Status, printing its number and description.
 #define JET_ASSERT_OK(expr)                                                                                  \
@@ -46,8 +32,6 @@ using Row = std::map<std::string, std::optional<std::string>>;
 
 // Appends rows; each must succeed.
 void appendRows(Database& db, const std::string& table, const std::vector<Row>& rows);
-
-std::vector<std::string> splitLines(const std::string& text);
 
 // The node_modules folder with mdb-reader, or empty when it is missing.
 std::string nodeModules();

@@ -14,6 +14,8 @@
 #include "common/UserInterface.h"
 #include "editors/DataConnections.h"
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,7 +47,11 @@ private:
     int shown_ = 0;
 };
 
+// Makes the data connections the reading uses, over the console's user
+// interface (a login the connections ask for is answered there).
+using ConnectionsFactory = std::function<std::unique_ptr<editors::DataConnections>(common::UserInterface&)>;
+
 // The whole program: arguments without the program's name.
-int Run(const std::vector<std::string>& arguments, std::ostream& err, editors::DataConnections& connections);
+int Run(const std::vector<std::string>& arguments, std::ostream& err, const ConnectionsFactory& connections);
 
 } // namespace mdfcheck

@@ -14,6 +14,9 @@ std::string readFile(const std::string& path);
 // The file's lines without their line ends (LF or CR LF).
 std::vector<std::string> readLines(const std::string& path);
 
+// The lines of a text, as readLines gives those of a file.
+std::vector<std::string> splitLines(std::string_view text);
+
 // Replaces the file with the bytes; throws std::runtime_error on failure so a
 // fixture that cannot be written stops the test at its cause.
 void writeFile(const std::string& path, std::string_view bytes);

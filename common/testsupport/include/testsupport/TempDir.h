@@ -1,5 +1,7 @@
 // A private folder for one test: created empty, removed with everything in
-// it when the object goes out of scope.
+// it when the object goes out of scope. With PLENVIA_KEEP_TEMP set (to
+// anything but empty) the folder stays, and its path is printed on standard
+// error, for a person to look into.
 #pragma once
 
 #include <filesystem>

@@ -3,20 +3,15 @@
 // coordinates.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "RunProgram.h"
+#include "testsupport/Files.h"
+#include "testsupport/Program.h"
+#include "testsupport/TempDir.h"
 
 namespace dgnwrite {
 namespace {
-
-using test::RunProgram;
 
 // One feature of `ogrinfo -al` output: its "Name (Type) = value" fields,
 // its style string and its geometry in WKT.
@@ -57,28 +52,21 @@ std::vector<Feature> ParseOgrinfo(const std::string& text)
 
 class GdalReadBack : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/dgnwrite-gdal-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // Writes the description, runs dgnwrite on it and ogrinfo on the result.
     std::vector<Feature> WriteAndRead(const std::string& description)
     {
-        const std::string text = dir_ + "/in.txt", dgn = dir_ + "/out.dgn";
-        std::ofstream(text) << description;
-        const auto written = RunProgram({DGNWRITE_PROGRAM, text, dgn});
-        EXPECT_EQ(written.status, 0);
-        const auto read = RunProgram({"ogrinfo", "-ro", "-al", dgn});
-        EXPECT_EQ(read.status, 0) << "ogrinfo (Debian package gdal-bin) must be installed";
-        EXPECT_NE(read.out.find("using driver `DGN' successful"), std::string::npos) << read.out;
-        return ParseOgrinfo(read.out);
+        const std::string text = dir_ / "in.txt", dgn = dir_ / "out.dgn";
+        testsupport::writeFile(text, description);
+        const auto written = testsupport::runProgram({DGNWRITE_PROGRAM, text, dgn});
+        EXPECT_EQ(written.exitStatus, 0) << written.standardError;
+        const auto read = testsupport::runProgram({"ogrinfo", "-ro", "-al", dgn});
+        EXPECT_EQ(read.exitStatus, 0) << "ogrinfo (Debian package gdal-bin) must be installed";
+        EXPECT_NE(read.standardOutput.find("using driver `DGN' successful"), std::string::npos)
+            << read.standardOutput;
+        return ParseOgrinfo(read.standardOutput);
     }
 
-    std::string dir_;
+    testsupport::TempDir dir_{"dgnwrite-gdal"};
 };
 
 TEST_F(GdalReadBack, TwoDimensionalElementsKeepTypeLevelColourAndCoordinates)

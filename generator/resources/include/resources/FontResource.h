@@ -15,6 +15,13 @@
 
 namespace resources {
 
+// The resource types of a font resource file.
+inline constexpr std::uint32_t kTypeFontNames = 0x66744E4D;     // 'ftNM'
+inline constexpr std::uint32_t kTypeFontHeader = 0x66744844;    // 'ftHD'
+inline constexpr std::uint32_t kTypeCharTable = 0x66744348;     // 'ftCH'
+inline constexpr std::uint32_t kTypeVectorOffsets = 0x6674564F; // 'ftVO'
+inline constexpr std::uint32_t kTypeGlyphVectors = 0x66745643;  // 'ftVC'
+
 struct GlyphPoint {
     std::int16_t x;
     std::int16_t y;
@@ -62,7 +69,8 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     // The font `fontName` of resource file `path`, opened on first use and
-    // then taken from the cache. Null on failure (see LastError).
+    // then taken from the cache. Null on failure (see LastError), memory that
+    // runs out included: nothing here throws.
     Font* OpenFont(const char* path, const char* fontName);
 
     // The glyph for `code` (a byte value; 128..255 as the signed char gives
@@ -76,6 +84,9 @@ public:
     FontResourceStats Stats() const;
 
 private:
+    Font* OpenFontOrThrow(const char* path, const char* fontName);
+    const Glyph* GetGlyphOrThrow(Font* font, int code);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -33,9 +33,19 @@ struct RscFont {
     std::vector<RscGlyph> glyphs; // any order; written sorted by code
 };
 
+// Where one resource of a written file lies.
+struct RscPlacement {
+    std::uint32_t type = 0; // 'ftNM', 'ftHD', 'ftCH', 'ftVO' or 'ftVC'
+    std::uint32_t id = 0;
+    std::uint32_t offset = 0; // of its first byte in the file
+    std::uint32_t size = 0;
+};
+
 // The bytes of a resource file holding `fonts`. Each font's character table
-// ends with an entry of code 0xFFFF without strokes.
-std::vector<unsigned char> BuildFontResource(const std::vector<RscFont>& fonts);
+// ends with an entry of code 0xFFFF without strokes. `placements`, when
+// given, receives where each resource was put (for tests that damage one).
+std::vector<unsigned char> BuildFontResource(const std::vector<RscFont>& fonts,
+                                             std::vector<RscPlacement>* placements = nullptr);
 
 // Writes BuildFontResource(fonts) to `path`; false with `error` on failure.
 bool WriteFontResourceFile(const char* path, const std::vector<RscFont>& fonts, std::string* error);

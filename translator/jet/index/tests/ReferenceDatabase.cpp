@@ -2,12 +2,9 @@
 
 #include <cstring>
 #include <fstream>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
+#include "testsupport/Program.h"
 
 namespace jet::index::test {
 
@@ -87,47 +84,15 @@ std::vector<CsvRow> parseCsv(const std::string& text)
 }
 
 // Runs a program with an argument vector and extra environment entries and
-// returns what it wrote to standard output.
+// returns what it wrote to standard output; throws when it fails.
 std::string runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
 {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-
-    std::vector<std::string> envStore(extraEnv);
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : envStore) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStore(argv);
-    std::vector<char*> args;
-    for (std::string& s : argStore) args.push_back(s.data());
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        throw std::runtime_error("cannot start " + argv[0]);
-    }
-    std::string out;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-    return out;
+    testsupport::ProgramRun run;
+    run.arguments = argv;
+    run.environment = extraEnv;
+    const testsupport::ProgramResult result = testsupport::runProgram(run);
+    if (result.exitStatus != 0) throw std::runtime_error(argv[0] + " failed: " + result.standardError);
+    return result.standardOutput;
 }
 
 } // namespace
