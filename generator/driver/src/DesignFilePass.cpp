@@ -2,6 +2,7 @@
 
 #include "driver/DesignFilePass.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,11 +57,66 @@ std::unique_ptr<mdf::SourceSelection> Select(RunOptions& options, std::string& s
                                 WindowCorner(options, clip.xHigh, clip.yHigh));
 }
 
-void ElementRange(const elements::RawElement& element, std::int32_t range[6])
+void ElementRange(const std::uint8_t* bytes, std::size_t size, std::int32_t range[6])
 {
     for (int i = 0; i < 6; ++i)
-        range[i] = element.size >= 28 ? elements::ReadMiddleEndianInt32(element.bytes + 4 + 4 * i) : 0;
+        range[i] = size >= 28 ? elements::ReadMiddleEndianInt32(bytes + 4 + 4 * i) : 0;
     elements::FlipRangeSign(range, 6);
+}
+
+// The clip rectangle as bounds an element's integer range is compared with:
+// a range value r satisfies r >= low exactly when r >= ceil(low), and
+// r <= high exactly when r <= floor(high).
+struct ClipBounds {
+    std::int64_t xLow, yLow, xHigh, yHigh;
+    bool none; // a bound that is not a number: nothing overlaps
+
+    explicit ClipBounds(const ClipRectangle& clip)
+    {
+        none = std::isnan(clip.xLow) || std::isnan(clip.yLow) || std::isnan(clip.xHigh) ||
+               std::isnan(clip.yHigh);
+        xLow = Bound(std::ceil(clip.xLow));
+        yLow = Bound(std::ceil(clip.yLow));
+        xHigh = Bound(std::floor(clip.xHigh));
+        yHigh = Bound(std::floor(clip.yHigh));
+    }
+    bool Overlaps(std::int64_t xlow, std::int64_t ylow, std::int64_t xhigh, std::int64_t yhigh) const
+    {
+        return !none && xhigh >= xLow && yhigh >= yLow && xlow <= xHigh && ylow <= yHigh;
+    }
+
+private:
+    // Beyond the 32-bit range every range value compares alike.
+    static std::int64_t Bound(double v)
+    {
+        if (v < -4294967296.0) return -4294967296;
+        if (v > 4294967296.0) return 4294967296;
+        return static_cast<std::int64_t>(v);
+    }
+};
+
+// With a clip rectangle, most elements of a large file lie outside it: they
+// are looked at where they lie in the stream's buffer and passed over
+// there, without being copied. True when the element at the position was
+// passed over (with its components when it is a complex header outside the
+// rectangle); false when it is to be read as usual.
+bool PassedOverOutsideClip(elements::ElementStream& file, const ClipBounds& clip)
+{
+    std::size_t size = 0;
+    const std::uint8_t* bytes = elements::PeekElement(file, size);
+    if (!bytes) return false;
+    if (!elements::IsDrawableType(bytes)) return file.Skip(size);
+    if (size < 28) return false;
+    // The range's x and y, low and high (z is not compared); stored offset
+    // binary.
+    auto value = [&](int i) -> std::int64_t {
+        return elements::ReadMiddleEndianInt32(bytes + 4 + 4 * i) ^ INT32_MIN;
+    };
+    if (clip.Overlaps(value(0), value(1), value(3), value(4))) return false;
+    const bool complexHeader = elements::IsComplexHeaderType(bytes[1] & 0x7F);
+    if (!file.Skip(size)) return false;
+    if (complexHeader) elements::SkipComponents(file);
+    return true;
 }
 
 // The first control block's units: subunits per master unit times UORs per
@@ -177,8 +233,10 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
     const bool is3D = controlBlock->bytes[0] >= 0xC0;
     const elements::TranslationSettings settings = TranslationSettingsOf(options);
 
+    const ClipBounds clipBounds(options.clipRectangle);
     auto element = std::make_unique<elements::RawElement>();
     for (;;) {
+        if (options.clip && PassedOverOutsideClip(*file, clipBounds)) continue;
         const elements::ReadStatus status = elements::ReadElement(*file, *element);
         if (status == elements::ReadStatus::End) break;
         if (status == elements::ReadStatus::Truncated) {
@@ -192,7 +250,7 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
         if (!elements::IsDrawableType(*element)) continue;
         if (options.clip) {
             std::int32_t range[6];
-            ElementRange(*element, range);
+            ElementRange(element->bytes, element->size, range);
             if (!RangeOverlapsClip(range, options.clipRectangle)) {
                 if (elements::IsComplexHeaderType(element->Type())) elements::SkipComponents(*file);
                 continue;

@@ -45,62 +45,6 @@ ReadStatus ReadElement(ElementStream& file, RawElement& element)
     return ReadStatus::Element;
 }
 
-bool IsDrawableType(const RawElement& element)
-{
-    if (element.size < 4 || element.IsDeleted()) return false;
-    switch (element.Type()) {
-    case DGNT_CELL_HEADER:
-    case DGNT_LINE:
-    case DGNT_LINE_STRING:
-    case DGNT_SHAPE:
-    case DGNT_TEXT_NODE:
-    case DGNT_CURVE:
-    case DGNT_COMPLEX_CHAIN_HEADER:
-    case DGNT_CONIC:
-    case DGNT_COMPLEX_SHAPE_HEADER:
-    case DGNT_ELLIPSE:
-    case DGNT_ARC:
-    case DGNT_TEXT:
-    case DGNT_3DSURFACE_HEADER:
-    case DGNT_3DSOLID_HEADER:
-    case DGNT_BSPLINE_POLE:
-    case DGNT_POINT_STRING:
-    case DGNT_CONE:
-    case DGNT_BSPLINE_SURFACE_HEADER:
-    case DGNT_BSPLINE_SURFACE_BOUNDARY:
-    case DGNT_BSPLINE_KNOT:
-    case DGNT_BSPLINE_CURVE_HEADER:
-    case DGNT_BSPLINE_WEIGHT_FACTOR:
-    case DGNT_DIMENSION:
-    case DGNT_SHARED_CELL_ELEM:
-    case DGNT_MULTILINE:
-    case 58: // two further types the generator counts as drawn
-    case 59:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsComplexHeaderType(int type)
-{
-    switch (type) {
-    case DGNT_CELL_HEADER:
-    case DGNT_TEXT_NODE:
-    case DGNT_COMPLEX_CHAIN_HEADER:
-    case DGNT_COMPLEX_SHAPE_HEADER:
-    case DGNT_3DSURFACE_HEADER:
-    case DGNT_3DSOLID_HEADER:
-    case DGNT_BSPLINE_SURFACE_HEADER:
-    case DGNT_BSPLINE_CURVE_HEADER:
-    case DGNT_SHARED_CELL_DEFN:
-    case DGNT_RASTER_HEADER:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void SkipComponents(ElementStream& file)
 {
     for (;;) {

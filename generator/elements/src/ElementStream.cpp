@@ -10,7 +10,8 @@ namespace elements {
 
 namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
-}
+static_assert(kBufferSize >= ElementStream::kPeekMax);
+} // namespace
 
 ElementStream::ElementStream(std::FILE* file) : file_(file), buffer_(kBufferSize)
 {
@@ -33,6 +34,26 @@ bool ElementStream::Refill()
     position_ = 0;
     size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
     return size_ > 0;
+}
+
+const std::uint8_t* ElementStream::PeekAcrossRefill(std::size_t count, std::size_t& available)
+{
+    if (count > kPeekMax) count = kPeekMax;
+    if (size_ - position_ < count && file_) {
+        // Keep what is left at the front of the buffer and read on behind it.
+        const std::size_t rest = size_ - position_;
+        std::memmove(buffer_.data(), buffer_.data() + position_, rest);
+        base_ += static_cast<long>(position_);
+        position_ = 0;
+        size_ = rest;
+        while (size_ < count) {
+            const std::size_t got = std::fread(buffer_.data() + size_, 1, buffer_.size() - size_, file_);
+            if (got == 0) break;
+            size_ += got;
+        }
+    }
+    available = std::min(count, size_ - position_);
+    return data_ + position_;
 }
 
 std::size_t ElementStream::Read(void* destination, std::size_t count)

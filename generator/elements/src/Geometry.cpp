@@ -18,22 +18,9 @@ std::uint32_t LittleEndian32(const std::uint8_t* p)
 
 } // namespace
 
-std::int32_t ReadMiddleEndianInt32(const std::uint8_t* bytes)
-{
-    const std::uint32_t high = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8;
-    const std::uint32_t low = std::uint32_t(bytes[2]) | std::uint32_t(bytes[3]) << 8;
-    return static_cast<std::int32_t>(high << 16 | low);
-}
-
 void SwapWords(const std::uint8_t* source, std::int32_t* destination, std::size_t words)
 {
     for (std::size_t i = 0; i + 1 < words; i += 2) destination[i / 2] = ReadMiddleEndianInt32(source + 2 * i);
-}
-
-void FlipRangeSign(std::int32_t* values, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        values[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[i]) ^ 0x80000000u);
 }
 
 void VaxToIeee(std::size_t count, const std::uint8_t* source, double* destination)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace resources {
 
@@ -33,6 +34,59 @@ int ReadColorNumber(const char* text)
     if (end == text) return -1;
     return static_cast<int>(value);
 }
+
+// The search for the colour table reads a design file through one large
+// buffer and hops from element header to element header: a file without a
+// colour table is read to its end, and two C stream calls per element made
+// that search cost as much as the whole design-file pass of a small map.
+class HeaderHops {
+public:
+    explicit HeaderHops(std::FILE* file) : file_(file), buffer_(kBufferSize)
+    {
+        // Stepping over an element seeks, as the search always did: on a
+        // stream that cannot seek the search ends there.
+        seekable_ = std::fseek(file, 0, SEEK_CUR) == 0;
+    }
+
+    // The next `count` bytes (at most a buffer), or null when the file ends
+    // first; the position stays.
+    const unsigned char* Next(std::size_t count)
+    {
+        if (size_ - position_ < count) {
+            std::memmove(buffer_.data(), buffer_.data() + position_, size_ - position_);
+            size_ -= position_;
+            position_ = 0;
+            while (size_ < count) {
+                const std::size_t got = std::fread(buffer_.data() + size_, 1, buffer_.size() - size_, file_);
+                if (got == 0) return nullptr;
+                size_ += got;
+            }
+        }
+        return buffer_.data() + position_;
+    }
+    void Consume(std::size_t count) { position_ += count; }
+    // Moves `count` bytes on; false when the stream cannot seek. A position
+    // past the end is taken, and the next Next finds nothing.
+    bool Skip(std::size_t count)
+    {
+        if (!seekable_) return false;
+        if (count <= size_ - position_) {
+            position_ += count;
+            return true;
+        }
+        count -= size_ - position_;
+        position_ = size_ = 0;
+        return std::fseek(file_, static_cast<long>(count), SEEK_CUR) == 0;
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 1 << 20;
+    std::FILE* file_;
+    std::vector<unsigned char> buffer_;
+    std::size_t size_ = 0;
+    std::size_t position_ = 0;
+    bool seekable_ = false;
+};
 
 } // namespace
 
@@ -89,31 +143,30 @@ int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* mes
     }
     // A header and at most 758 words; longer elements cannot be the colour table
     // (it is 38 + 768 bytes) and are stepped over without being read.
-    unsigned char element[1520];
+    constexpr std::size_t kElementMax = 1520;
+    HeaderHops hops(file);
     int found = 0;
     for (;;) {
-        unsigned char header[4];
-        if (std::fread(header, 1, 4, file) != 4) break;
+        const unsigned char* header = hops.Next(4);
+        if (!header) break;
         const unsigned word0 = header[0] | (header[1] << 8);
         if (word0 == 0xFFFF) break;
-        const long bodyBytes = 2L * (header[2] | (header[3] << 8));
-        if (word0 == 0 || (word0 & 0x8000)) {
-            if (std::fseek(file, bodyBytes, SEEK_CUR) != 0) break;
-            continue;
-        }
+        const std::size_t bodyBytes = 2 * std::size_t(header[2] | (header[3] << 8));
         const int type = header[1] & 0x7F;
         const int level = header[0] & 0x3F;
-        if (4 + bodyBytes > static_cast<long>(sizeof element)) {
-            if (std::fseek(file, bodyBytes, SEEK_CUR) != 0) break;
+        if (word0 == 0 || (word0 & 0x8000) || 4 + bodyBytes > kElementMax) {
+            hops.Consume(4);
+            if (!hops.Skip(bodyBytes)) break;
             continue;
         }
-        std::memcpy(element, header, 4);
-        if (std::fread(element + 4, 1, bodyBytes, file) != static_cast<std::size_t>(bodyBytes)) break;
+        const unsigned char* element = hops.Next(4 + bodyBytes);
+        if (!element) break;
         if (type == 5 && level == 1 && 4 + bodyBytes >= 38 + 768) {
             std::memcpy(entries, element + 38, 768);
             found = 1;
             break;
         }
+        hops.Consume(4 + bodyBytes);
     }
     input.reset();
     if (found) return 0;

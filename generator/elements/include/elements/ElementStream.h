@@ -4,7 +4,8 @@
 // The element reader asks for the position of every element and peeks at the
 // header of the next one; a C stream's ftell() costs a system call each time,
 // which made reading a large file system-call bound. This stream keeps the
-// position itself and seeks in its buffer.
+// position itself and seeks in its buffer, and it lets the reader look at an
+// element where it lies in the buffer (Peek) before deciding to copy it.
 #pragma once
 
 #include <cstddef>
@@ -26,15 +27,38 @@ public:
 
     // Copies up to `count` bytes; returns how many there were.
     std::size_t Read(void* destination, std::size_t count);
+    // The next bytes, up to `count` of them (at most kPeekMax), contiguous in
+    // the stream's buffer, without moving the position; `available` tells
+    // how many there are (fewer only where the bytes end). The pointer is
+    // good until the next call on the stream.
+    const std::uint8_t* Peek(std::size_t count, std::size_t& available)
+    {
+        if (size_ - position_ >= count) {
+            available = count;
+            return data_ + position_;
+        }
+        return PeekAcrossRefill(count, available);
+    }
     // Moves to an absolute byte offset; false when the offset cannot be
     // reached or lies past the end of the bytes or of a regular file (a
     // later Read then returns 0).
     bool Seek(long offset);
-    bool Skip(std::size_t count) { return Seek(Tell() + static_cast<long>(count)); }
+    bool Skip(std::size_t count)
+    {
+        if (count <= size_ - position_) {
+            position_ += count;
+            return true;
+        }
+        return Seek(Tell() + static_cast<long>(count));
+    }
     long Tell() const { return base_ + static_cast<long>(position_); }
+
+    // The most bytes one Peek returns: more than the longest element.
+    static constexpr std::size_t kPeekMax = 64 * 1024;
 
 private:
     bool Refill();
+    const std::uint8_t* PeekAcrossRefill(std::size_t count, std::size_t& available);
 
     std::FILE* file_ = nullptr;
     long fileSize_ = -1; // regular files: their size, else -1

@@ -3,8 +3,10 @@
 // rotation matrices, point transformation and arc stroking. Stateless.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace elements {
@@ -48,14 +50,30 @@ struct ArcGeometry {
 };
 
 // Reads a 32-bit value stored as two little-endian words, high word first.
-std::int32_t ReadMiddleEndianInt32(const std::uint8_t* bytes);
+// (Read on every coordinate of every element: inline, and on a
+// little-endian machine one load and a rotation.)
+inline std::int32_t ReadMiddleEndianInt32(const std::uint8_t* bytes)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return static_cast<std::int32_t>(std::rotl(value, 16));
+    }
+    const std::uint32_t high = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8;
+    const std::uint32_t low = std::uint32_t(bytes[2]) | std::uint32_t(bytes[3]) << 8;
+    return static_cast<std::int32_t>(high << 16 | low);
+}
 
 // Converts `words` 16-bit words (an even number) of high-word-first 32-bit
 // values at `source` into native 32-bit values at `destination`.
 void SwapWords(const std::uint8_t* source, std::int32_t* destination, std::size_t words);
 
 // Inverts bit 31 of each value: a stored range value becomes a signed one.
-void FlipRangeSign(std::int32_t* values, std::size_t count);
+inline void FlipRangeSign(std::int32_t* values, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[i]) ^ 0x80000000u);
+}
 
 // Converts `count` VAX D-format reals (8 bytes each) into IEEE doubles.
 void VaxToIeee(std::size_t count, const std::uint8_t* source, double* destination);
