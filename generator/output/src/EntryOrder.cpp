@@ -78,7 +78,8 @@ bool DisplayOrder(const MapContext* context, std::vector<std::uint32_t>& order)
     if (count > UINT32_MAX) return false;
     try {
         bool unordered = false;
-        list.ForEach([&](const DisplayEntry& e) { unordered = unordered || std::isnan(e.geometry->groupSize); });
+        list.ForEach(
+            [&](const DisplayEntry& e) { unordered = unordered || std::isnan(e.geometry->groupSize); });
         if (unordered) {
             // The comparison sort over the same keys in the same first order.
             struct Key {
@@ -133,7 +134,8 @@ bool HotspotOrder(const MapContext* context, std::vector<std::uint32_t>& order)
     if (count > UINT32_MAX) return false;
     try {
         bool unordered = false;
-        list.ForEach([&](const HotspotEntry& e) { unordered = unordered || std::isnan(e.geometry->groupSize); });
+        list.ForEach(
+            [&](const HotspotEntry& e) { unordered = unordered || std::isnan(e.geometry->groupSize); });
         if (unordered) {
             order.resize(count);
             std::iota(order.begin(), order.end(), std::uint32_t{0});
