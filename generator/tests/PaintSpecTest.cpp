@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kPlenweb = testsupport::buildPath("generator/driver/plenweb");
+using millbrook::kPlenweb;
 
 // One feature view, and so one overlay picture "S<n>", per element: the
 // OXA lines on levels 1 to 3, the TALVEN lines on levels 4 and 5, the
