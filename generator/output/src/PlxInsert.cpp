@@ -103,8 +103,14 @@ long LineSymbology(MapContext* context, bool area, const char* weight, const cha
 {
     SymbologyCache& cache = context->symbologyCache;
     const char kind = area ? 'A' : 'L';
-    if (KeyIs(cache.lastKey, kind, {weight, style, colour, area ? fillColour : nullptr, colourTable}))
-        return cache.lastIndex;
+    for (int k = 0; k < SymbologyCache::kRecent; ++k)
+        if (KeyIs(cache.recentKey[k], kind, {weight, style, colour, area ? fillColour : nullptr, colourTable}))
+            return cache.recentIndex[k];
+    auto remember = [&cache](const std::string& key, std::uint32_t index) {
+        cache.recentKey[cache.nextRecent] = key;
+        cache.recentIndex[cache.nextRecent] = index;
+        cache.nextRecent = (cache.nextRecent + 1) % SymbologyCache::kRecent;
+    };
     try {
         std::string& key = cache.key;
         key.clear();
@@ -115,8 +121,7 @@ long LineSymbology(MapContext* context, bool area, const char* weight, const cha
         AppendKeyText(key, area ? fillColour : nullptr);
         AppendKeyText(key, colourTable);
         if (auto it = cache.known.find(key); it != cache.known.end()) {
-            cache.lastKey = key;
-            cache.lastIndex = it->second;
+            remember(key, it->second);
             return it->second;
         }
         EntrySymbology s;
@@ -130,8 +135,7 @@ long LineSymbology(MapContext* context, bool area, const char* weight, const cha
         const long index = Intern(context, s);
         if (index < 0) return -1;
         cache.known.emplace(key, static_cast<std::uint32_t>(index));
-        cache.lastKey = key;
-        cache.lastIndex = static_cast<std::uint32_t>(index);
+        remember(key, static_cast<std::uint32_t>(index));
         return index;
     } catch (const std::bad_alloc&) {
         return -1;
