@@ -88,9 +88,10 @@ bool KeyIs(const std::string& key, char kind, std::initializer_list<const char*>
     const char* const end = p + key.size();
     if (p == end || *p++ != kind) return false;
     for (const char* text : texts) {
-        for (const char* t = text ? text : ""; *t; ++t, ++p)
-            if (p == end || *p != *t) return false;
-        if (p == end || *p++ != '\0') return false;
+        const std::size_t n = text ? std::strlen(text) : 0;
+        if (static_cast<std::size_t>(end - p) < n + 1 || (n && std::memcmp(p, text, n) != 0) || p[n] != '\0')
+            return false;
+        p += n + 1;
     }
     return p == end;
 }
