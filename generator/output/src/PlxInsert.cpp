@@ -105,7 +105,8 @@ long LineSymbology(MapContext* context, bool area, const char* weight, const cha
     SymbologyCache& cache = context->symbologyCache;
     const char kind = area ? 'A' : 'L';
     for (int k = 0; k < SymbologyCache::kRecent; ++k)
-        if (KeyIs(cache.recentKey[k], kind, {weight, style, colour, area ? fillColour : nullptr, colourTable}))
+        if (KeyIs(cache.recentKey[k], kind,
+                  {weight, style, colour, area ? fillColour : nullptr, colourTable}))
             return cache.recentIndex[k];
     auto remember = [&cache](const std::string& key, std::uint32_t index) {
         cache.recentKey[cache.nextRecent] = key;
