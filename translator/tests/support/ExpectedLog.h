@@ -35,7 +35,8 @@ inline std::vector<std::string> continuedAfter(int error, const std::string& des
 inline std::vector<std::string> logLines(std::initializer_list<std::vector<std::string>> groups)
 {
     std::vector<std::string> lines;
-    for (const std::vector<std::string>& group : groups) lines.insert(lines.end(), group.begin(), group.end());
+    for (const std::vector<std::string>& group : groups)
+        lines.insert(lines.end(), group.begin(), group.end());
     return lines;
 }
 
