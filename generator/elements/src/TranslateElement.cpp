@@ -4,7 +4,9 @@
 
 #include "output/Plx.h"
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace elements {
 
@@ -53,9 +55,11 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     const std::int32_t overlayFloor = request.overlayFloor;
 
     // Work on copies: the display rules themselves stay as they are.
-    std::optional<mdf::DisplayAttributes> drawSide, hotSide;
-    if (request.draw) drawSide = *request.draw;
-    if (request.hotspot) hotSide = *request.hotspot;
+    // (Made in place: an empty optional of this size is cleared byte by byte
+    // first, a noticeable part of a million translations.)
+    using Side = std::optional<mdf::DisplayAttributes>;
+    Side drawSide = request.draw ? Side(std::in_place, *request.draw) : Side();
+    Side hotSide = request.hotspot ? Side(std::in_place, *request.hotspot) : Side();
 
     const bool complexHeader = IsComplexHeaderType(element.Type());
     const bool sessionMarker = request.identity && request.identity->kind == mdf::kIdentitySessionMarker;
@@ -103,12 +107,13 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     }
 
     if (drawSide && request.paintOverride) mdf::ApplyPaintOverride(*drawSide, *request.paintOverride);
-    // Each component starts again from the attributes as they are now.
-    std::optional<mdf::DisplayAttributes> keptDraw, keptHot;
-    if (grouped) {
-        keptDraw = drawSide;
-        keptHot = hotSide;
-    }
+    // Each component starts again from the attributes as they are now (kept
+    // only for groups).
+    struct KeptSides {
+        Side draw, hot;
+    };
+    std::unique_ptr<KeptSides> kept;
+    if (grouped) kept = std::make_unique<KeptSides>(KeptSides{drawSide, hotSide});
 
     RawElement component;
     const RawElement* current = &element;
@@ -178,8 +183,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
             PLXEndGroup(settings.context);
             return result;
         }
-        drawSide = keptDraw;
-        hotSide = keptHot;
+        drawSide = kept->draw;
+        hotSide = kept->hot;
         current = &component;
     }
 }

@@ -101,23 +101,30 @@ std::size_t SubstitutionPoint(const std::string& url, std::string_view placehold
     return FindPlaceholder(url, placeholder);
 }
 
+// Replaces the placeholder found at `at` (npos: none), unless the URL would
+// become too long.
+void ReplaceAt(std::string& url, std::size_t at, std::string_view placeholder, std::string_view value)
+{
+    if (at == std::string_view::npos || url.size() - placeholder.size() + value.size() >= kUrlBuffer) return;
+    url.replace(at, placeholder.size(), value);
+}
+
 // Replaces the first occurrence of the placeholder, unless the URL is
 // already too long or would become so.
 void Substitute(std::string& url, std::string_view placeholder, std::string_view value)
 {
-    const std::size_t at = SubstitutionPoint(url, placeholder);
-    if (at == std::string_view::npos || url.size() - placeholder.size() + value.size() >= kUrlBuffer) return;
-    url.replace(at, placeholder.size(), value);
+    ReplaceAt(url, SubstitutionPoint(url, placeholder), placeholder, value);
 }
 
 // The same with a number written in decimal, formatted only when the
 // placeholder is there.
 void Substitute(std::string& url, std::string_view placeholder, long number)
 {
-    if (SubstitutionPoint(url, placeholder) == std::string_view::npos) return;
+    const std::size_t at = SubstitutionPoint(url, placeholder);
+    if (at == std::string_view::npos) return;
     char digits[24];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-    Substitute(url, placeholder, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    ReplaceAt(url, at, placeholder, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
 // The view's display rule, or the map's default attributes, cleared, for a
