@@ -26,26 +26,32 @@ struct ListStore {
 
 } // namespace
 
+// The keyword lists, made on first use. One record, so that the many
+// elements that name a list pass one initialisation check, not thirteen.
+struct KeywordLists {
+    ListStore vdcType{"INTEGER", "REAL"};
+    ListStore scaleMode{"ABSTRACT", "METRIC"};
+    ListStore colorMode{"INDEXED", "DIRECT"};
+    ListStore widthMode{"ABS", "SCALED"};
+    ListStore onOff{"OFF", "ON"};
+    ListStore textPrecision{"STRING", "CHAR", "STROKE"};
+    ListStore textPath{"RIGHT", "LEFT", "UP", "DOWN"};
+    ListStore horizontal{"NORMHORIZ", "LEFT", "CTR", "RIGHT", "CONTHORIZ"};
+    ListStore vertical{"NORMVERT", "TOP", "CAP", "HALF", "BASE", "BOTTOM", "CONTVERT"};
+    ListStore interiorStyle{"HOLLOW", "SOLID", "PAT", "HATCH", "EMPTY"};
+    ListStore asfValue{"INDIV", "BUNDLED"};
+    ListStore finalFlag{"NOTFINAL", "FINAL"};
+    ListStore inheritance{"STLIST", "PIC"};
+    EnumLists lists{vdcType.list(),    scaleMode.list(),     colorMode.list(), widthMode.list(),
+                    onOff.list(),      textPrecision.list(), textPath.list(),  horizontal.list(),
+                    vertical.list(),   interiorStyle.list(), asfValue.list(),  finalFlag.list(),
+                    inheritance.list()};
+};
+
 const EnumLists& enumLists()
 {
-    static const ListStore vdcType{"INTEGER", "REAL"};
-    static const ListStore scaleMode{"ABSTRACT", "METRIC"};
-    static const ListStore colorMode{"INDEXED", "DIRECT"};
-    static const ListStore widthMode{"ABS", "SCALED"};
-    static const ListStore onOff{"OFF", "ON"};
-    static const ListStore textPrecision{"STRING", "CHAR", "STROKE"};
-    static const ListStore textPath{"RIGHT", "LEFT", "UP", "DOWN"};
-    static const ListStore horizontal{"NORMHORIZ", "LEFT", "CTR", "RIGHT", "CONTHORIZ"};
-    static const ListStore vertical{"NORMVERT", "TOP", "CAP", "HALF", "BASE", "BOTTOM", "CONTVERT"};
-    static const ListStore interiorStyle{"HOLLOW", "SOLID", "PAT", "HATCH", "EMPTY"};
-    static const ListStore asfValue{"INDIV", "BUNDLED"};
-    static const ListStore finalFlag{"NOTFINAL", "FINAL"};
-    static const ListStore inheritance{"STLIST", "PIC"};
-    static const EnumLists lists{vdcType.list(),    scaleMode.list(),     colorMode.list(), widthMode.list(),
-                                 onOff.list(),      textPrecision.list(), textPath.list(),  horizontal.list(),
-                                 vertical.list(),   interiorStyle.list(), asfValue.list(),  finalFlag.list(),
-                                 inheritance.list()};
-    return lists;
+    static const KeywordLists keywords;
+    return keywords.lists;
 }
 
 int writeNone(int row)
