@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "elements/ElementTranslation.h"
 #include "elements/MarkerFile.h"
 #include "mdf/MapDefinition.h"
 #include "mdf/Symbology.h"
+#include "resources/ColorTable.h"
 
 namespace driver {
 
@@ -186,6 +189,179 @@ void SelectAndTranslate(RunOptions& options, const elements::TranslationSettings
     Translate(options, settings, file, request, entry.path, element.offset);
 }
 
+// One design file's pass over its elements.
+struct FilePass {
+    RunOptions& options;
+    const elements::TranslationSettings& settings;
+    const FileListEntry& entry;
+    const mdf::SourceSelection* selection; // null without a map definition
+    bool is3D;
+    ClipBounds clipBounds;
+    elements::RawElement& element;
+
+    // Reads and translates the elements of `file` from its position on, up
+    // to the file offset `end` (-1: to the end of the design file). False
+    // when the design file ended.
+    bool Elements(elements::ElementStream& file, long end);
+};
+
+bool FilePass::Elements(elements::ElementStream& file, long end)
+{
+    for (;;) {
+        if (end >= 0 && file.Tell() >= end) return true;
+        if (options.clip && PassedOverOutsideClip(file, clipBounds)) continue;
+        const elements::ReadStatus status = elements::ReadElement(file, element);
+        if (status == elements::ReadStatus::End) return false;
+        if (status == elements::ReadStatus::Truncated) {
+            options.report.ElementLine("Design file ends inside an element", entry.path, element.offset);
+            return false;
+        }
+        if (status == elements::ReadStatus::TooLong) {
+            options.report.ElementLine("Element longer than 768 words skipped", entry.path, element.offset);
+            continue;
+        }
+        if (!elements::IsDrawableType(element)) continue;
+        if (options.clip) {
+            std::int32_t range[6];
+            ElementRange(element.bytes, element.size, range);
+            if (!RangeOverlapsClip(range, options.clipRectangle)) {
+                if (elements::IsComplexHeaderType(element.Type())) elements::SkipComponents(file);
+                continue;
+            }
+        }
+        if (!selection) {
+            // No map definition: every element in its own symbology.
+            elements::TranslationRequest request;
+            request.element = &element;
+            request.is3D = is3D;
+            Translate(options, settings, file, request, entry.path, element.offset);
+            continue;
+        }
+        SelectAndTranslate(options, settings, entry, *selection, file, element, is3D);
+    }
+}
+
+// Reading ahead for the colour table.
+//
+// Without COLORMAP or -C, the first colour resolved reads the first design
+// file to its colour table, to the end of the file when it has none. With a
+// clip rectangle that file is the one the pass reads, and the elements in
+// the window are few: the pass reads the file on, with the colour-table
+// search riding along on its reads and the elements it does not pass over
+// kept aside, until the search is done; then it translates the kept
+// elements and goes on as usual. The file is read once, and every element
+// is translated from the same bytes, at the same offsets, in the same order.
+//
+// Each run of kept elements starts at an element the pass would read and
+// holds the complex components and deleted elements after it (all a
+// translation can read on to), then, as look-ahead, the next element (a
+// complex shape's translation reads it to find its last component).
+struct KeptRun {
+    long offset = 0;           // file offset of the run's first element
+    std::size_t begin = 0;     // where the run starts in KeptElements::bytes
+    std::size_t length = 0;    // bytes of the run's elements
+    std::size_t lookahead = 0; // bytes of the next element after them
+};
+
+struct KeptElements {
+    std::vector<std::uint8_t> bytes;
+    std::vector<KeptRun> runs;
+};
+
+bool ReadsAheadForColorTable(const FileListEntry& entry, const RunOptions& options)
+{
+    if (!options.clip || options.colorTableReadAhead == 0 || options.fileList.empty()) return false;
+    const std::string& table =
+        !options.colorTableFile.empty() ? options.colorTableFile : options.fileList.front().path;
+    return table == entry.path && PLXColorTableNeeded(options.context.get(), table.c_str());
+}
+
+// Bytes of the element whose header is at `header` (4 bytes).
+std::size_t ElementBytes(const std::uint8_t* header)
+{
+    return 4 + 2 * std::size_t(header[2] | header[3] << 8);
+}
+
+void Append(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t size)
+{
+    bytes.insert(bytes.end(), data, data + size);
+}
+
+// Copies the element at the file's position (as much of it as the file
+// holds) and moves past it.
+void KeepElement(elements::ElementStream& file, const std::uint8_t* header, std::vector<std::uint8_t>& bytes)
+{
+    const std::size_t size = ElementBytes(header);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size);
+    bytes.resize(at + file.Read(bytes.data() + at, size));
+}
+
+// Copies the element at the file's position without moving past it: the
+// run's look-ahead. Returns its bytes.
+std::size_t KeepLookahead(elements::ElementStream& file, std::vector<std::uint8_t>& bytes)
+{
+    std::size_t available = 0;
+    const std::uint8_t* header = file.Peek(4, available);
+    if (available < 4) {
+        Append(bytes, header, available);
+        return available;
+    }
+    const std::size_t size = header[0] == 0xFF && header[1] == 0xFF ? 4 : ElementBytes(header);
+    if (size <= elements::ElementStream::kPeekMax) {
+        const std::uint8_t* element = file.Peek(size, available);
+        Append(bytes, element, available);
+        return available;
+    }
+    const long at = file.Tell();
+    const std::size_t before = bytes.size();
+    KeepElement(file, header, bytes);
+    file.Seek(at);
+    return bytes.size() - before;
+}
+
+// Reads on from the file's position until the colour-table search is done,
+// the kept bytes pass `limit`, or the design file ends (its end is left to
+// the pass), keeping the elements the pass does not pass over.
+void ReadAhead(elements::ElementStream& file, const ClipBounds& clip, resources::ColorTableSearch& search,
+               KeptElements& kept, std::size_t limit)
+{
+    while (!search.Done() && kept.bytes.size() <= limit) {
+        std::size_t available = 0;
+        const std::uint8_t* header = file.Peek(4, available);
+        if (available < 4) {
+            search.End(static_cast<std::uint64_t>(file.Tell()) + available);
+            return;
+        }
+        if (header[0] == 0xFF && header[1] == 0xFF) return;
+        if (PassedOverOutsideClip(file, clip)) continue;
+
+        const long offset = file.Tell();
+        KeptRun* run = kept.runs.empty() ? nullptr : &kept.runs.back();
+        if (run && run->offset + static_cast<long>(run->length) == offset) {
+            // Goes on from the run before: its look-ahead is this element.
+            kept.bytes.resize(kept.bytes.size() - run->lookahead);
+            run->lookahead = 0;
+        } else {
+            run = &kept.runs.emplace_back();
+            run->offset = offset;
+            run->begin = kept.bytes.size();
+        }
+        header = file.Peek(4, available);
+        KeepElement(file, header, kept.bytes);
+        for (;;) {
+            header = file.Peek(4, available);
+            if (available < 4 || (header[0] == 0xFF && header[1] == 0xFF)) break;
+            const bool deleted = static_cast<std::int16_t>(header[0] | header[1] << 8) <= 0;
+            const bool component = (header[0] & 0x80) != 0;
+            if (!deleted && !component) break;
+            KeepElement(file, header, kept.bytes);
+        }
+        run->length = kept.bytes.size() - run->begin;
+        run->lookahead = KeepLookahead(file, kept.bytes);
+    }
+}
+
 } // namespace
 
 bool RangeOverlapsClip(const std::int32_t range[6], const ClipRectangle& clip)
@@ -199,9 +375,15 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
     common::FileHandle handle = common::OpenInputFile(entry.path);
     std::unique_ptr<elements::ElementStream> file;
     auto controlBlock = std::make_unique<elements::RawElement>();
+    resources::ColorTableSearch colorTableSearch;
+    const bool readAhead = handle && ReadsAheadForColorTable(entry, options);
     bool isDesignFile = false;
     if (handle) {
         file = std::make_unique<elements::ElementStream>(handle.get());
+        if (readAhead)
+            file->ObserveReads([&colorTableSearch](long offset, const std::uint8_t* data, std::size_t size) {
+                colorTableSearch.Feed(static_cast<std::uint64_t>(offset), data, size);
+            });
         isDesignFile = elements::ReadElement(*file, *controlBlock) == elements::ReadStatus::Element &&
                        controlBlock->Type() == elements::DGNT_TCB;
         // The units come from the first design file read. They are taken
@@ -230,42 +412,29 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
         options.report.Line("Invalid units in design file, 1 UOR per master unit used", entry.path);
         options.uorsPerMaster = 1;
     }
-    const bool is3D = controlBlock->bytes[0] >= 0xC0;
     const elements::TranslationSettings settings = TranslationSettingsOf(options);
-
-    const ClipBounds clipBounds(options.clipRectangle);
     auto element = std::make_unique<elements::RawElement>();
-    for (;;) {
-        if (options.clip && PassedOverOutsideClip(*file, clipBounds)) continue;
-        const elements::ReadStatus status = elements::ReadElement(*file, *element);
-        if (status == elements::ReadStatus::End) break;
-        if (status == elements::ReadStatus::Truncated) {
-            options.report.ElementLine("Design file ends inside an element", entry.path, element->offset);
-            break;
+    FilePass pass{options,
+                  settings,
+                  entry,
+                  selection.get(),
+                  controlBlock->bytes[0] >= 0xC0,
+                  ClipBounds(options.clipRectangle),
+                  *element};
+
+    if (readAhead) {
+        KeptElements kept;
+        ReadAhead(*file, pass.clipBounds, colorTableSearch, kept, options.colorTableReadAhead);
+        file->ObserveReads(nullptr);
+        if (colorTableSearch.Done())
+            PLXPrepareColorTable(options.context.get(), entry.path.c_str(), colorTableSearch);
+        for (const KeptRun& run : kept.runs) {
+            elements::ElementStream stream(kept.bytes.data() + run.begin, run.length + run.lookahead,
+                                           run.offset);
+            if (!pass.Elements(stream, run.offset + static_cast<long>(run.length))) return 0;
         }
-        if (status == elements::ReadStatus::TooLong) {
-            options.report.ElementLine("Element longer than 768 words skipped", entry.path, element->offset);
-            continue;
-        }
-        if (!elements::IsDrawableType(*element)) continue;
-        if (options.clip) {
-            std::int32_t range[6];
-            ElementRange(element->bytes, element->size, range);
-            if (!RangeOverlapsClip(range, options.clipRectangle)) {
-                if (elements::IsComplexHeaderType(element->Type())) elements::SkipComponents(*file);
-                continue;
-            }
-        }
-        if (!selection) {
-            // No map definition: every element in its own symbology.
-            elements::TranslationRequest request;
-            request.element = element.get();
-            request.is3D = is3D;
-            Translate(options, settings, *file, request, entry.path, element->offset);
-            continue;
-        }
-        SelectAndTranslate(options, settings, entry, *selection, *file, *element, is3D);
     }
+    pass.Elements(*file, -1);
     return 0;
 }
 

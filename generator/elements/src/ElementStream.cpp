@@ -25,7 +25,9 @@ ElementStream::ElementStream(std::FILE* file) : file_(file), buffer_(kBufferSize
         fileSize_ = static_cast<long>(status.st_size);
 }
 
-ElementStream::ElementStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+ElementStream::ElementStream(const std::uint8_t* data, std::size_t size, long base)
+    : data_(data), size_(size), base_(base)
+{}
 
 bool ElementStream::Refill()
 {
@@ -33,6 +35,7 @@ bool ElementStream::Refill()
     base_ += static_cast<long>(size_);
     position_ = 0;
     size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (observer_ && size_ > 0) observer_(base_, buffer_.data(), size_);
     return size_ > 0;
 }
 
@@ -49,6 +52,7 @@ const std::uint8_t* ElementStream::PeekAcrossRefill(std::size_t count, std::size
         while (size_ < count) {
             const std::size_t got = std::fread(buffer_.data() + size_, 1, buffer_.size() - size_, file_);
             if (got == 0) break;
+            if (observer_) observer_(base_ + static_cast<long>(size_), buffer_.data() + size_, got);
             size_ += got;
         }
     }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace elements {
@@ -19,8 +21,10 @@ class ElementStream {
 public:
     // Reads from an open file, from its current position. Does not own it.
     explicit ElementStream(std::FILE* file);
-    // Reads from `size` bytes at `data`, which must outlive the stream.
-    ElementStream(const std::uint8_t* data, std::size_t size);
+    // Reads from `size` bytes at `data`, which must outlive the stream; they
+    // are the bytes of a file from offset `base` on (positions are file
+    // offsets).
+    ElementStream(const std::uint8_t* data, std::size_t size, long base = 0);
 
     ElementStream(const ElementStream&) = delete;
     ElementStream& operator=(const ElementStream&) = delete;
@@ -56,6 +60,13 @@ public:
     // The most bytes one Peek returns: more than the longest element.
     static constexpr std::size_t kPeekMax = 64 * 1024;
 
+    // Called with each piece the stream reads from its file, with the file
+    // offset of the piece's first byte, as it is read: another reader of
+    // the same bytes (the colour-table search) rides along instead of
+    // reading the file again. A piece may come again after a seek back.
+    using ReadObserver = std::function<void(long offset, const std::uint8_t* data, std::size_t size)>;
+    void ObserveReads(ReadObserver observer) { observer_ = std::move(observer); }
+
 private:
     bool Refill();
     const std::uint8_t* PeekAcrossRefill(std::size_t count, std::size_t& available);
@@ -67,6 +78,7 @@ private:
     std::size_t size_ = 0;               // bytes valid at data_
     std::size_t position_ = 0;           // within data_
     long base_ = 0;                      // file offset of data_[0]
+    ReadObserver observer_;
 };
 
 } // namespace elements
