@@ -98,24 +98,55 @@ private:
     }
 };
 
+// The range's x and y, low and high (z is not compared) of an element of at
+// least 28 bytes; stored offset binary.
+bool RangeOverlaps(const std::uint8_t* bytes, const ClipBounds& clip)
+{
+    auto value = [&](int i) -> std::int64_t {
+        return elements::ReadMiddleEndianInt32(bytes + 4 + 4 * i) ^ INT32_MIN;
+    };
+    return clip.Overlaps(value(0), value(1), value(3), value(4));
+}
+
+// How many bytes of whole elements from the stream's position, all in its
+// buffer, the pass may pass over one by one as PassedOverOutsideClip would:
+// elements that are not drawn, and drawn ones outside the clip rectangle
+// that are not complex headers. Stops at the first element it must look at
+// more closely, and at the end of the buffer.
+std::size_t BufferedOutsideClip(const elements::ElementStream& file, const ClipBounds& clip)
+{
+    std::size_t available = 0;
+    const std::uint8_t* bytes = file.Buffered(available);
+    std::size_t at = 0;
+    while (available - at >= 4) {
+        const std::uint8_t* element = bytes + at;
+        const std::size_t size = 4 + 2 * std::size_t(element[2] | element[3] << 8);
+        // Deleted elements and the end-of-design word are read as usual.
+        if (static_cast<std::int16_t>(element[0] | element[1] << 8) <= 0) break;
+        if (size > elements::kMaxElementBytes || size > available - at) break;
+        if (elements::IsDrawableType(element)) {
+            if (size < 28 || RangeOverlaps(element, clip) || elements::IsComplexHeaderType(element[1] & 0x7F))
+                break;
+        }
+        at += size;
+    }
+    return at;
+}
+
 // With a clip rectangle, most elements of a large file lie outside it: they
 // are looked at where they lie in the stream's buffer and passed over
-// there, without being copied. True when the element at the position was
-// passed over (with its components when it is a complex header outside the
-// rectangle); false when it is to be read as usual.
+// there, without being copied. True when elements at the position were
+// passed over (a complex header outside the rectangle with its
+// components); false when the element there is to be read as usual.
 bool PassedOverOutsideClip(elements::ElementStream& file, const ClipBounds& clip)
 {
+    if (const std::size_t passed = BufferedOutsideClip(file, clip); passed > 0) return file.Skip(passed);
     std::size_t size = 0;
     const std::uint8_t* bytes = elements::PeekElement(file, size);
     if (!bytes) return false;
     if (!elements::IsDrawableType(bytes)) return file.Skip(size);
     if (size < 28) return false;
-    // The range's x and y, low and high (z is not compared); stored offset
-    // binary.
-    auto value = [&](int i) -> std::int64_t {
-        return elements::ReadMiddleEndianInt32(bytes + 4 + 4 * i) ^ INT32_MIN;
-    };
-    if (clip.Overlaps(value(0), value(1), value(3), value(4))) return false;
+    if (RangeOverlaps(bytes, clip)) return false;
     const bool complexHeader = elements::IsComplexHeaderType(bytes[1] & 0x7F);
     if (!file.Skip(size)) return false;
     if (complexHeader) elements::SkipComponents(file);
@@ -424,6 +455,9 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
 
     if (readAhead) {
         KeptElements kept;
+        // Address space only: the pages are taken as the kept elements fill
+        // them, never copied to a larger block.
+        kept.bytes.reserve(options.colorTableReadAhead + 2 * elements::ElementStream::kPeekMax);
         ReadAhead(*file, pass.clipBounds, colorTableSearch, kept, options.colorTableReadAhead);
         file->ObserveReads(nullptr);
         if (colorTableSearch.Done())

@@ -20,6 +20,8 @@ namespace elements {
 class ElementStream {
 public:
     // Reads from an open file, from its current position. Does not own it.
+    // A regular file is read at the offsets the stream keeps (pread), and
+    // the C stream's own position stays where it was.
     explicit ElementStream(std::FILE* file);
     // Reads from `size` bytes at `data`, which must outlive the stream; they
     // are the bytes of a file from offset `base` on (positions are file
@@ -42,6 +44,13 @@ public:
             return data_ + position_;
         }
         return PeekAcrossRefill(count, available);
+    }
+    // The bytes the stream holds from its position on, without reading
+    // more (`available` of them, possibly none); good until the next call.
+    const std::uint8_t* Buffered(std::size_t& available) const
+    {
+        available = size_ - position_;
+        return data_ + position_;
     }
     // Moves to an absolute byte offset; false when the offset cannot be
     // reached or lies past the end of the bytes or of a regular file (a
@@ -69,6 +78,8 @@ public:
 
 private:
     bool Refill();
+    // Reads up to `count` more bytes of the file behind the buffered ones.
+    std::size_t ReadFile(std::size_t count);
     const std::uint8_t* PeekAcrossRefill(std::size_t count, std::size_t& available);
 
     std::FILE* file_ = nullptr;
