@@ -21,6 +21,20 @@ if(PLENVIA_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# plenvia_add_folders(folder ...): a component's subfolders; tests/, bench/
+# and fuzz/ only when their option is on (PLENVIA_BUILD_TESTS,
+# PLENVIA_BUILD_BENCHMARKS, PLENVIA_FUZZ), any other always.
+function(plenvia_add_folders)
+  foreach(folder IN LISTS ARGN)
+    if((folder STREQUAL "tests" AND NOT PLENVIA_BUILD_TESTS) OR
+       (folder STREQUAL "bench" AND NOT PLENVIA_BUILD_BENCHMARKS) OR
+       (folder STREQUAL "fuzz" AND NOT PLENVIA_FUZZ))
+      continue()
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
 # plenvia_add_fuzzer(name SOURCES ... LIBS ... [INCLUDES dir ...]
 #                    [DEFINITIONS NAME=value ...]): a libFuzzer target, built
 # only with PLENVIA_FUZZ. INCLUDES are folders of private headers a fuzzer of

@@ -4,6 +4,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileHandle.h"
+#include "common/SplitList.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,21 +36,6 @@ std::string UpperAscii(std::string_view text)
 }
 
 namespace {
-
-// Splits text into lines at LF; a CR before the LF belongs to the line end.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit)
-{
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        visit(line);
-        start = end + 1;
-    }
-}
 
 // "[name]" -> name; the name runs to the first ']' (or the line end).
 std::string_view SectionHeaderName(std::string_view trimmedLine)

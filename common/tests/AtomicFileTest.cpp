@@ -27,13 +27,28 @@ std::size_t EntriesIn(const TempDir& folder)
     return count;
 }
 
+// A file of the folder, holding the bytes it has before a test writes it.
+std::string ExistingFile(const TempDir& folder, const std::string& name, const std::string& bytes)
+{
+    const std::string path = folder / name;
+    writeFile(path, bytes);
+    return path;
+}
+
+// The target holds the bytes and is all the folder holds: no temporary file
+// was left behind.
+void ExpectOnlyTarget(const TempDir& folder, const std::string& target, const std::string& bytes)
+{
+    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(EntriesIn(folder), 1u);
+}
+
 } // namespace
 
 TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
 {
     TempDir folder;
-    const std::string target = folder / "map.cgm";
-    writeFile(target, "old");
+    const std::string target = ExistingFile(folder, "map.cgm", "old");
     AtomicFile file;
     ASSERT_TRUE(file.Open(target));
     EXPECT_EQ(file.TempPath().rfind(folder / ".map.cgm.", 0), 0u);
@@ -41,29 +56,25 @@ TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
     std::fflush(file.Stream());
     EXPECT_EQ(readFile(target), "old");
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(readFile(target), "new picture");
-    EXPECT_EQ(EntriesIn(folder), 1u);
+    ExpectOnlyTarget(folder, target, "new picture");
 }
 
 TEST(AtomicFile, DiscardOrDestructionLeavesThePreviousFile)
 {
     TempDir folder;
-    const std::string target = folder / "doc.mdf";
-    writeFile(target, "kept");
+    const std::string target = ExistingFile(folder, "doc.mdf", "kept");
     {
         AtomicFile file;
         ASSERT_TRUE(file.Open(target));
         std::fputs("lost", file.Stream());
     }
-    EXPECT_EQ(readFile(target), "kept");
-    EXPECT_EQ(EntriesIn(folder), 1u);
+    ExpectOnlyTarget(folder, target, "kept");
 }
 
 TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
 {
     TempDir folder;
-    const std::string target = folder / "big.bin";
-    writeFile(target, "previous");
+    const std::string target = ExistingFile(folder, "big.bin", "previous");
     // A file-size limit makes the write fail as a full disk would.
     struct rlimit saved {};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -77,15 +88,13 @@ TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(written);
     EXPECT_NE(error.find(target), std::string::npos) << error;
-    EXPECT_EQ(readFile(target), "previous");
-    EXPECT_EQ(EntriesIn(folder), 1u);
+    ExpectOnlyTarget(folder, target, "previous");
 }
 
 TEST(AtomicFile, KeepsTheTargetsPermissionsAndRefusesAMissingFolder)
 {
     TempDir folder;
-    const std::string target = folder / "report.txt";
-    writeFile(target, "x");
+    const std::string target = ExistingFile(folder, "report.txt", "x");
     ::chmod(target.c_str(), 0640);
     ASSERT_TRUE(WriteFileAtomically(target, "y"));
     struct stat st {};

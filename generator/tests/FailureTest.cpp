@@ -8,6 +8,7 @@
 #include "testsupport/TempDir.h"
 
 #include "CgmDecoder.h"
+#include "MillbrookRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 
 extern char** environ;
 
+using millbrook::kPlenweb;
+using millbrook::SampleRequest;
 using testsupport::readFile;
 using testsupport::sourcePath;
 using testsupport::TempDir;
@@ -36,25 +39,7 @@ using testsupport::writeFile;
 
 namespace {
 
-const std::string kPlenweb = testsupport::buildPath("generator/driver/plenweb");
 const std::string kFailed = "-1.000000\n";
-
-// The sample project's map request (run from the repository root), with a
-// clip rectangle (none: the whole map).
-std::vector<std::string> SampleRequest(const std::string& clip = "10000000,20000000,10400000,20300000")
-{
-    std::vector<std::string> request{kPlenweb,
-                                     "-f",
-                                     "samples/project/filelist.txt",
-                                     "-m",
-                                     "samples/project/millbrook.mdf",
-                                     "-M",
-                                     "samples/project/session.mrk",
-                                     "-N",
-                                     "maps.example.org"};
-    if (!clip.empty()) request.insert(request.end(), {"-c", clip});
-    return request;
-}
 
 testsupport::ProgramResult Launch(std::vector<std::string> arguments,
                                   std::vector<std::string> environment = {},
@@ -266,8 +251,8 @@ TEST(PlenwebFailures, ReadersNeverSeeATornPicture)
 {
     TempDir dir;
     const std::string picture = dir / "shared.cgm";
-    const std::string windows[] = {"10000000,20000000,10400000,20300000",
-                                   "10050000,20100000,10250000,20250000"};
+    const std::string windows[] = {millbrook::ClipArgument(millbrook::kWholeBlock),
+                                   millbrook::ClipArgument(millbrook::kDetail)};
     std::atomic<bool> writing{true};
     std::atomic<int> reads{0}, complete{0};
     std::vector<std::string> torn;

@@ -6,25 +6,31 @@
 
 namespace millbrook {
 
-namespace {
-const std::string kPlenweb = testsupport::buildPath("generator/driver/plenweb");
+std::string ClipArgument(const Window& window)
+{
+    return std::to_string(window.xlow) + "," + std::to_string(window.ylow) + "," +
+           std::to_string(window.xhigh) + "," + std::to_string(window.yhigh);
+}
+
+std::vector<std::string> SampleRequest(const std::string& clip)
+{
+    std::vector<std::string> request{kPlenweb,
+                                     "-f",
+                                     "samples/project/filelist.txt",
+                                     "-m",
+                                     "samples/project/millbrook.mdf",
+                                     "-M",
+                                     "samples/project/session.mrk",
+                                     "-N",
+                                     "maps.example.org"};
+    if (!clip.empty()) request.insert(request.end(), {"-c", clip});
+    return request;
 }
 
 testsupport::ProgramResult RunSample(const Window& window, const std::vector<std::string>& extra)
 {
     testsupport::ProgramRun run;
-    run.arguments = {kPlenweb,
-                     "-f",
-                     "samples/project/filelist.txt",
-                     "-m",
-                     "samples/project/millbrook.mdf",
-                     "-M",
-                     "samples/project/session.mrk",
-                     "-N",
-                     "maps.example.org",
-                     "-c",
-                     std::to_string(window.xlow) + "," + std::to_string(window.ylow) + "," +
-                         std::to_string(window.xhigh) + "," + std::to_string(window.yhigh)};
+    run.arguments = SampleRequest(ClipArgument(window));
     run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
     // The sample's paths are relative to the repository root.
     run.workingDirectory = testsupport::sourcePath(".");

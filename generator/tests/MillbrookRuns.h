@@ -24,9 +24,19 @@ constexpr Window kDetail{10050000, 20100000, 10250000, 20250000};
 
 constexpr double kUorsPerMetre = 1000; // the sample's control block
 
-// Runs plenweb from the repository root with the sample's file list, MDF,
-// session markers and site address "maps.example.org", the window as -c,
-// and `extra` arguments after them.
+// The built plenweb.
+inline const std::string kPlenweb = testsupport::buildPath("generator/driver/plenweb");
+
+// The window as plenweb's -c takes it: "xlow,ylow,xhigh,yhigh".
+std::string ClipArgument(const Window& window);
+
+// A map request of the sample, to run from the repository root: plenweb
+// with the sample's file list, MDF, session markers and site address
+// "maps.example.org", and `clip` as -c unless it is empty.
+std::vector<std::string> SampleRequest(const std::string& clip = ClipArgument(kWholeBlock));
+
+// Runs the request of the window from the repository root, with `extra`
+// arguments after it.
 testsupport::ProgramResult RunSample(const Window& window, const std::vector<std::string>& extra);
 
 // Where design-file points land in VDC: the centre of the window and the

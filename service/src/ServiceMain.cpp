@@ -22,9 +22,7 @@
 #include "service/PictureConverter.h"
 #include "service/RequestLog.h"
 #include "service/ServiceSettings.h"
-#ifdef PLENMAPD_WITH_VIEWER
 #include "service/ViewerConverter.h"
-#endif
 
 namespace service {
 
@@ -196,11 +194,7 @@ int RunService(int argc, char** argv)
     }
 
     OverriddenSettings settingsSource(RegistrySettings::fromEnvironment(), options.overrides);
-#ifdef PLENMAPD_WITH_VIEWER
     const ViewerConverter converter;
-#else
-    const CgmOnlyConverter converter;
-#endif
     ServiceOptions serviceOptions;
     serviceOptions.generatorPath = options.generator;
     serviceOptions.timeLimitMilliseconds = options.timeLimitSeconds * 1000;

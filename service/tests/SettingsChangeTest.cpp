@@ -68,7 +68,8 @@ TEST(SettingsChange, LoggingAndCacheFolderTakeEffectWithoutARestart)
               std::string::npos);
 
     // Another cache folder: the pictures go there (a miss, as nothing is in it yet).
-    const std::string other = service.dir() / "other-cache";
+    // A short name: plenweb's output paths below it have 119 characters at most.
+    const std::string other = service.dir() / "cache2";
     std::filesystem::create_directories(other);
     service.setSetting("cache", other);
     ASSERT_TRUE(LogShows(service, "settings: cache " + other)) << service.log(0);

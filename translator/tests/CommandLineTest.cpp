@@ -1,18 +1,11 @@
 // Trx2Mdb run unattended from its command line, as a separate program.
-#include "testsupport/Program.h"
-#include "testsupport/Files.h"
-#include "testsupport/TempDir.h"
 
+#include "support/TestSupport.h"
 #include <common/SingleInstance.h>
 
 #include <gtest/gtest.h>
 
-using testsupport::ProgramResult;
-using testsupport::readFile;
-using testsupport::readLines;
-using testsupport::runProgram;
-using testsupport::TempDir;
-using testsupport::writeFile;
+using namespace trxtest;
 
 namespace {
 

@@ -3,11 +3,9 @@
 // texts, and both error handlings with their answers. The in-memory stand-in
 // engine is used only for a failure our engine cannot be made to show (a
 // database that cannot be written out at close).
+#include "support/TestSupport.h"
 #include "support/MemoryDatabase.h"
-#include "testsupport/Program.h"
 #include "support/ScriptedUi.h"
-#include "testsupport/Files.h"
-#include "testsupport/TempDir.h"
 
 #include <trx/ConversionLog.h>
 #include <trx/Converter.h>
@@ -24,12 +22,6 @@
 
 using namespace trx;
 using namespace trxtest;
-using testsupport::ProgramResult;
-using testsupport::readFile;
-using testsupport::readLines;
-using testsupport::runProgram;
-using testsupport::TempDir;
-using testsupport::writeFile;
 
 namespace {
 
@@ -285,34 +277,7 @@ TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
               (std::vector<std::string>{"1,5,1.5,Apple,05/17/1998 13:45:00", "3,NULL,2,Cherry,NULL"}));
 }
 
-TEST_F(ConverterTest, InsertErrorAnsweredNoEndsTheConversionKeepingLoadedRows)
-{
-    ui.answers = {false};
-    ConversionResult result = convert(kSmallDump, true);
-    EXPECT_FALSE(result.success);
-
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    const ShownBox& question = ui.boxes[0];
-    EXPECT_TRUE(question.question);
-    EXPECT_EQ(question.title, "INSERT ERROR 3314");
-    EXPECT_EQ(question.icon, MessageIcon::Critical);
-    EXPECT_TRUE(question.defaultNo);
-    EXPECT_EQ(question.text, kRequiredPrice + "\r Would you like to attempt to continue ?");
-
-    std::vector<std::string> lines = readLines(log);
-    std::vector<std::string> expected{
-        "Error  3314  -- Description: " + kRequiredPrice,
-        "Error 3314 in Row 2, Record = 2",
-        "User selected to end process due to error 3314(" + kRequiredPrice + ")",
-        "",
-    };
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected);
-    EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
-    EXPECT_EQ(rows("t").size(), 1u); // row 1 was stored before the error
-}
-
-TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
+TEST_F(ConverterTest, StatementErrorsAnsweredYesAreSkipped)
 {
     const char* dumpText = "create table bad (a integer, b nonsense)\n"
                            "insert into bad (a, b)\n"
@@ -353,31 +318,7 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAndNo)
     };
     EXPECT_EQ(body(), expected);
     EXPECT_EQ(tables(), std::vector<std::string>{"good"});
-
-    // No: the dump is read no further, the log ends as a finished conversion.
-    ui.answers = {false};
-    ui.boxes.clear();
-    ui.statuses.clear();
-    std::filesystem::remove(mdb);
-    ConversionResult stopped = convert(dumpText, true);
-    EXPECT_FALSE(stopped.success);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, "ERROR 3292");
-    std::vector<std::string> expectedNo{
-        "Creating table bad",
-        "Error  3292  -- Description: Syntax error in field definition.",
-        "Record: create table bad (a integer, b nonsense)",
-        "User selected to end process due to error 3292(Syntax error in field definition.)",
-        "Process terminated.",
-        "",
-    };
-    EXPECT_EQ(body(), expectedNo);
-    std::vector<std::string> lines = readLines(log);
-    EXPECT_EQ(lines.back().rfind("Conversion Process Elapsed Time : ", 0), 0u);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("Conversion Process Completed on ", 0), 0u);
-    EXPECT_TRUE(tables().empty());
-    EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
-    EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "TRX to MDB conversion complete."), 0);
+    // Answered No, the conversion ends: EngineConversionTest, on the real engine.
 }
 
 TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)

@@ -1,10 +1,8 @@
 // Conversions with errors into real Jet databases (our engine), answered
 // both ways, the result read back with mdbtools: the log holds exactly the
 // error lines, and what was stored before the user ended stays stored.
-#include "testsupport/Program.h"
+#include "support/TestSupport.h"
 #include "support/ScriptedUi.h"
-#include "testsupport/Files.h"
-#include "testsupport/TempDir.h"
 
 #include <trx/Converter.h>
 
@@ -13,12 +11,6 @@
 #include <algorithm>
 
 using namespace trxtest;
-using testsupport::ProgramResult;
-using testsupport::readFile;
-using testsupport::readLines;
-using testsupport::runProgram;
-using testsupport::TempDir;
-using testsupport::writeFile;
 
 namespace {
 
@@ -149,6 +141,13 @@ TEST_F(EngineConversionTest, InsertErrorAnsweredNoKeepsWhatWasStored)
 {
     ui.answers = {true, true, false}; // No at the duplicate key
     EXPECT_FALSE(convert(true));
+    ASSERT_EQ(ui.boxes.size(), 3u);
+    const ShownBox& question = ui.boxes.back();
+    EXPECT_TRUE(question.question);
+    EXPECT_EQ(question.title, "INSERT ERROR 3022");
+    EXPECT_EQ(question.icon, trx::MessageIcon::Critical);
+    EXPECT_TRUE(question.defaultNo);
+    EXPECT_EQ(question.text, kDuplicate + "\r Would you like to attempt to continue ?");
     std::vector<std::string> got = body();
     std::vector<std::string> tail{
         "Error  3022  -- Description: " + kDuplicate,
@@ -168,6 +167,13 @@ TEST_F(EngineConversionTest, StatementErrorAnsweredNoFinishesEarly)
 {
     ui.answers = {true, true, true, true, false}; // No at the bad table
     EXPECT_FALSE(convert(true));
+    ASSERT_EQ(ui.boxes.size(), 5u);
+    EXPECT_EQ(ui.boxes.back().title, "ERROR 3292");
+    EXPECT_EQ(ui.boxes.back().text,
+              "Syntax error in field definition.\r Would you like to attempt to continue ?");
+    EXPECT_TRUE(ui.boxes.back().defaultNo);
+    EXPECT_EQ(ui.statuses.back(), "Process terminated by user.");
+    EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "TRX to MDB conversion complete."), 0);
     std::vector<std::string> got = body();
     ASSERT_GE(got.size(), 9u);
     std::vector<std::string> tail{

@@ -3,10 +3,8 @@
 // values too long for where a layout would cut them. The database path holds
 // the previous database or a complete new one, never half a file; the log
 // shows how far the conversion came; a loss is a failure with its cause.
+#include "support/TestSupport.h"
 #include "testsupport/BackgroundProcess.h"
-#include "testsupport/Files.h"
-#include "testsupport/Program.h"
-#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +15,7 @@
 #include <fstream>
 #include <thread>
 
-using testsupport::readFile;
-using testsupport::readLines;
-using testsupport::TempDir;
-using testsupport::writeFile;
+using namespace trxtest;
 
 namespace {
 

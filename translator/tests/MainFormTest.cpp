@@ -1,10 +1,8 @@
 // The window's logic without a display: the enabling rule, derived names,
 // the file dialogs' set-up, the overwrite questions, Apply and OK, converting
 // into real Jet databases (our engine) read back with mdbtools.
-#include "testsupport/Program.h"
+#include "support/TestSupport.h"
 #include "support/ScriptedUi.h"
-#include "testsupport/Files.h"
-#include "testsupport/TempDir.h"
 
 #include <trx/EditorCommand.h>
 #include <trx/MainForm.h>
@@ -13,12 +11,6 @@
 
 using namespace trx;
 using namespace trxtest;
-using testsupport::ProgramResult;
-using testsupport::readFile;
-using testsupport::readLines;
-using testsupport::runProgram;
-using testsupport::TempDir;
-using testsupport::writeFile;
 
 namespace {
 

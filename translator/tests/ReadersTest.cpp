@@ -2,10 +2,8 @@
 // mdbtools (mdb-schema, mdb-prop, mdb-export), the npm package mdb-reader, and
 // ODBC through the mdbtools driver. The conversion runs as the real program,
 // unattended.
-#include "testsupport/Program.h"
-#include "testsupport/Files.h"
-#include "testsupport/TempDir.h"
 
+#include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
 #include <sql.h>
@@ -14,12 +12,7 @@
 #include <algorithm>
 #include <sstream>
 
-using testsupport::ProgramResult;
-using testsupport::readFile;
-using testsupport::readLines;
-using testsupport::runProgram;
-using testsupport::TempDir;
-using testsupport::writeFile;
+using namespace trxtest;
 
 namespace {
 
@@ -64,8 +57,6 @@ protected:
 TempDir* ReadersTest::dir_ = nullptr;
 int ReadersTest::exitCode_ = -1;
 std::string ReadersTest::errors_;
-
-using testsupport::splitLines;
 
 // mdb-schema's column lines of one table, with runs of blanks made one blank.
 std::vector<std::string> schemaColumns(const std::string& schema, const std::string& table)

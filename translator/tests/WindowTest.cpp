@@ -2,10 +2,8 @@
 // derived names on leaving the dump field, Apply converting a small dump,
 // the overwrite question, the status line painted during the conversion and
 // OK closing the window.
-#include "testsupport/Files.h"
-#include "testsupport/Program.h"
+#include "support/TestSupport.h"
 #include "testsupport/QtApplication.h"
-#include "testsupport/TempDir.h"
 
 #include "frmMain.h"
 
@@ -24,10 +22,7 @@
 
 #include <functional>
 
-using testsupport::ProgramResult;
-using testsupport::runProgram;
-using testsupport::TempDir;
-using testsupport::writeFile;
+using namespace trxtest;
 
 namespace {
 

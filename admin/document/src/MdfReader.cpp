@@ -146,13 +146,15 @@ bool Reader::readMap()
 {
     frmLayout& layout = doc_.layout();
     layout.reset();
-    auto value = [&](const char* key, const char* fallback) {
-        return CleanProfileValue(file_.Value(kMapSection, key).value_or(fallback));
+    // The buffer cuts the value first; cleaning it then takes off the
+    // blanks a cut may leave at its end.
+    auto value = [&](const char* key, const char* fallback, std::size_t length) {
+        return CleanProfileValue(Cut(file_.Value(kMapSection, key).value_or(fallback), length));
     };
-    layout.setName(Cut(value("name", ""), kNameLength));
-    layout.setDescription(Cut(value("description", ""), kValueLength));
-    layout.setColors(Cut(value("framecolor", "#000000"), kValueLength),
-                     Cut(value("bordercolor", "#000000"), kValueLength));
+    layout.setName(value("name", "", kNameLength));
+    layout.setDescription(value("description", "", kValueLength));
+    layout.setColors(value("framecolor", "#000000", kValueLength),
+                     value("bordercolor", "#000000", kValueLength));
     if (layout.okRuleHolds()) {
         layout.ok();
         return true;

@@ -191,6 +191,21 @@ TEST_F(Editors, WidthLabelsShowTheUnitOfTheRightDataSource)
     EXPECT_EQ(rule.rangeLabel(), "Margin (m):");
 }
 
+TEST_F(Editors, WidthLabelsOfADataSourceWithoutAUnitYet)
+{
+    // The labels take the form with the unit whenever the data source is
+    // there, even before its seed file was read (as in a new map).
+    openMap();
+    doc.add(Kind::DataSource);
+    auto& threshold = added<frmThreshold>(Kind::Threshold, "A");
+    EXPECT_EQ(threshold.minLabel(), "Enter min. display width ():");
+    EXPECT_EQ(threshold.maxLabel(), "Enter max. display width ():");
+    auto& rule = added<frmAutoScale>(Kind::AutoscaleRule, "A");
+    EXPECT_EQ(rule.minLabel(), "Enter min. display width:") << "no committed data source: unchanged";
+    ASSERT_TRUE(rule.chooseRuleType(kSessionFit));
+    EXPECT_EQ(rule.rangeLabel(), "Margin ():");
+}
+
 // --- Autoscale rules ---
 
 TEST_F(Editors, AutoscaleRuleTypesAndChecks)
@@ -209,6 +224,17 @@ TEST_F(Editors, AutoscaleRuleTypesAndChecks)
     rule.setMinimum("10");
     rule.setMaximum("20");
     EXPECT_TRUE(rule.okEnabled());
+
+    // Normalising leaves an empty field empty: OK pressed on one only beeps.
+    auto& unfinished = added<frmAutoScale>(Kind::AutoscaleRule, "Unfinished");
+    unfinished.setMinimum("10");
+    unfinished.setMaximum("20");
+    const int beeps = ui.beeps;
+    EXPECT_FALSE(unfinished.ok());
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    EXPECT_EQ(unfinished.number(), "");
+    EXPECT_FALSE(unfinished.everAccepted());
+    EXPECT_TRUE(ui.boxes.empty());
 
     struct Case {
         const char* type;

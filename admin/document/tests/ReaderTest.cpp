@@ -78,6 +78,18 @@ TEST_F(Reader, MapPropertiesAndTheirBuffers)
     EXPECT_EQ(doc.layout().frameColor(), "#000000") << "colours default to black";
 }
 
+TEST_F(Reader, AMapValueCutByItsBufferLosesTheBlanksTheCutLeavesAtItsEnd)
+{
+    // The buffer takes 31 (95) characters; the value is cleaned after that,
+    // so a cut just behind a blank leaves no trailing blank for NameCheck.
+    ASSERT_TRUE(read({"[PLX_MAPTYPE]", "name=" + std::string(30, 'N') + "  Tail",
+                      "description=" + std::string(94, 'd') + " e"}));
+    EXPECT_EQ(doc.layout().name(), std::string(30, 'N'));
+    EXPECT_EQ(doc.layout().description(), std::string(94, 'd'));
+    EXPECT_EQ(doc.layout().windowState(), WindowState::Minimized) << "the map properties were accepted";
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(Reader, MapPropertiesThatCannotBeLoaded)
 {
     const std::vector<std::vector<std::string>> files = {

@@ -16,6 +16,13 @@ constexpr const char* kMarginBelowZero = "Margin must be greater than 0.";
 
 } // namespace
 
+std::string frmAutoScale::marginLabel() const
+{
+    // With the unit of the data source in slot 1 whenever the table has a slot.
+    if (host_.slotCount(Kind::DataSource) < 1) return "Margin:";
+    return "Margin (" + host_.dataSourceInSlot(1)->unitName() + "):";
+}
+
 bool frmAutoScale::chooseRuleType(const std::string& type)
 {
     if (type == kRangeMult) {
@@ -24,9 +31,7 @@ bool frmAutoScale::chooseRuleType(const std::string& type)
         number_ = "3.0";
     } else if (type == kSessionFit) {
         type_ = type;
-        std::string unit;
-        if (host_.slotCount(Kind::DataSource) >= 1) unit = host_.dataSourceInSlot(1)->unitName();
-        rangeLabel_ = unit.empty() ? "Margin:" : "Margin (" + unit + "):";
+        rangeLabel_ = marginLabel();
     } else {
         return false;
     }
@@ -77,9 +82,9 @@ void frmAutoScale::resetFields()
 
 bool frmAutoScale::checkValues()
 {
-    number_ = common::NormaliseNumber(number_);
-    min_ = common::NormaliseNumber(min_);
-    max_ = common::NormaliseNumber(max_);
+    // Only a filled field is normalised; an empty one fails the OK rule below.
+    for (std::string* field : {&number_, &min_, &max_})
+        if (!field->empty()) *field = common::NormaliseNumber(*field);
     refreshEnabling();
     common::UserInterface& ui = host_.ui();
     if (!okEnabled_) {
@@ -111,11 +116,8 @@ void frmAutoScale::restoreRemembered()
     // The label follows the restored type (without the type choice's "3.0").
     if (type_ == kRangeMult)
         rangeLabel_ = "Range Multiplier:";
-    else if (type_ == kSessionFit) {
-        std::string unit;
-        if (host_.slotCount(Kind::DataSource) >= 1) unit = host_.dataSourceInSlot(1)->unitName();
-        rangeLabel_ = unit.empty() ? "Margin:" : "Margin (" + unit + "):";
-    }
+    else if (type_ == kSessionFit)
+        rangeLabel_ = marginLabel();
 }
 
 } // namespace editors

@@ -18,7 +18,7 @@ constexpr const char* kNotPositive = "Threshold values must be positive.";
 std::string WidthLabel(bool minimum, const std::string& unit)
 {
     const std::string head = minimum ? "Enter min. display width" : "Enter max. display width";
-    return unit.empty() ? head + ":" : head + " (" + unit + "):";
+    return head + " (" + unit + "):";
 }
 
 const char* RangeProblem(const std::string& minimum, const std::string& maximum)

@@ -149,32 +149,10 @@ TEST(OptionParser, UnknownOptionsAndMissingArgumentsAreInvalid)
 
 TEST(OptionParser, UsageTextIsExactlyWhatTheScriptsKnow)
 {
-    // Byte for byte, tabs and the blank before the line end of the -c line included.
-    const std::string expected =
-        "Abstract\n"
-        "  This file contains the main program for generation of a Web Map from\n"
-        "  VTF direct data sources.\n\n"
-        "Parameters\n"
-        "   -f <VTF file list> (required) list of design files to translate.\n"
-        "      one file per line <filename> <source> <segment> <GID>\n\n"
-        "   -o <output file name> (required) File name to be output\n\n"
-        "   -t <output type> (optional) type of file - defaults to CGM output\n\n"
-        "   -M <marker file> (required)File containing marked elements, PLXMarkEle\n\n"
-        "   -m <map definition file> (required)Specifies map creation criteria\n\n"
-        "   -u <UORs per master unit> (required)\n\n"
-        "   -c clip rectangle xlow,ylow,xhigh,yhigh in VTF UORS.  If absent entire file will \n"
-        "      be processed\n\n"
-        "   -a (ASCII) use clear text CGM encoding on output, default is binary\n"
-        "      NOTE: used for debug purposes only - may produce invalid CGM output\n\n"
-        "\t-r <report (log) file name>\n\n"
-        "\t-h prints out this list of options\n\n"
-        "Return\n"
-        "\t0 - Success\n"
-        "\t1 - Failure\n\n"
-        "Output\n"
-        "   Calculated scale value is output to stdout\n"
-        "   Scale will be negative on error, with error message written to stderr\n";
-    EXPECT_EQ(UsageText(), expected);
+    // usage.txt holds it byte for byte: the tabs and the blank before the
+    // line end of the -c line included.
+    EXPECT_EQ(UsageText(),
+              testsupport::readFile(testsupport::sourcePath("generator/driver/tests/usage.txt")));
 }
 
 TEST(OptionParser, HelpPrintsTheUsageAndGoesOn)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <new>
 
+#include "InProcessRun.h"
 #include "driver/RunDriver.h"
 #include "testsupport/Files.h"
 #include "testsupport/TempDir.h"
@@ -146,10 +147,7 @@ void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
 namespace driver {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = test::InProcessRun;
 
 class OutOfMemory : public ::testing::Test {
 protected:
@@ -157,25 +155,13 @@ protected:
     // allocations failing.
     Outcome Run(std::vector<std::string> arguments)
     {
-        arguments.insert(arguments.begin(), "plenweb");
-        std::vector<char*> argv;
-        for (std::string& word : arguments) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::FILE* out = std::fopen((dir_ / "stdout").c_str(), "w");
-        std::FILE* err = std::fopen((dir_ / "stderr").c_str(), "w");
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(PLENVIA_SOURCE_DIR);
-        Outcome outcome;
-        allocations = 0;
-        counting = true;
-        outcome.status = RunPlenweb(static_cast<int>(arguments.size()), argv.data(), out, err);
-        counting = false;
-        std::filesystem::current_path(here);
-        std::fclose(out);
-        std::fclose(err);
-        outcome.out = testsupport::readFile(dir_ / "stdout");
-        outcome.err = testsupport::readFile(dir_ / "stderr");
-        return outcome;
+        return test::RunInProcess(arguments, dir_, [](int argc, char** argv, std::FILE* out, std::FILE* err) {
+            allocations = 0;
+            counting = true;
+            const int status = RunPlenweb(argc, argv, out, err);
+            counting = false;
+            return status;
+        });
     }
 
     void TearDown() override

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dgnwrite/DesignFileWriter.h"
-#include "driver/OptionParser.h"
 #include "testsupport/Files.h"
 #include "testsupport/Program.h"
 #include "testsupport/TempDir.h"
@@ -57,6 +56,12 @@ protected:
         return {result.exitStatus, result.standardOutput, result.standardError};
     }
 
+    // The usage text as the scripts know it (the one golden copy).
+    static std::string Usage()
+    {
+        return readFile(testsupport::sourcePath("generator/driver/tests/usage.txt"));
+    }
+
     static std::string Failure(const std::string& errorText = "")
     {
         return "Translation failed: " + errorText + "\n";
@@ -70,7 +75,7 @@ TEST_F(Plenweb, HelpAloneFailsForWantOfDesignFiles)
     const RunResult run = Start({"-h"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
-    EXPECT_EQ(run.err, UsageText() + "No design files specified, -f option required\n" + Failure());
+    EXPECT_EQ(run.err, Usage() + "No design files specified, -f option required\n" + Failure());
 }
 
 TEST_F(Plenweb, UnknownOptionsAndMissingArguments)
@@ -78,13 +83,13 @@ TEST_F(Plenweb, UnknownOptionsAndMissingArguments)
     const RunResult unknown = Start({"-x", "-i", "a.dgn"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.out, "-1.000000\n");
-    EXPECT_EQ(unknown.err, kPlenweb + ": invalid option -- 'x'\nInvalid Input\n" + UsageText() + Failure());
+    EXPECT_EQ(unknown.err, kPlenweb + ": invalid option -- 'x'\nInvalid Input\n" + Usage() + Failure());
 
     const RunResult missing = Start({"-i", "a.dgn", "-o"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "-1.000000\n");
     EXPECT_EQ(missing.err,
-              kPlenweb + ": option requires an argument -- 'o'\nInvalid Input\n" + UsageText() + Failure());
+              kPlenweb + ": option requires an argument -- 'o'\nInvalid Input\n" + Usage() + Failure());
 }
 
 TEST_F(Plenweb, FileListProblems)

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "InProcessRun.h"
 #include "driver/RunDriver.h"
 #include "testsupport/Files.h"
 #include "testsupport/TempDir.h"
@@ -37,27 +38,19 @@ protected:
     // run starts from the same empty folder.
     RunOutputs Run(std::vector<std::string> arguments)
     {
-        arguments.insert(arguments.begin(), "plenweb");
         arguments.insert(arguments.end(), {"-o", dir_ / "map.cgm", "-r", dir_ / "report.log", "-l",
                                            dir_ / "entities.txt", "-L", dir_ / "features.txt"});
-        std::vector<char*> argv;
-        for (std::string& word : arguments) argv.push_back(word.data());
-        argv.push_back(nullptr);
-
-        std::FILE* out = std::fopen((dir_ / "stdout").c_str(), "w");
-        std::FILE* err = std::fopen((dir_ / "stderr").c_str(), "w");
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(PLENVIA_SOURCE_DIR);
-        const int descriptors = OpenDescriptors();
+        const test::InProcessRun run =
+            test::RunInProcess(arguments, dir_, [](int argc, char** argv, std::FILE* out, std::FILE* err) {
+                const int descriptors = OpenDescriptors();
+                const int status = RunPlenweb(argc, argv, out, err);
+                EXPECT_EQ(OpenDescriptors(), descriptors) << "a run left a file open";
+                return status;
+            });
         RunOutputs outputs;
-        outputs.status = RunPlenweb(static_cast<int>(arguments.size()), argv.data(), out, err);
-        EXPECT_EQ(OpenDescriptors(), descriptors) << "a run left a file open";
-        std::filesystem::current_path(here);
-        std::fclose(out);
-        std::fclose(err);
-
-        outputs.out = Take("stdout");
-        outputs.err = Take("stderr");
+        outputs.status = run.status;
+        outputs.out = run.out;
+        outputs.err = run.err;
         outputs.picture = Take("map.cgm");
         outputs.report = Take("report.log");
         outputs.entities = Take("entities.txt");

@@ -47,6 +47,9 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
 {
     const RawElement& element = *request.element;
     const bool is3D = request.is3D;
+    // The converters divide design units by this: the list keeps points that
+    // are whole design units as such.
+    PLXSetDesignUnits(settings.context, settings.uorsPerMasterUnit);
     const std::int32_t overlayFloor = request.overlayFloor;
 
     // Work on copies: the display rules themselves stay as they are.

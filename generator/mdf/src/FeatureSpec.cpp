@@ -47,14 +47,33 @@ bool Equal(int wanted, int actual)
     return wanted == kAnyField || wanted == actual;
 }
 
-bool SummaryMatches(const ElementSummary& s, int type, int color, int level, int weight, int style,
-                    int elementClass)
+} // namespace
+
+bool ElementFieldsItem::SetElementField(std::string_view text, int position)
 {
-    return Equal(type, s.type) && Equal(color, s.color) && Equal(level, s.level) && Equal(weight, s.weight) &&
-           Equal(style, s.style) && Equal(elementClass, s.elementClass);
+    switch (position) {
+    case 0:
+        return SetRanged(level, text, 0, 63);
+    case 1:
+        return SetRanged(elementType, text, 1, 127);
+    case 2:
+        return SetRanged(weight, text, 0, 15);
+    case 3:
+        return SetRanged(color, text, 0, 255);
+    case 4:
+        return SetRanged(style, text, 0, 7);
+    case 5:
+        return SetRanged(elementClass, text, 0, 1);
+    default:
+        return false;
+    }
 }
 
-} // namespace
+bool ElementFieldsItem::ElementMatches(const ElementSummary& s) const
+{
+    return Equal(elementType, s.type) && Equal(color, s.color) && Equal(level, s.level) &&
+           Equal(weight, s.weight) && Equal(style, s.style) && Equal(elementClass, s.elementClass);
+}
 
 int OxaFeatureItem::SetField(std::string_view text, int position)
 {
@@ -66,26 +85,8 @@ int OxaFeatureItem::SetField(std::string_view text, int position)
     case 1:
         ok = SetRanged(attributeEntity, text, 0, 32767);
         break;
-    case 2:
-        ok = SetRanged(level, text, 0, 63);
-        break;
-    case 3:
-        ok = SetRanged(elementType, text, 1, 127);
-        break;
-    case 4:
-        ok = SetRanged(weight, text, 0, 15);
-        break;
-    case 5:
-        ok = SetRanged(color, text, 0, 255);
-        break;
-    case 6:
-        ok = SetRanged(style, text, 0, 7);
-        break;
-    case 7:
-        ok = SetRanged(elementClass, text, 0, 1);
-        break;
     default:
-        ok = false;
+        ok = SetElementField(text, position - 2);
         break;
     }
     return ok ? kOk : kItemFieldOutOfRange;
@@ -96,7 +97,7 @@ bool OxaFeatureItem::Matches(const ElementIdentity& identity) const
     if (identity.kind != kIdentityOxa && identity.kind != kIdentityGeneric) return false;
     return Equal(attributeEntity, identity.attributeEntity) &&
            (featureMslink == kAnyField || featureMslink == identity.featureMslink) &&
-           SummaryMatches(identity.summary, elementType, color, level, weight, style, elementClass);
+           ElementMatches(identity.summary);
 }
 
 int TalvenFeatureItem::SetField(std::string_view text, int position)
@@ -115,26 +116,8 @@ int TalvenFeatureItem::SetField(std::string_view text, int position)
     case 2:
         ok = SetRanged(secondShort, text, 0, 32767);
         break;
-    case 3:
-        ok = SetRanged(level, text, 0, 63);
-        break;
-    case 4:
-        ok = SetRanged(elementType, text, 1, 127);
-        break;
-    case 5:
-        ok = SetRanged(weight, text, 0, 15);
-        break;
-    case 6:
-        ok = SetRanged(color, text, 0, 255);
-        break;
-    case 7:
-        ok = SetRanged(style, text, 0, 7);
-        break;
-    case 8:
-        ok = SetRanged(elementClass, text, 0, 1);
-        break;
     default:
-        ok = false;
+        ok = SetElementField(text, position - 3);
         break;
     }
     return ok ? kOk : kItemFieldOutOfRange;
@@ -145,8 +128,7 @@ bool TalvenFeatureItem::Matches(const ElementIdentity& identity) const
     if (identity.kind != kIdentityTalven && identity.kind != kIdentityGeneric) return false;
     return Equal(firstShort, identity.firstShort) &&
            (linkageFlag == kAnyLinkageFlag || linkageFlag == identity.linkageFlag) &&
-           Equal(secondShort, identity.secondShort) &&
-           SummaryMatches(identity.summary, elementType, color, level, weight, style, elementClass);
+           Equal(secondShort, identity.secondShort) && ElementMatches(identity.summary);
 }
 
 int TextFeatureItem::SetField(std::string_view text, int position)

@@ -21,39 +21,45 @@ Arena::~Arena()
     }
 }
 
-void* Arena::Allocate(std::size_t size)
+void* Arena::Allocate(std::size_t size, std::size_t align)
 {
-    size = (size + kAlign - 1) & ~(kAlign - 1);
     if (limit_ >= 0 && static_cast<long long>(used_ + size) > limit_) return nullptr;
-    if (!head_ || head_->size - head_->used < size) {
-        // A request larger than a chunk gets a block of its own behind the
-        // current chunk, so the rest of that chunk stays usable.
-        const std::size_t blockSize = size > kChunkSize / 4 ? size : kChunkSize;
-        Block* block = static_cast<Block*>(std::malloc(kHeader + blockSize));
-        if (!block) return nullptr;
-        block->size = blockSize;
-        block->used = 0;
-        if (blockSize == size && head_) {
-            block->next = head_->next;
-            head_->next = block;
-            block->used = size;
+    // Blocks start 16-byte aligned; a smaller alignment packs small records.
+    if (head_) {
+        const std::size_t pad = (align - head_->used % align) % align;
+        if (head_->size - head_->used >= pad + size) {
+            void* p = reinterpret_cast<char*>(head_) + kHeader + head_->used + pad;
+            head_->used += pad + size;
             used_ += size;
-            return reinterpret_cast<char*>(block) + kHeader;
+            return p;
         }
+    }
+    // A request larger than a quarter chunk gets a block of its own behind
+    // the current chunk, so the rest of that chunk stays usable.
+    const bool own = size > kChunkSize / 4;
+    const std::size_t blockSize = own ? size : kChunkSize;
+    Block* block = static_cast<Block*>(std::malloc(kHeader + blockSize));
+    if (!block) return nullptr;
+    block->size = blockSize;
+    block->used = size;
+    used_ += size;
+    if (own && head_) {
+        block->next = head_->next;
+        head_->next = block;
+    } else {
         block->next = head_;
         head_ = block;
     }
-    void* p = reinterpret_cast<char*>(head_) + kHeader + head_->used;
-    head_->used += size;
-    used_ += size;
-    return p;
+    return reinterpret_cast<char*>(block) + kHeader;
 }
 
-char* Arena::CopyText(const char* text)
+char* Arena::CopyText(const char* text, std::size_t length)
 {
-    const std::size_t n = std::strlen(text);
-    char* copy = static_cast<char*>(Allocate(n + 1));
-    if (copy) std::memcpy(copy, text, n + 1);
+    char* copy = static_cast<char*>(Allocate(length + 1, 1));
+    if (copy) {
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+    }
     return copy;
 }
 

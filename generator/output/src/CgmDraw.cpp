@@ -51,7 +51,15 @@ int OutPoints(MapContext* context, const EntryGeometry* g, bool polygon)
                    polygon ? "_CGMOutPolygon, insufficient memory" : "_CGMOutLine, insufficient memory");
         return PLX_ERR_NO_MEMORY;
     }
-    for (int i = 0; i < g->count; ++i) points[i] = Vdc(context, g->points[i]);
+    if (g->unitPoints) {
+        const auto* units = static_cast<const std::int32_t*>(DataOf(g));
+        const double d = context->designUnits;
+        for (int i = 0; i < g->count; ++i)
+            points[i] = RtgIntPoint(VdcX(context, units[2 * i] / d), VdcY(context, units[2 * i + 1] / d));
+    } else {
+        const auto* stored = static_cast<const Point2*>(DataOf(g));
+        for (int i = 0; i < g->count; ++i) points[i] = Vdc(context, stored[i]);
+    }
     if (polygon)
         CGM_CALL(context, RTG_Polygon(points.List()), "RTG_Polygon");
     else
@@ -83,7 +91,8 @@ int CGMOutEllipse(MapContext* context, const EntryGeometry* g, const EntrySymbol
 {
     if (int rc = SetAreaAttributes(context, s)) return rc;
     CGM_CALL(context,
-             RTG_Ellipse(Vdc(context, g->origin), Vdc(context, g->firstEnd), Vdc(context, g->secondEnd)),
+             RTG_Ellipse(Vdc(context, PlacedPoints(g)[0]), Vdc(context, PlacedPoints(g)[1]),
+                         Vdc(context, PlacedPoints(g)[2])),
              "RTG_Ellipse");
     return 0;
 }
@@ -102,9 +111,9 @@ int CGMOutText(MapContext* context, const EntryGeometry* g, const EntrySymbology
     const RtgPoint base = RtgIntPoint(static_cast<std::int32_t>(100 * std::cos(a)),
                                       static_cast<std::int32_t>(100 * std::sin(a)));
     RtgText text;
-    text.origin = Vdc(context, g->origin);
+    text.origin = Vdc(context, PlacedPoints(g)[0]);
     text.final = RTG_FINAL;
-    text.text = g->text;
+    text.text = TextOf(g);
     // The text writer reports no failure of its own: the result alone ends the
     // composition, and the message buffer keeps what it held.
     if (RTG_CharHeight(RtgInt(height)) != 0 || RTG_TextAlign(align) != 0 ||
@@ -129,7 +138,7 @@ int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbolo
     const double H = glyph->height;
     const double k = s.size / (H * context->scale);
     const double a = s.angle * kDegrees;
-    double ax = g->origin.x, ay = g->origin.y;
+    double ax = PlacedPoints(g)[0].x, ay = PlacedPoints(g)[0].y;
     if (!g->byOrigin) {
         ax -= s.size * (glyph->xmin + glyph->xmax) / (2 * H);
         ay -= s.size * (glyph->ymin + glyph->ymax) / (2 * H);
@@ -179,7 +188,7 @@ int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbolo
 
 int CGMOutEntry(MapContext* context, const EntryGeometry* g, const EntrySymbology& s)
 {
-    switch (g->kind) {
+    switch (KindOf(g)) {
     case GeometryKind::Polyline:
         return CGMOutLine(context, g, s);
     case GeometryKind::Polygon:

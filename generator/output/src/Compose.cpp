@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CgmOut.h"
+#include "EntryOrder.h"
 #include "common/AtomicFile.h"
 
 namespace output {
@@ -103,43 +104,23 @@ int WriteBackground(MapContext* context)
 
 int WriteOverlays(MapContext* context)
 {
-    if (!context->displayHead) return 0;
-    // The sort runs over compact copies of the keys: comparing through the
-    // entry pointers would touch a million scattered records many times over.
-    struct Key {
-        int notFilled;
-        int overlay;
-        double negGroupSize;
-        long group;
-        long sequence;
-        DisplayEntry* entry;
-    };
-    std::vector<Key> keys;
-    try {
-        keys.reserve(static_cast<std::size_t>(context->displayCount));
-    } catch (const std::bad_alloc&) {
+    if (context->displays.Count() == 0) return 0;
+    std::vector<std::uint32_t> order;
+    if (!DisplayOrder(context, order)) {
         SetMessage(context, "Unable to allocate memory for output display\n");
         return 1;
     }
-    for (DisplayEntry* e = context->displayHead; e; e = e->next)
-        keys.push_back({e->filled ? 0 : 1, e->overlay, -e->groupSize, e->group, e->sequence, e});
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.notFilled != b.notFilled) return a.notFilled < b.notFilled;
-        if (a.overlay != b.overlay) return a.overlay < b.overlay;
-        if (a.negGroupSize != b.negGroupSize) return a.negGroupSize < b.negGroupSize;
-        if (a.group != b.group) return a.group < b.group;
-        return a.sequence < b.sequence;
-    });
     const DisplayEntry* previous = nullptr;
-    for (const Key& key : keys) {
-        const DisplayEntry* e = key.entry;
-        if (!previous || previous->overlay != e->overlay || previous->filled != e->filled) {
+    for (const std::uint32_t i : order) {
+        const DisplayEntry* e = &context->displays[i];
+        if (!previous || previous->overlay != e->overlay || previous->fillPicture != e->fillPicture) {
             CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
             char name[40];
-            std::snprintf(name, sizeof name, e->filled ? "F%d:type:overlay" : "S%d:type:overlay", e->overlay);
+            std::snprintf(name, sizeof name, e->fillPicture ? "F%d:type:overlay" : "S%d:type:overlay",
+                          e->overlay);
             if (int rc = StartPicture(context, name, true)) return rc;
         }
-        if (CGMOutEntry(context, e->geometry, e->symbology)) return 1;
+        if (CGMOutEntry(context, e->geometry, context->symbologies[e->symbology])) return 1;
         previous = e;
     }
     return 0;
@@ -191,9 +172,10 @@ int WriteFrame(MapContext* context)
     return 0;
 }
 
-// The two nested application structures of one hotspot group.
-int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& entries, std::size_t first,
-                      std::size_t end)
+// The two nested application structures of one hotspot group: entries
+// order[first..end). `action` is the caller's, reused from group to group.
+int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& order, std::size_t first,
+                      std::size_t end, std::string& action)
 {
     char identifier[32];
     std::snprintf(identifier, sizeof identifier, "H%zu", first);
@@ -209,7 +191,14 @@ int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& ent
     RtgStructure link = hotspot;
     link.type = "Link";
     CGM_CALL(context, RTG_BeginStructure(link), "RTG_BeginStructure");
-    const std::string action = std::string("openurl \"") + entries[first]->url + "\"";
+    const HotspotEntry& head = context->hotspots[order[first]];
+    action.assign("openurl \"");
+    if (head.urlHead != 0) {
+        const UrlHead& shared = context->urlHeads[head.urlHead - 1];
+        action.append(shared.text, shared.length);
+    }
+    action.append(head.urlTail);
+    action.push_back('"');
     const char* actionText = action.c_str();
     RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
     CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
@@ -217,8 +206,10 @@ int WriteHotspotGroup(MapContext* context, const std::vector<HotspotEntry*>& ent
     CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
 
     CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
-    for (std::size_t i = first; i < end; ++i)
-        if (CGMOutEntry(context, entries[i]->geometry, entries[i]->symbology)) return 1;
+    for (std::size_t i = first; i < end; ++i) {
+        const HotspotEntry& e = context->hotspots[order[i]];
+        if (CGMOutEntry(context, e.geometry, context->symbologies[e.symbology])) return 1;
+    }
     CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
     return 0;
 }
@@ -229,27 +220,21 @@ int WriteHotspots(MapContext* context)
     CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
     CGM_CALL(context, RTG_BeginPictureBody(), "RTG_BeginPictureBody");
     if (int rc = ResetAttributes(context)) return rc;
-    if (context->hotspotHead) {
-        std::vector<HotspotEntry*> entries;
-        try {
-            entries.reserve(static_cast<std::size_t>(context->hotspotCount));
-        } catch (const std::bad_alloc&) {
+    if (context->hotspots.Count() != 0) {
+        std::vector<std::uint32_t> order;
+        if (!HotspotOrder(context, order)) {
             SetMessage(context, "Unable to allocate memory for output hotspot list\n");
             return 1;
         }
-        for (HotspotEntry* e = context->hotspotHead; e; e = e->next) entries.push_back(e);
-        std::sort(entries.begin(), entries.end(), [](const HotspotEntry* a, const HotspotEntry* b) {
-            if (a->groupSize != b->groupSize) return a->groupSize < b->groupSize;
-            if (a->group != b->group) return a->group < b->group;
-            return a->sequence < b->sequence;
-        });
+        std::string action;
         // A group is the entry at j and the entries after it with the same
         // non-zero group number; identifiers count entries, not groups.
-        for (std::size_t j = 0; j < entries.size();) {
+        for (std::size_t j = 0; j < order.size();) {
             std::size_t end = j + 1;
-            if (entries[j]->group != 0)
-                while (end < entries.size() && entries[end]->group == entries[j]->group) ++end;
-            if (int rc = WriteHotspotGroup(context, entries, j, end)) return rc;
+            const long group = context->hotspots[order[j]].geometry->group;
+            if (group != 0)
+                while (end < order.size() && context->hotspots[order[end]].geometry->group == group) ++end;
+            if (int rc = WriteHotspotGroup(context, order, j, end, action)) return rc;
             j = end;
         }
     }

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "output/Plx.h"
 #include "output/TranslationList.h"
@@ -13,7 +18,7 @@
 
 namespace output {
 
-// Memory for entries, geometry, point arrays and text copies. Blocks are
+// Memory for geometry, texts and the blocks of the entry lists. Blocks are
 // taken in large chunks and released together with the context; nothing is
 // freed one by one.
 class Arena {
@@ -23,15 +28,10 @@ public:
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
 
-    // Memory for `size` bytes (16-byte aligned), or null when memory is exhausted.
-    void* Allocate(std::size_t size);
-    template <class T>
-    T* New()
-    {
-        void* p = Allocate(sizeof(T));
-        return p ? new (p) T() : nullptr;
-    }
-    char* CopyText(const char* text);
+    // Memory for `size` bytes aligned to `align` (a power of two up to 16),
+    // or null when memory is exhausted.
+    void* Allocate(std::size_t size, std::size_t align = 16);
+    char* CopyText(const char* text, std::size_t length);
 
     // Refuse allocations once `bytes` have been handed out (negative: no
     // limit); output::SetMemoryLimit.
@@ -49,23 +49,117 @@ private:
     long long limit_ = -1;
 };
 
+// A list of fixed-size records in arena blocks that double in size up to
+// kMaxBlock records: appending never moves a record, and a million entries
+// take a few hundred blocks.
+template <class T>
+class BlockList {
+public:
+    static constexpr std::size_t kFirstBlock = 16;
+    static constexpr std::size_t kMaxBlock = 1 << 14;
+
+    // The slot the next Commit() appends, or null when memory is exhausted.
+    T* Next(Arena& arena)
+    {
+        if (count_ == capacity_ && !Grow(arena)) return nullptr;
+        return &Slot(count_);
+    }
+    void Commit() { ++count_; }
+    std::size_t Count() const { return count_; }
+    const T& operator[](std::size_t i) const { return const_cast<BlockList*>(this)->Slot(i); }
+
+    // Visits the records in order.
+    template <class F>
+    void ForEach(F&& f) const
+    {
+        std::size_t left = count_;
+        for (std::size_t b = 0; left > 0; ++b) {
+            const std::size_t n = std::min(left, BlockSize(b));
+            for (std::size_t i = 0; i < n; ++i) f(blocks_[b][i]);
+            left -= n;
+        }
+    }
+
+private:
+    // Blocks 0..k of sizes 16, 32, ... up to kMaxBlock, then kMaxBlock each.
+    static constexpr int kDoublings = 10; // 16 << 10 == kMaxBlock
+    static std::size_t BlockSize(std::size_t b) { return b < kDoublings ? kFirstBlock << b : kMaxBlock; }
+    static constexpr std::size_t kGrowingRecords = kFirstBlock * ((std::size_t{1} << kDoublings) - 1);
+    T& Slot(std::size_t i)
+    {
+        if (i >= kGrowingRecords) {
+            const std::size_t j = i - kGrowingRecords;
+            return blocks_[kDoublings + j / kMaxBlock][j % kMaxBlock];
+        }
+        // Block b starts at record 16 * (2^b - 1).
+        const std::size_t k = i / kFirstBlock + 1;
+        const int b = static_cast<int>(std::bit_width(k)) - 1;
+        return blocks_[b][i - kFirstBlock * ((std::size_t{1} << b) - 1)];
+    }
+    bool Grow(Arena& arena)
+    {
+        const std::size_t b = blockCount_;
+        if (b == blockRoom_) {
+            // The table of blocks grows in the arena too: a new table twice the size.
+            const std::size_t room = blockRoom_ ? blockRoom_ * 2 : 64;
+            auto* table = static_cast<T**>(arena.Allocate(room * sizeof(T*), alignof(T*)));
+            if (!table) return false;
+            std::copy(blocks_, blocks_ + blockCount_, table);
+            blocks_ = table;
+            blockRoom_ = room;
+        }
+        auto* block = static_cast<T*>(arena.Allocate(BlockSize(b) * sizeof(T), alignof(T)));
+        if (!block) return false;
+        blocks_[b] = block;
+        ++blockCount_;
+        capacity_ += BlockSize(b);
+        return true;
+    }
+
+    T** blocks_ = nullptr;
+    std::size_t blockCount_ = 0;
+    std::size_t blockRoom_ = 0;
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct Point2 {
     double x, y;
 };
 
+// One insertion's geometry, shared by its display and hotspot entries, with
+// the group it was inserted in. The data follow the header in the arena:
+// polylines and polygons their points (as whole design units when every
+// coordinate is one, else as master-unit doubles); symbols and text the
+// origin, text then its bytes and a terminator; ellipses the centre and the
+// ends of the two conjugate diameters.
 struct EntryGeometry {
-    GeometryKind kind{}; // 0 until an inserter sets it: drawn as nothing
-    // polyline, polygon
-    int count = 0;
-    Point2* points = nullptr;
-    // symbol, text: the origin; ellipse: the centre
-    Point2 origin{};
-    int byOrigin = 0; // symbol: 1 = the glyph's own origin is placed there
-    int textLength = 0;
-    char* text = nullptr;
-    // ellipse: end points of the two conjugate diameters
-    Point2 firstEnd{}, secondEnd{};
+    double groupSize = -1.0;
+    long group = 0;
+    std::int32_t count = 0;      // points, or the bytes of the text
+    std::uint8_t kind = 0;       // a GeometryKind; 0 is drawn as nothing
+    std::uint8_t byOrigin = 0;   // symbol: the glyph's own origin is placed there
+    std::uint8_t unitPoints = 0; // points held as int32 design units
 };
+static_assert(sizeof(EntryGeometry) == 24);
+
+inline GeometryKind KindOf(const EntryGeometry* g)
+{
+    return static_cast<GeometryKind>(g->kind);
+}
+inline const void* DataOf(const EntryGeometry* g)
+{
+    return g + 1;
+}
+// Symbols, text and ellipses: the origin or centre, then the ellipse's ends.
+inline const Point2* PlacedPoints(const EntryGeometry* g)
+{
+    return static_cast<const Point2*>(DataOf(g));
+}
+inline const char* TextOf(const EntryGeometry* g)
+{
+    return reinterpret_cast<const char*>(PlacedPoints(g) + 1);
+}
 
 struct EntrySymbology {
     // drawn kinds
@@ -82,25 +176,39 @@ struct EntrySymbology {
     resources::ColorTable* colourTable = nullptr;
 };
 
+// Entries name their symbology by its number in the run's table: a map
+// holds a few dozen different ones.
 struct DisplayEntry {
-    EntryGeometry* geometry = nullptr;
-    EntrySymbology symbology;
-    std::uint8_t filled = 0;
-    long group = 0;
-    double groupSize = -1.0;
-    long sequence = 0;
-    int overlay = 0;
-    DisplayEntry* next = nullptr;
+    const EntryGeometry* geometry;
+    std::uint32_t symbology : 31;
+    std::uint32_t fillPicture : 1; // drawn in the overlay's fill picture
+    std::int32_t overlay;
+};
+static_assert(sizeof(DisplayEntry) == 16);
+
+// The URL is a shared head (a number in the table of heads, 0 for none)
+// followed by the entry's own tail: consecutive elements of a view share
+// most of theirs.
+struct HotspotEntry {
+    const EntryGeometry* geometry;
+    const char* urlTail;
+    std::uint32_t symbology;
+    std::uint32_t urlHead;
+};
+static_assert(sizeof(HotspotEntry) == 24);
+
+struct UrlHead {
+    const char* text;
+    std::size_t length;
 };
 
-struct HotspotEntry {
-    EntryGeometry* geometry = nullptr;
-    EntrySymbology symbology;
-    char* url = nullptr;
-    long group = 0;
-    double groupSize = -1.0;
-    long sequence = 0;
-    HotspotEntry* next = nullptr;
+// Symbologies already resolved from a line or area rule's texts, by those
+// texts: a rule's colour is looked up once, not once per element.
+struct SymbologyCache {
+    std::string key; // scratch, reused
+    std::string lastKey;
+    std::uint32_t lastIndex = 0;
+    std::unordered_map<std::string, std::uint32_t> known;
 };
 
 struct AttributeState {
@@ -124,12 +232,16 @@ constexpr std::size_t kBrandingMax = 254;
 
 // The output-side state of one run (declared in output/Plx.h).
 struct MapContext {
-    output::DisplayEntry* displayHead = nullptr;
-    output::DisplayEntry* displayTail = nullptr;
-    long displayCount = 0;
-    output::HotspotEntry* hotspotHead = nullptr;
-    output::HotspotEntry* hotspotTail = nullptr;
-    long hotspotCount = 0;
+    // Declared first, so that the lists and texts in it go last.
+    output::Arena arena;
+    output::BlockList<output::DisplayEntry> displays;
+    output::BlockList<output::HotspotEntry> hotspots;
+    std::vector<output::EntrySymbology> symbologies;
+    std::vector<output::UrlHead> urlHeads; // head n is urlHeads[n - 1]
+    output::SymbologyCache symbologyCache;
+    // Design units per master unit (0: not known): points that are whole
+    // design units are kept as such.
+    double designUnits = 0;
 
     bool extentSet = false;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
@@ -149,7 +261,6 @@ struct MapContext {
     resources::FontCache fonts; // the run's fonts and glyphs, released with the context
     resources::FontMapCache fontMaps;
     output::AttributeState attributes;
-    output::Arena arena;
 
     long group = 0;
     long groupCounter = 0;
@@ -157,6 +268,16 @@ struct MapContext {
 };
 
 namespace output {
+
+// Point i of a polyline or polygon, in master units.
+inline Point2 PointAt(const MapContext* context, const EntryGeometry* g, int i)
+{
+    if (g->unitPoints) {
+        const auto* units = static_cast<const std::int32_t*>(DataOf(g));
+        return {units[2 * i] / context->designUnits, units[2 * i + 1] / context->designUnits};
+    }
+    return static_cast<const Point2*>(DataOf(g))[i];
+}
 
 // Sets the message buffer (printf style).
 void SetMessage(MapContext* context, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -39,6 +39,12 @@ const char* PLXGetErrorText(MapContext* context)
     return context ? context->message : "";
 }
 
+int PLXSetDesignUnits(MapContext* context, double unitsPerMasterUnit)
+{
+    context->designUnits = unitsPerMasterUnit > 0 ? unitsPerMasterUnit : 0;
+    return 0;
+}
+
 int PLXBeginGroup(MapContext* context)
 {
     if (context->group == 0) context->group = ++context->groupCounter;
@@ -129,8 +135,8 @@ int PLXGetCentre(MapContext* context, double* x, double* y)
 
 int PLXGetEntryCounts(MapContext* context, long* displayCount, long* hotspotCount)
 {
-    if (displayCount) *displayCount = context->displayCount;
-    if (hotspotCount) *hotspotCount = context->hotspotCount;
+    if (displayCount) *displayCount = static_cast<long>(context->displays.Count());
+    if (hotspotCount) *hotspotCount = static_cast<long>(context->hotspots.Count());
     return 0;
 }
 

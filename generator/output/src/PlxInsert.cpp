@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "Extent.h"
 #include "MapContext.h"
@@ -46,37 +48,163 @@ int ResolveColour(MapContext* context, std::uint8_t rgb[3], resources::ColorTabl
                                    table, colour, colourTable);
 }
 
-// Resolves the symbology of one entry from the rule's texts.
-int ResolveSymbology(MapContext* context, const EntryGeometry* geometry, EntrySymbology& s,
-                     const char* weight, const char* style, const char* colour, const char* fillColour,
-                     const char* colourTable, const char* fontKey, const char* fontMap, float angle,
-                     double size, unsigned char glyphCode)
+bool SameSymbology(const EntrySymbology& a, const EntrySymbology& b)
 {
-    switch (geometry->kind) {
-    case GeometryKind::Polyline:
-    case GeometryKind::Polygon:
-    case GeometryKind::Ellipse:
+    return a.weight == b.weight && a.lineType == b.lineType && std::memcmp(a.colour, b.colour, 3) == 0 &&
+           std::memcmp(a.fillColour, b.fillColour, 3) == 0 && a.filled == b.filled && a.font == b.font &&
+           std::memcmp(&a.angle, &b.angle, sizeof a.angle) == 0 && a.glyphCode == b.glyphCode &&
+           std::memcmp(&a.size, &b.size, sizeof a.size) == 0 && a.colourTable == b.colourTable;
+}
+
+// The number of `s` in the run's table: the last one again when it is the
+// same, else a new one. -1 when memory is exhausted.
+long Intern(MapContext* context, const EntrySymbology& s)
+{
+    std::vector<EntrySymbology>& table = context->symbologies;
+    if (!table.empty() && SameSymbology(table.back(), s)) return static_cast<long>(table.size() - 1);
+    // The number shares 31 bits with a display entry's picture flag.
+    if (table.size() >= (std::size_t{1} << 31)) return -1;
+    try {
+        table.push_back(s);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return static_cast<long>(table.size() - 1);
+}
+
+// Appends a text of a cache key: null and empty are the same (not given).
+void AppendKeyText(std::string& key, const char* text)
+{
+    if (text) key.append(text);
+    key.push_back('\0');
+}
+
+// Resolves the symbology of lines, polygons and ellipses from the rule's
+// texts, once for each different set of texts: a repeated set gives the
+// same table (loaded once) and colours, so the first result stands for all.
+long LineSymbology(MapContext* context, bool area, const char* weight, const char* style, const char* colour,
+                   const char* fillColour, const char* colourTable)
+{
+    SymbologyCache& cache = context->symbologyCache;
+    try {
+        std::string& key = cache.key;
+        key.clear();
+        key.push_back(area ? 'A' : 'L');
+        AppendKeyText(key, weight);
+        AppendKeyText(key, style);
+        AppendKeyText(key, colour);
+        AppendKeyText(key, area ? fillColour : nullptr);
+        AppendKeyText(key, colourTable);
+        if (key == cache.lastKey) return cache.lastIndex;
+        if (auto it = cache.known.find(key); it != cache.known.end()) {
+            cache.lastKey = key;
+            cache.lastIndex = it->second;
+            return it->second;
+        }
+        EntrySymbology s;
         s.weight = WeightFromText(weight);
         s.lineType = LineTypeFromText(style);
-        if (ResolveColour(context, s.colour, nullptr, colour, colourTable)) return 1;
-        if (geometry->kind != GeometryKind::Polyline && Given(fillColour)) {
-            if (ResolveColour(context, s.fillColour, nullptr, fillColour, colourTable)) return 1;
+        if (ResolveColour(context, s.colour, nullptr, colour, colourTable)) return -2;
+        if (area && Given(fillColour)) {
+            if (ResolveColour(context, s.fillColour, nullptr, fillColour, colourTable)) return -2;
             s.filled = 1;
         }
-        return 0;
+        const long index = Intern(context, s);
+        if (index < 0) return -1;
+        cache.known.emplace(key, static_cast<std::uint32_t>(index));
+        cache.lastKey = key;
+        cache.lastIndex = static_cast<std::uint32_t>(index);
+        return index;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+// The number of the entry's symbology resolved from the rule's texts: -1
+// when memory is exhausted, -2 when a text is refused (message set).
+long ResolveSymbology(MapContext* context, const EntryGeometry* geometry, const char* weight,
+                      const char* style, const char* colour, const char* fillColour, const char* colourTable,
+                      const char* fontKey, const char* fontMap, float angle, double size,
+                      unsigned char glyphCode)
+{
+    switch (KindOf(geometry)) {
+    case GeometryKind::Polyline:
+        return LineSymbology(context, false, weight, style, colour, fillColour, colourTable);
+    case GeometryKind::Polygon:
+    case GeometryKind::Ellipse:
+        return LineSymbology(context, true, weight, style, colour, fillColour, colourTable);
     case GeometryKind::Symbol:
-    case GeometryKind::Text:
-        if (ResolveColour(context, s.colour, &s.colourTable, colour, colourTable)) return 1;
+    case GeometryKind::Text: {
+        EntrySymbology s;
+        if (ResolveColour(context, s.colour, &s.colourTable, colour, colourTable)) return -2;
         if (context->fontMaps.LookupFont(context->fonts, &s.font, fontKey, fontMap, context->message,
                                          sizeof context->message))
-            return 1;
+            return -2;
         s.angle = angle;
         s.size = size;
         s.glyphCode = glyphCode;
-        return 0;
-    default:
-        return 1;
+        return Intern(context, s);
     }
+    default:
+        return -2;
+    }
+}
+
+// The head of `url` in the table of heads (0: none) and the length of it
+// that the head covers. A URL that begins with one of the last few heads
+// takes it; else the part it shares with the URL before it becomes a new
+// head when that is long enough to pay. -1 when memory is exhausted.
+constexpr std::size_t kMinUrlHead = 12;
+constexpr std::size_t kRecentUrlHeads = 4;
+
+std::size_t CommonLength(const char* a, std::size_t aLength, const char* b)
+{
+    std::size_t n = 0;
+    while (n < aLength && a[n] == b[n]) ++n; // b ends in a terminator
+    return n;
+}
+
+long UrlHeadOf(MapContext* context, const char* url, std::size_t length, std::size_t* covered)
+{
+    std::vector<UrlHead>& heads = context->urlHeads;
+    const std::size_t count = heads.size();
+    for (std::size_t k = 0; k < std::min(count, kRecentUrlHeads); ++k) {
+        const UrlHead& head = heads[count - 1 - k];
+        if (head.length <= length && std::memcmp(url, head.text, head.length) == 0) {
+            *covered = head.length;
+            return static_cast<long>(count - k);
+        }
+    }
+    *covered = 0;
+    const std::size_t previous = context->hotspots.Count();
+    if (previous == 0) return 0;
+    // The URL before: its head, then its tail.
+    const HotspotEntry& last = context->hotspots[previous - 1];
+    std::size_t shared = 0;
+    if (last.urlHead != 0) {
+        const UrlHead& head = heads[last.urlHead - 1];
+        shared = CommonLength(url, std::min(length, head.length), head.text);
+        if (shared == head.length) shared += CommonLength(url + shared, length - shared, last.urlTail);
+    } else {
+        shared = CommonLength(url, length, last.urlTail);
+    }
+    if (shared < kMinUrlHead || count >= UINT32_MAX) return 0;
+    char* text = context->arena.CopyText(url, shared);
+    if (!text) return -1;
+    try {
+        heads.push_back({text, shared});
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    *covered = shared;
+    return static_cast<long>(heads.size());
+}
+
+// The inserted geometry takes the group it is inserted in.
+void StampGroup(MapContext* context, EntryGeometry* geometry)
+{
+    geometry->group = context->group;
+    geometry->groupSize = context->groupSize;
 }
 
 } // namespace
@@ -85,25 +213,24 @@ int PLXLoadEle(MapContext* context, EntryGeometry* geometry, const char* weight,
                const char* colour, const char* fillColour, const char* colourTable, const char* fontKey,
                const char* fontMap, float angle, double size, unsigned char glyphCode, int overlay)
 {
-    DisplayEntry* entry = context->arena.New<DisplayEntry>();
+    DisplayEntry* entry = context->displays.Next(context->arena);
     if (!entry) {
         SetMessage(context, "PLXLoadEle ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    if (ResolveSymbology(context, geometry, entry->symbology, weight, style, colour, fillColour, colourTable,
-                         fontKey, fontMap, angle, size, glyphCode))
-        return 1;
+    const long symbology = ResolveSymbology(context, geometry, weight, style, colour, fillColour, colourTable,
+                                            fontKey, fontMap, angle, size, glyphCode);
+    if (symbology == -1) {
+        SetMessage(context, "PLXLoadEle ERROR adding element to translation list");
+        return PLX_ERR_NO_MEMORY;
+    }
+    if (symbology < 0) return 1;
+    StampGroup(context, geometry);
     entry->geometry = geometry;
-    entry->group = context->group;
-    entry->groupSize = context->groupSize;
-    entry->sequence = context->displayCount++;
-    entry->filled = Given(fillColour) ? 1 : 0;
+    entry->symbology = static_cast<std::uint32_t>(symbology);
+    entry->fillPicture = Given(fillColour) ? 1 : 0;
     entry->overlay = overlay;
-    if (context->displayTail)
-        context->displayTail->next = entry;
-    else
-        context->displayHead = entry;
-    context->displayTail = entry;
+    context->displays.Commit();
     return 0;
 }
 
@@ -113,43 +240,82 @@ int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight,
 {
     // An empty URL is no URL: a clickable area that opens nothing is not kept.
     if (!Given(url)) return 0;
-    HotspotEntry* entry = context->arena.New<HotspotEntry>();
+    HotspotEntry* entry = context->hotspots.Next(context->arena);
     if (!entry) {
         SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    if (ResolveSymbology(context, geometry, entry->symbology, weight, style, colour, fillColour, colourTable,
-                         fontKey, fontMap, angle, size, glyphCode))
-        return 1;
-    entry->url = context->arena.CopyText(url);
-    if (!entry->url) {
+    const long symbology = ResolveSymbology(context, geometry, weight, style, colour, fillColour, colourTable,
+                                            fontKey, fontMap, angle, size, glyphCode);
+    if (symbology == -1) {
         SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
+    if (symbology < 0) return 1;
+    const std::size_t length = std::strlen(url);
+    std::size_t covered = 0;
+    const long head = UrlHeadOf(context, url, length, &covered);
+    const char* tail = head < 0 ? nullptr : context->arena.CopyText(url + covered, length - covered);
+    if (!tail) {
+        SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
+        return PLX_ERR_NO_MEMORY;
+    }
+    StampGroup(context, geometry);
     entry->geometry = geometry;
-    entry->group = context->group;
-    entry->groupSize = context->groupSize;
-    entry->sequence = context->hotspotCount++;
-    if (context->hotspotTail)
-        context->hotspotTail->next = entry;
-    else
-        context->hotspotHead = entry;
-    context->hotspotTail = entry;
+    entry->urlTail = tail;
+    entry->symbology = static_cast<std::uint32_t>(symbology);
+    entry->urlHead = static_cast<std::uint32_t>(head);
+    context->hotspots.Commit();
     return 0;
 }
 
 namespace {
 
-// Polylines and polygons: geometry with the points copied without z.
+// A geometry header with `data` bytes after it, or null.
+EntryGeometry* NewGeometry(MapContext* context, GeometryKind kind, std::size_t data)
+{
+    void* p = context->arena.Allocate(sizeof(EntryGeometry) + data, alignof(EntryGeometry));
+    if (!p) return nullptr;
+    auto* g = new (p) EntryGeometry();
+    g->kind = static_cast<std::uint8_t>(kind);
+    return g;
+}
+
+// Whether `v` is a whole number of design units that converts back to
+// exactly `v`; the number is left in `units`.
+bool AsDesignUnits(double v, double designUnits, std::int32_t* units)
+{
+    const double t = std::nearbyint(v * designUnits);
+    if (!(t >= INT32_MIN && t <= INT32_MAX)) return false;
+    const auto k = static_cast<std::int32_t>(t);
+    const double back = k / designUnits;
+    if (std::memcmp(&back, &v, sizeof v) != 0) return false; // also keeps -0.0 apart
+    *units = k;
+    return true;
+}
+
+// Polylines and polygons: the points without z, as whole design units when
+// each coordinate is one (half the memory), else as doubles.
 EntryGeometry* PointGeometry(MapContext* context, GeometryKind kind, const PLXPoint* points, int count)
 {
-    EntryGeometry* g = context->arena.New<EntryGeometry>();
+    constexpr int kStack = 128; // a line string's vertices, and more
+    std::int32_t stack[2 * kStack];
+    bool units = context->designUnits > 0 && count <= kStack;
+    for (int i = 0; units && i < count; ++i)
+        units = AsDesignUnits(points[i].x, context->designUnits, &stack[2 * i]) &&
+                AsDesignUnits(points[i].y, context->designUnits, &stack[2 * i + 1]);
+    const std::size_t n = static_cast<std::size_t>(count);
+    EntryGeometry* g = NewGeometry(context, kind, units ? n * 2 * sizeof(std::int32_t) : n * sizeof(Point2));
     if (!g) return nullptr;
-    g->points = static_cast<Point2*>(context->arena.Allocate(sizeof(Point2) * count));
-    if (!g->points) return nullptr;
-    for (int i = 0; i < count; ++i) g->points[i] = {points[i].x, points[i].y};
-    g->kind = kind;
+    void* data = g + 1;
+    if (units) {
+        std::memcpy(data, stack, n * 2 * sizeof(std::int32_t));
+    } else {
+        auto* out = static_cast<Point2*>(data);
+        for (std::size_t i = 0; i < n; ++i) out[i] = {points[i].x, points[i].y};
+    }
     g->count = count;
+    g->unitPoints = units ? 1 : 0;
     return g;
 }
 
@@ -206,7 +372,7 @@ int InsertPoints(MapContext* context, GeometryKind kind, const PLXPoint* points,
         SetMessage(context, "PLXInsertPolyline ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    GrowExtentByBox(context, g->points, count);
+    GrowExtentByBox(context, points, count);
     return LoadEntries(context, g, show,
                        {.weight = weight,
                         .style = style,
@@ -235,14 +401,13 @@ int InsertSymbolEntry(MapContext* context, int byOrigin, const double* origin, u
                       const char* hotColourTable, int overlay)
 {
     GrowExtentAround(context, origin[0], origin[1], std::max(size, hotSize));
-    EntryGeometry* g = context->arena.New<EntryGeometry>();
+    EntryGeometry* g = NewGeometry(context, GeometryKind::Symbol, sizeof(Point2));
     if (!g) {
         SetMessage(context, "PLXInsertSymbol ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    g->kind = GeometryKind::Symbol;
-    g->origin = {origin[0], origin[1]};
-    g->byOrigin = byOrigin;
+    *static_cast<Point2*>(static_cast<void*>(g + 1)) = {origin[0], origin[1]};
+    g->byOrigin = static_cast<std::uint8_t>(byOrigin);
     return LoadEntries(context, g, show,
                        {.colour = colour,
                         .colourTable = colourTable,
@@ -296,15 +461,15 @@ int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint
     if (!show && !hot) return 0;
     GrowExtentAround(context, centre->x, centre->y,
                      std::max(Distance(centre, firstEnd), Distance(centre, secondEnd)));
-    EntryGeometry* g = context->arena.New<EntryGeometry>();
+    EntryGeometry* g = NewGeometry(context, GeometryKind::Ellipse, 3 * sizeof(Point2));
     if (!g) {
         SetMessage(context, "PLXInsertEllipse ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    g->kind = GeometryKind::Ellipse;
-    g->origin = {centre->x, centre->y};
-    g->firstEnd = {firstEnd->x, firstEnd->y};
-    g->secondEnd = {secondEnd->x, secondEnd->y};
+    auto* placed = static_cast<Point2*>(static_cast<void*>(g + 1));
+    placed[0] = {centre->x, centre->y};
+    placed[1] = {firstEnd->x, firstEnd->y};
+    placed[2] = {secondEnd->x, secondEnd->y};
     return LoadEntries(context, g, show,
                        {.weight = weight,
                         .style = style,
@@ -351,16 +516,17 @@ int PLXInsertText(MapContext* context, const double* origin, unsigned char show,
 {
     if (!text) text = "";
     GrowExtentAround(context, origin[0], origin[1], static_cast<double>(std::strlen(text)) * size);
-    EntryGeometry* g = context->arena.New<EntryGeometry>();
-    char* copy = g ? context->arena.CopyText(text) : nullptr;
-    if (!copy) {
+    const std::size_t length = std::strlen(text);
+    EntryGeometry* g =
+        length < INT32_MAX ? NewGeometry(context, GeometryKind::Text, sizeof(Point2) + length + 1) : nullptr;
+    if (!g) {
         SetMessage(context, "PLXInsertText ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    g->kind = GeometryKind::Text;
-    g->origin = {origin[0], origin[1]};
-    g->text = copy;
-    g->textLength = static_cast<int>(std::strlen(text));
+    auto* placed = static_cast<Point2*>(static_cast<void*>(g + 1));
+    placed[0] = {origin[0], origin[1]};
+    std::memcpy(placed + 1, text, length + 1);
+    g->count = static_cast<std::int32_t>(length);
     return LoadEntries(context, g, show,
                        {.colour = colour,
                         .colourTable = colourTable,

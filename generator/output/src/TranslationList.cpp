@@ -13,21 +13,32 @@ ListedPoint Listed(const Point2& point)
     return {point.x, point.y};
 }
 
-template <class Entry>
-ListedEntry Listed(const Entry& entry)
+ListedEntry Listed(const MapContext* context, const EntryGeometry* g, std::uint32_t symbology)
 {
     ListedEntry listed;
-    const EntryGeometry& g = *entry.geometry;
-    listed.kind = g.kind;
-    for (int i = 0; i < g.count; ++i) listed.points.push_back(Listed(g.points[i]));
-    listed.origin = Listed(g.origin);
-    listed.byOrigin = g.byOrigin != 0;
-    if (g.text) listed.text.assign(g.text, static_cast<std::size_t>(g.textLength));
-    listed.firstEnd = Listed(g.firstEnd);
-    listed.secondEnd = Listed(g.secondEnd);
-    listed.geometry = entry.geometry;
+    listed.kind = KindOf(g);
+    switch (listed.kind) {
+    case GeometryKind::Polyline:
+    case GeometryKind::Polygon:
+        for (int i = 0; i < g->count; ++i) listed.points.push_back(Listed(PointAt(context, g, i)));
+        break;
+    case GeometryKind::Symbol:
+        listed.origin = Listed(PlacedPoints(g)[0]);
+        listed.byOrigin = g->byOrigin != 0;
+        break;
+    case GeometryKind::Text:
+        listed.origin = Listed(PlacedPoints(g)[0]);
+        listed.text.assign(TextOf(g), static_cast<std::size_t>(g->count));
+        break;
+    case GeometryKind::Ellipse:
+        listed.origin = Listed(PlacedPoints(g)[0]);
+        listed.firstEnd = Listed(PlacedPoints(g)[1]);
+        listed.secondEnd = Listed(PlacedPoints(g)[2]);
+        break;
+    }
+    listed.geometry = g;
 
-    const EntrySymbology& s = entry.symbology;
+    const EntrySymbology& s = context->symbologies[symbology];
     listed.weight = s.weight;
     listed.lineType = s.lineType;
     std::copy(std::begin(s.colour), std::end(s.colour), listed.colour.begin());
@@ -39,9 +50,8 @@ ListedEntry Listed(const Entry& entry)
     listed.size = s.size;
     listed.colourTable = s.colourTable;
 
-    listed.group = entry.group;
-    listed.groupSize = entry.groupSize;
-    listed.sequence = entry.sequence;
+    listed.group = g->group;
+    listed.groupSize = g->groupSize;
     return listed;
 }
 
@@ -50,21 +60,24 @@ ListedEntry Listed(const Entry& entry)
 std::vector<ListedEntry> DisplayEntries(MapContext* context)
 {
     std::vector<ListedEntry> entries;
-    for (const DisplayEntry* e = context->displayHead; e; e = e->next) {
-        entries.push_back(Listed(*e));
-        entries.back().overlay = e->overlay;
-        entries.back().fillPicture = e->filled != 0;
-    }
+    context->displays.ForEach([&](const DisplayEntry& e) {
+        entries.push_back(Listed(context, e.geometry, e.symbology));
+        entries.back().sequence = static_cast<long>(entries.size() - 1);
+        entries.back().overlay = e.overlay;
+        entries.back().fillPicture = e.fillPicture != 0;
+    });
     return entries;
 }
 
 std::vector<ListedEntry> HotspotEntries(MapContext* context)
 {
     std::vector<ListedEntry> entries;
-    for (const HotspotEntry* e = context->hotspotHead; e; e = e->next) {
-        entries.push_back(Listed(*e));
-        if (e->url) entries.back().url = e->url;
-    }
+    context->hotspots.ForEach([&](const HotspotEntry& e) {
+        entries.push_back(Listed(context, e.geometry, e.symbology));
+        entries.back().sequence = static_cast<long>(entries.size() - 1);
+        if (e.urlHead != 0) entries.back().url = context->urlHeads[e.urlHead - 1].text;
+        entries.back().url += e.urlTail;
+    });
     return entries;
 }
 

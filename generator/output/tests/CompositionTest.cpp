@@ -1,7 +1,11 @@
 // The composition of the translation list into CGM, read back as clear text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+
+#include "output/TranslationList.h"
 
 #include "ComposeHelpers.h"
 #include "resources/RscWriter.h"
@@ -402,4 +406,107 @@ TEST(Composition, LongPolylinesLeaveTheFixedBuffer)
     int count = 0;
     for (long v; values >> v;) ++count;
     EXPECT_EQ(count, 900);
+}
+
+// Many entries with few different keys, in both lists: the pictures draw them
+// in the comparison order (fill pictures, overlay, larger groups, group
+// number, insertion) and the hotspots in theirs (smaller groups, group
+// number, insertion), ties included; URLs that share their beginnings and
+// points kept as whole design units or not come back as they went in.
+TEST(Composition, ManyEntriesKeepTheirOrders)
+{
+    Context c = NewContext();
+    PLXSetDesignUnits(c.get(), 1000);
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const int kEntries = 3000;
+    std::vector<double> firstX;
+    for (int i = 0; i < kEntries; ++i) {
+        if (next(9) == 0) PLXEndGroup(c.get());
+        if (next(7) == 0) PLXBeginGroup(c.get());
+        // Whole design units, or not; the first x names the entry in the picture.
+        const double x = i * 10 + (next(2) ? 0.5 : 0.0000003);
+        firstX.push_back(x);
+        const double size = 1 + next(3);
+        const int overlay = static_cast<int>(next(4)) - 1;
+        const std::string url =
+            (next(3) ? "http://maps.example.org/q?layer=a&id=" : "https://other.example/") +
+            std::to_string(next(5) ? i : i % 17);
+        if (next(2))
+            ASSERT_EQ(Line(c.get(), {{x, 0, 0}, {x + size, 0, 0}}, "1", "1", overlay, url.c_str()), 0);
+        else
+            ASSERT_EQ(Shape(c.get(), {{x, 0, 0}, {x + size, 0, 0}, {x, size, 0}}, "2",
+                            next(2) ? "3" : nullptr, overlay, 1, url.c_str()),
+                      0);
+    }
+    PLXEndGroup(c.get());
+    const std::vector<output::ListedEntry> displays = output::DisplayEntries(c.get());
+    const std::vector<output::ListedEntry> hotspots = output::HotspotEntries(c.get());
+    ASSERT_EQ(displays.size(), static_cast<std::size_t>(kEntries));
+    ASSERT_EQ(hotspots.size(), static_cast<std::size_t>(kEntries));
+    for (int i = 0; i < kEntries; ++i) { // as inserted, whole design units or not
+        ASSERT_EQ(displays[i].points[0].x, firstX[i]) << i;
+        ASSERT_EQ(hotspots[i].points[0].x, firstX[i]) << i;
+    }
+
+    int rc = -1;
+    const auto lines = ComposeText(c.get(), "many.cgm", {-32000, -32000, 0}, {32000, 32000, 0}, &rc);
+    ASSERT_EQ(rc, 0) << PLXGetErrorText(c.get());
+    ASSERT_DOUBLE_EQ(PLXGetScale(c.get()), 1.0);
+
+    std::vector<const output::ListedEntry*> drawn;
+    for (const auto& e : displays) drawn.push_back(&e);
+    std::sort(drawn.begin(), drawn.end(), [](const output::ListedEntry* a, const output::ListedEntry* b) {
+        if (a->fillPicture != b->fillPicture) return a->fillPicture;
+        if (a->overlay != b->overlay) return a->overlay < b->overlay;
+        if (a->groupSize != b->groupSize) return a->groupSize > b->groupSize;
+        if (a->group != b->group) return a->group < b->group;
+        return a->sequence < b->sequence;
+    });
+    std::vector<long> expectedDrawn, seenDrawn;
+    for (const auto* e : drawn) expectedDrawn.push_back(static_cast<long>(e->points[0].x));
+    std::vector<std::string> pictures;
+    bool inOverlays = false;
+    for (const auto& l : lines) {
+        if (l.rfind("BEGPIC \"", 0) == 0) {
+            inOverlays = (l[8] == 'F' || l[8] == 'S') && l.rfind("BEGPIC \"FRAME", 0) != 0;
+            if (inOverlays) pictures.push_back(l);
+        }
+        if (inOverlays && (l.rfind("LINE ", 0) == 0 || l.rfind("POLYGON ", 0) == 0))
+            seenDrawn.push_back(std::stol(l.substr(l.find(' ') + 1)));
+    }
+    EXPECT_EQ(seenDrawn, expectedDrawn);
+    EXPECT_EQ(pictures,
+              (std::vector<std::string>{"BEGPIC \"F-1:type:overlay\";", "BEGPIC \"F0:type:overlay\";",
+                                        "BEGPIC \"F1:type:overlay\";", "BEGPIC \"F2:type:overlay\";",
+                                        "BEGPIC \"S-1:type:overlay\";", "BEGPIC \"S0:type:overlay\";",
+                                        "BEGPIC \"S1:type:overlay\";", "BEGPIC \"S2:type:overlay\";"}));
+
+    std::vector<const output::ListedEntry*> hot;
+    for (const auto& e : hotspots) hot.push_back(&e);
+    std::sort(hot.begin(), hot.end(), [](const output::ListedEntry* a, const output::ListedEntry* b) {
+        if (a->groupSize != b->groupSize) return a->groupSize < b->groupSize;
+        if (a->group != b->group) return a->group < b->group;
+        return a->sequence < b->sequence;
+    });
+    std::vector<std::string> expectedActions, seenActions;
+    for (std::size_t j = 0; j < hot.size();) {
+        std::size_t end = j + 1;
+        if (hot[j]->group != 0)
+            while (end < hot.size() && hot[end]->group == hot[j]->group) ++end;
+        expectedActions.push_back("H" + std::to_string(j) + " openurl \"" + hot[j]->url + "\"");
+        j = end;
+    }
+    std::string identifier;
+    for (const auto& l : lines) {
+        if (l.rfind("BEGAPS \"", 0) == 0) identifier = l.substr(8, l.find('"', 8) - 8);
+        if (l.rfind("APSATTR \"Actions\"", 0) == 0) {
+            const std::size_t open = l.find('\'');
+            seenActions.push_back(identifier + " " + l.substr(open + 1, l.rfind('\'') - open - 1));
+        }
+    }
+    EXPECT_EQ(seenActions, expectedActions);
 }

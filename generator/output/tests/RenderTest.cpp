@@ -260,7 +260,10 @@ TEST(Render, MetafileDescriptorInBothEncodings)
         " CHARCODING SCALEMODE COLRMODE LINEWIDTHMODE MARKERSIZEMODE EDGEWIDTHMODE",
         " VDCINTEGERPREC\";",
         "VDCTYPE INTEGER;"};
+    // The name breaks onto a line of its own when it would pass column 80,
+    // as a long temporary folder makes it.
     std::vector<std::string> expected = {"BEGMF \"" + textPath + "\";"};
+    if (5 + textPath.size() + 3 > 80) expected = {"BEGMF", " \"" + textPath + "\";"};
     expected.insert(expected.end(), common.begin(), common.end());
     for (const char* l :
          {"INTEGERPREC -32767 32767;", "REALPREC -32767.0 32767.0 5;", "INDEXPREC 0 255;", "COLRPREC 255;",

@@ -35,12 +35,4 @@ public:
                          std::string* error) const = 0;
 };
 
-// CGM only: the generator's picture as it is.
-class CgmOnlyConverter : public PictureConverter {
-public:
-    bool makes(MapFormat format) const override { return format == MapFormat::Cgm; }
-    bool convert(MapFormat format, const ConversionInput& input, std::vector<ConvertedPicture>* pictures,
-                 std::vector<std::string>* warnings, std::string* error) const override;
-};
-
 } // namespace service

@@ -38,6 +38,18 @@ IndexDef idx(const char* name, std::vector<int> columns, bool unique, bool prima
     return d;
 }
 
+// A system table: its definition says so, and the user's statements and
+// recordsets do not reach it.
+TableSchema systemTable(const char* name, std::vector<Column> columns, std::vector<IndexDef> indexes)
+{
+    TableSchema t;
+    t.name = name;
+    t.system = true;
+    t.columns = std::move(columns);
+    t.indexes = std::move(indexes);
+    return t;
+}
+
 Cell longCell(std::int64_t v)
 {
     Cell c;
@@ -85,28 +97,18 @@ const std::string& creatorSid()
 
 TableSchema msysObjectsSchema()
 {
-    TableSchema t;
-    t.name = "MSysObjects";
-    t.system = true;
-    t.columns = {col("Id", FieldType::Long, 4),
-                 col("ParentId", FieldType::Long, 4),
-                 col("Name", FieldType::Text, 255),
-                 col("Type", FieldType::Integer, 2),
-                 col("DateCreate", FieldType::DateTime, 8),
-                 col("DateUpdate", FieldType::DateTime, 8),
-                 col("Owner", FieldType::Binary, 255),
-                 col("Flags", FieldType::Long, 4),
-                 col("Database", FieldType::Memo, 0),
-                 col("Connect", FieldType::Memo, 0),
-                 col("ForeignName", FieldType::Text, 255),
-                 col("RmtInfoShort", FieldType::Binary, 255),
-                 col("RmtInfoLong", FieldType::LongBinary, 0),
-                 col("Lv", FieldType::LongBinary, 0),
-                 col("LvProp", FieldType::LongBinary, 0),
-                 col("LvModule", FieldType::LongBinary, 0),
-                 col("LvExtra", FieldType::LongBinary, 0)};
-    t.indexes = {idx("ParentIdName", {1, 2}, true, false, false, false),
-                 idx("Id", {0}, true, true, false, false)};
+    TableSchema t = systemTable(
+        "MSysObjects",
+        {col("Id", FieldType::Long, 4), col("ParentId", FieldType::Long, 4),
+         col("Name", FieldType::Text, 255), col("Type", FieldType::Integer, 2),
+         col("DateCreate", FieldType::DateTime, 8), col("DateUpdate", FieldType::DateTime, 8),
+         col("Owner", FieldType::Binary, 255), col("Flags", FieldType::Long, 4),
+         col("Database", FieldType::Memo, 0), col("Connect", FieldType::Memo, 0),
+         col("ForeignName", FieldType::Text, 255), col("RmtInfoShort", FieldType::Binary, 255),
+         col("RmtInfoLong", FieldType::LongBinary, 0), col("Lv", FieldType::LongBinary, 0),
+         col("LvProp", FieldType::LongBinary, 0), col("LvModule", FieldType::LongBinary, 0),
+         col("LvExtra", FieldType::LongBinary, 0)},
+        {idx("ParentIdName", {1, 2}, true, false, false, false), idx("Id", {0}, true, true, false, false)});
     // Connect, Database, Lv, LvExtra, LvModule, LvProp, RmtInfoLong: the
     // order every Access 97 file lists them in.
     t.longValueOrder = {9, 8, 13, 16, 15, 14, 12};
@@ -115,46 +117,34 @@ TableSchema msysObjectsSchema()
 
 TableSchema msysAcesSchema()
 {
-    TableSchema t;
-    t.name = "MSysACEs";
-    t.system = true;
-    t.columns = {col("ObjectId", FieldType::Long, 4), col("SID", FieldType::Binary, 255),
-                 col("ACM", FieldType::Long, 4), col("FInheritable", FieldType::Boolean, 1)};
-    t.indexes = {idx("ObjectId", {0}, false, false, true, false)};
-    return t;
+    return systemTable("MSysACEs",
+                       {col("ObjectId", FieldType::Long, 4), col("SID", FieldType::Binary, 255),
+                        col("ACM", FieldType::Long, 4), col("FInheritable", FieldType::Boolean, 1)},
+                       {idx("ObjectId", {0}, false, false, true, false)});
 }
 
 TableSchema msysQueriesSchema()
 {
-    TableSchema t;
-    t.name = "MSysQueries";
-    t.system = true;
-    t.columns = {col("ObjectId", FieldType::Long, 4),  col("Attribute", FieldType::Byte, 1),
-                 col("Order", FieldType::Binary, 255), col("Name1", FieldType::Text, 255),
-                 col("Name2", FieldType::Text, 255),   col("Expression", FieldType::Memo, 0),
-                 col("Flag", FieldType::Integer, 2)};
-    // Access 97 marks this index as the table's primary key.
-    t.indexes = {idx("ObjectIdAttribute", {0, 1, 2}, true, true, false, false)};
-    return t;
+    // Access 97 marks the index as the table's primary key.
+    return systemTable("MSysQueries",
+                       {col("ObjectId", FieldType::Long, 4), col("Attribute", FieldType::Byte, 1),
+                        col("Order", FieldType::Binary, 255), col("Name1", FieldType::Text, 255),
+                        col("Name2", FieldType::Text, 255), col("Expression", FieldType::Memo, 0),
+                        col("Flag", FieldType::Integer, 2)},
+                       {idx("ObjectIdAttribute", {0, 1, 2}, true, true, false, false)});
 }
 
 TableSchema msysRelationshipsSchema()
 {
-    TableSchema t;
-    t.name = "MSysRelationships";
-    t.system = true;
-    t.columns = {col("szRelationship", FieldType::Text, 255),
-                 col("grbit", FieldType::Long, 4),
-                 col("ccolumn", FieldType::Long, 4),
-                 col("icolumn", FieldType::Long, 4),
-                 col("szObject", FieldType::Text, 255),
-                 col("szColumn", FieldType::Text, 255),
-                 col("szReferencedObject", FieldType::Text, 255),
-                 col("szReferencedColumn", FieldType::Text, 255)};
-    t.indexes = {idx("szRelationship", {0}, false, false, false, true),
-                 idx("szObject", {4}, false, false, false, true),
-                 idx("szReferencedObject", {6}, false, false, false, true)};
-    return t;
+    return systemTable("MSysRelationships",
+                       {col("szRelationship", FieldType::Text, 255), col("grbit", FieldType::Long, 4),
+                        col("ccolumn", FieldType::Long, 4), col("icolumn", FieldType::Long, 4),
+                        col("szObject", FieldType::Text, 255), col("szColumn", FieldType::Text, 255),
+                        col("szReferencedObject", FieldType::Text, 255),
+                        col("szReferencedColumn", FieldType::Text, 255)},
+                       {idx("szRelationship", {0}, false, false, false, true),
+                        idx("szObject", {4}, false, false, false, true),
+                        idx("szReferencedObject", {6}, false, false, false, true)});
 }
 
 std::vector<Cell> objectRow(const CatalogObject& o, double now)

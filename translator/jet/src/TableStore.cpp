@@ -122,6 +122,9 @@ std::string TableStore::keyFor(const IndexDef& def, const std::vector<Cell>& cel
     // they were read uninitialised; they are not.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    // Kept from key to key, so that a key costs no allocation for these
+    // two: with the indexes made before the rows (jet_append_bench, 300,000
+    // rows) the appends take about 8 % longer with fresh vectors per key.
     thread_local std::vector<index::KeyColumn> columns;
     thread_local std::vector<std::optional<index::KeyValue>> values;
     columns.clear();

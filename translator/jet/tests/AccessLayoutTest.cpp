@@ -172,7 +172,7 @@ protected:
     {
         path_ = dir_ / "ours.mdb";
         std::unique_ptr<Database> db;
-        JET_ASSERT_OK(createDatabase(path_, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
+        JET_ASSERT_OK(createDatabase(path_, kLocale, db));
         createTable1(*db);
         JET_ASSERT_OK(db->createQuery("MakeT5", "CREATE TABLE Table5 (col1 CHAR, col2 CHAR);"));
         appendRows(*db, "Table1",

@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 using namespace jet;
 using namespace jet::test;
 
@@ -19,24 +16,13 @@ namespace {
 
 constexpr std::size_t kPage = 2048;
 
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeWhole(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // A small database with fixed and variable columns, a long value on a page
 // of its own, an index and a stored query.
 std::string buildSmall(const TempDir& dir)
 {
     const std::string path = dir / "small.mdb";
     std::unique_ptr<Database> db;
-    EXPECT_TRUE(createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", db).ok());
+    EXPECT_TRUE(createDatabase(path, kLocale, db).ok());
     EXPECT_TRUE(db->execute("CREATE TABLE t (id long not null, name text(20), note memo)").ok());
     std::vector<Row> rows;
     for (int i = 0; i < 6; ++i)
@@ -47,7 +33,7 @@ std::string buildSmall(const TempDir& dir)
     EXPECT_TRUE(db->execute("CREATE UNIQUE INDEX PrimaryKey ON t (id) WITH PRIMARY").ok());
     EXPECT_TRUE(db->createQuery("q", "CREATE INDEX x ON t (name)").ok());
     EXPECT_TRUE(db->close().ok());
-    return readWhole(path);
+    return testsupport::readFile(path);
 }
 
 // Everything a reader does with a file: 0 or the first error met.
@@ -89,7 +75,7 @@ TEST(DamagedFile, ADamagedColumnNumberInTheCatalogueIsDamageNotACrash)
     const std::size_t columnNumber = 2 * kPage + 43 + 8 * realIndexes + 1;
     bytes[columnNumber] = char(0xC8);
     bytes[columnNumber + 1] = char(0x00);
-    writeWhole(path, bytes);
+    testsupport::writeFile(path, bytes);
     std::unique_ptr<FileReader> reader;
     const Status s = FileReader::open(path, reader);
     EXPECT_EQ(s.number, 3343);
@@ -113,7 +99,7 @@ TEST(DamagedFile, AnyDamagedByteGivesSuccessOr3343)
         if (was == value) continue;
         std::string bytes = original;
         bytes[at] = char(value);
-        writeWhole(path, bytes);
+        testsupport::writeFile(path, bytes);
         ++cases;
         const long read = readAll(path);
         ASSERT_TRUE(read == 0 || read == 3343) << "byte " << at << " = " << value << ": " << read;
@@ -132,7 +118,7 @@ TEST(DamagedFile, AFileCutShortIsDamage)
     const std::string original = buildSmall(dir);
     const std::string path = dir / "cut.mdb";
     for (std::size_t pages = 0; pages * kPage < original.size(); ++pages) {
-        writeWhole(path, original.substr(0, pages * kPage));
+        testsupport::writeFile(path, original.substr(0, pages * kPage));
         const long read = readAll(path);
         EXPECT_TRUE(read == 3343) << pages << " pages: " << read;
     }

@@ -4,20 +4,16 @@
 
 #include "jet/FileReader.h"
 
-#include <fstream>
-
 namespace jet::test {
 namespace {
-
-const char* const kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
 class ErrorsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         path_ = dir_ / "errors.mdb";
-        JET_ASSERT_OK(createDatabase(path_, kLocale, db_));
-        JET_ASSERT_OK(db_->execute("CREATE TABLE T (n long, code text(5), d datetime, req text(10))"));
+        ASSERT_NO_FATAL_FAILURE(createDatabaseWith(
+            path_, {"CREATE TABLE T (n long, code text(5), d datetime, req text(10))"}, db_));
         JET_ASSERT_OK(db_->setFieldRequired("T", 3, true));
         JET_ASSERT_OK(db_->execute("CREATE UNIQUE INDEX ByN ON T (n)"));
     }
@@ -125,17 +121,12 @@ TEST(DatabaseFileErrors, CreateRefusesExistingFilesAndMissingFolders)
 {
     testsupport::TempDir dir{"jet"};
     const std::string path = dir / "exists.mdb";
-    {
-        std::ofstream(path) << "keep me";
-    }
+    testsupport::writeFile(path, "keep me");
     std::unique_ptr<Database> db;
     const Status exists = createDatabase(path, kLocale, db);
     EXPECT_EQ(exists.number, 3204);
     EXPECT_EQ(exists.description, "Database already exists.");
-    std::ifstream in(path);
-    std::string content;
-    std::getline(in, content);
-    EXPECT_EQ(content, "keep me");
+    EXPECT_EQ(testsupport::readFile(path), "keep me");
     EXPECT_EQ(createDatabase(dir / "no/such/folder.mdb", kLocale, db).number, 3044);
     EXPECT_EQ(createDatabase(dir / "other.mdb", ";LANGID=0x0407;CP=1252;COUNTRY=0", db).number, 3001);
     std::unique_ptr<FileReader> reader;
@@ -147,8 +138,7 @@ TEST(StoredQueries, CreateSetExecuteDelete)
     testsupport::TempDir dir{"jet"};
     const std::string path = dir / "queries.mdb";
     std::unique_ptr<Database> db;
-    JET_ASSERT_OK(createDatabase(path, kLocale, db));
-    JET_ASSERT_OK(db->execute("CREATE TABLE T (a long, b text(10))"));
+    ASSERT_NO_FATAL_FAILURE(createDatabaseWith(path, {"CREATE TABLE T (a long, b text(10))"}, db));
     JET_ASSERT_OK(db->createQuery("Append TRX Data", ""));
     EXPECT_EQ(db->createQuery("Append TRX Data", "").number, 3012);
     JET_ASSERT_OK(db->setQuerySql("Append TRX Data", "create unique index ia on T (a)"));
@@ -185,8 +175,7 @@ TEST(SecondConnection, SharesTheOpenDatabase)
     testsupport::TempDir dir{"jet"};
     const std::string path = dir / "shared.mdb";
     std::unique_ptr<Database> db, second;
-    JET_ASSERT_OK(createDatabase(path, kLocale, db));
-    JET_ASSERT_OK(db->execute("CREATE TABLE T (a long, b text(10))"));
+    ASSERT_NO_FATAL_FAILURE(createDatabaseWith(path, {"CREATE TABLE T (a long, b text(10))"}, db));
     JET_ASSERT_OK(openDatabase(path, second));
     JET_ASSERT_OK(second->setFieldRequired("T", 1, true));
     TableDef def;
@@ -221,19 +210,15 @@ TEST(DamagedFiles, PageReaderStaysInBounds)
     const std::string good = dir / "good.mdb";
     {
         std::unique_ptr<Database> db;
-        JET_ASSERT_OK(createDatabase(good, kLocale, db));
-        JET_ASSERT_OK(db->execute("CREATE TABLE T (n long, t text(50), m memo, d datetime)"));
-        JET_ASSERT_OK(db->execute("CREATE INDEX ByT ON T (t)"));
+        ASSERT_NO_FATAL_FAILURE(createDatabaseWith(
+            good, {"CREATE TABLE T (n long, t text(50), m memo, d datetime)", "CREATE INDEX ByT ON T (t)"},
+            db));
         appendRows(*db, "T",
                    {{{"n", "1"}, {"t", "a"}, {"m", std::string(3000, 'm')}, {"d", "1997-01-01"}},
                     {{"n", "2"}, {"t", std::string(50, 'b')}, {"m", std::string(70, 'x')}}});
         JET_ASSERT_OK(db->close());
     }
-    std::string bytes;
-    {
-        std::ifstream in(good, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string bytes = testsupport::readFile(good);
     ASSERT_EQ(bytes.size() % 2048, 0u);
     const std::string bad = dir / "bad.mdb";
     unsigned seed = 1;
@@ -244,9 +229,7 @@ TEST(DamagedFiles, PageReaderStaysInBounds)
             seed = seed * 1103515245u + 12345u;
             const std::size_t at = page * 2048 + (seed >> 8) % 2048;
             copy[at] = char(k % 3 == 0 ? 0xFF : k % 3 == 1 ? 0x00 : copy[at] ^ 0x5A);
-            {
-                std::ofstream(bad, std::ios::binary | std::ios::trunc) << copy;
-            }
+            testsupport::writeFile(bad, copy);
             std::unique_ptr<FileReader> reader;
             if (!FileReader::open(bad, reader)) {
                 ++refused;

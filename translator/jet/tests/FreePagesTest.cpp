@@ -12,8 +12,6 @@
 namespace jet::test {
 namespace {
 
-const char* const kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
-
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
 {
     return b[at] | (b[at + 1] << 8) | (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
@@ -112,9 +110,10 @@ TEST(FreePagesTest, ReopenedAccessFilesListNoUsedPageAsFree)
 void createWideTable(const std::string& path, int rows)
 {
     std::unique_ptr<Database> db;
-    JET_ASSERT_OK(createDatabase(path, kLocale, db));
-    JET_ASSERT_OK(db->execute("CREATE TABLE Wide (Id LONG, Body TEXT(200), Note MEMO)"));
-    JET_ASSERT_OK(db->execute("CREATE UNIQUE INDEX PrimaryKey ON Wide (Id) WITH PRIMARY"));
+    ASSERT_NO_FATAL_FAILURE(createDatabaseWith(path,
+                                               {"CREATE TABLE Wide (Id LONG, Body TEXT(200), Note MEMO)",
+                                                "CREATE UNIQUE INDEX PrimaryKey ON Wide (Id) WITH PRIMARY"},
+                                               db));
     std::unique_ptr<Recordset> rs;
     JET_ASSERT_OK(db->openAppendRecordset("Wide", rs));
     const std::string body(200, 'b');

@@ -14,10 +14,11 @@ std::string pattern(std::size_t n, int seed)
 void buildSampleDatabase(const std::string& path)
 {
     std::unique_ptr<Database> db;
-    JET_ASSERT_OK(createDatabase(path, ";LANGID=0x0409;CP=1252;COUNTRY=0", db));
-    JET_ASSERT_OK(db->execute(
-        "CREATE TABLE AllTypes (id long not null, t text(255), ch char(10), b byte, s smallint, l integer, "
-        "c money, f real, d float, dt datetime, y bit, bin binary(8), m memo, ole longbinary, req text(20))"));
+    ASSERT_NO_FATAL_FAILURE(createDatabaseWith(
+        path,
+        {"CREATE TABLE AllTypes (id long not null, t text(255), ch char(10), b byte, s smallint, l integer, "
+         "c money, f real, d float, dt datetime, y bit, bin binary(8), m memo, ole longbinary, req text(20))"},
+        db));
     JET_ASSERT_OK(db->setFieldRequired("AllTypes", 14, true));
     appendRows(*db, "AllTypes",
                {

@@ -2,6 +2,13 @@
 
 namespace jet::test {
 
+void createDatabaseWith(const std::string& path, const std::vector<std::string>& statements,
+                        std::unique_ptr<Database>& db)
+{
+    JET_ASSERT_OK(createDatabase(path, kLocale, db));
+    for (const std::string& statement : statements) JET_ASSERT_OK(db->execute(statement));
+}
+
 void appendRows(Database& db, const std::string& table, const std::vector<Row>& rows)
 {
     std::unique_ptr<Recordset> rs;

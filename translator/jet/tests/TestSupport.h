@@ -27,6 +27,14 @@ using testsupport::TempDir;
         ASSERT_TRUE(s_.ok()) << #expr << ": " << s_.number << " " << s_.description;                         \
     } while (0)
 
+// The locale the tests create their databases in: US English, code page 1252.
+inline constexpr const char* kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+// Creates a database at path in kLocale and executes the statements in it,
+// each of which must succeed; db is left open.
+void createDatabaseWith(const std::string& path, const std::vector<std::string>& statements,
+                        std::unique_ptr<Database>& db);
+
 // One row to append: field name -> text, or absent for null (setNull).
 using Row = std::map<std::string, std::optional<std::string>>;
 

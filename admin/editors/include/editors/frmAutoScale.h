@@ -45,6 +45,9 @@ protected:
     bool nameCharacterRules() const override { return false; }
 
 private:
+    // lblRange for SESSION_FIT: "Margin:", or "Margin (" + unit + "):".
+    std::string marginLabel() const;
+
     std::string type_, number_, min_, max_;
     std::string rangeLabel_ = "Enter range multiplier:";
     std::string minLabel_ = "Enter min. display width:";

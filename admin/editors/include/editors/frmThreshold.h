@@ -53,8 +53,10 @@ private:
     Values accepted_;
 };
 
-// "Enter min. display width:" or, with a unit, "Enter min. display width (m):";
-// the same for "max.". Thresholds and autoscale rules share these labels.
+// The width label once a data source gives it its unit: "Enter min. display
+// width (m):", and "Enter min. display width ():" while the source has no
+// unit yet; the same for "max.". Without a data source the label stays
+// "Enter min. display width:". Thresholds and autoscale rules share these.
 std::string WidthLabel(bool minimum, const std::string& unit);
 
 // The OK checks of a range of widths, shared with autoscale rules: the

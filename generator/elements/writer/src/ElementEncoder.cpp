@@ -128,6 +128,26 @@ bool PutReal(Bytes& out, double value, const ElementSpec& e, std::string& error)
     return false;
 }
 
+// A 3D element holds its rotation as a quaternion, a 2D one as an angle.
+void PutRotation(Bytes& out, const Rotation& r, bool is3D)
+{
+    if (is3D)
+        PutQuaternion(out, r);
+    else
+        PutInt32(out, r.angle);
+}
+
+// What an ellipse and an arc end with: both axes, the rotation and the
+// origin, the reals in VAX form.
+bool PutAxesRotationOrigin(Bytes& out, const ElementSpec& e, bool is3D, std::string& error)
+{
+    if (!PutReal(out, e.primaryAxis, e, error) || !PutReal(out, e.secondaryAxis, e, error)) return false;
+    PutRotation(out, e.rotation, is3D);
+    for (int i = 0; i < (is3D ? 3 : 2); ++i)
+        if (!PutReal(out, e.realOrigin[i], e, error)) return false;
+    return true;
+}
+
 // Type-specific bytes from offset 36 (before the linkages).
 int EncodeBody(const ElementSpec& e, bool is3D, const std::array<std::int32_t, 6>& range, Bytes& body,
                std::string& error)
@@ -142,40 +162,22 @@ int EncodeBody(const ElementSpec& e, bool is3D, const std::array<std::int32_t, 6
         for (const IntPoint& p : e.points) PutPoint(body, p, is3D);
         return 0;
     }
-    case ElementKind::Ellipse: {
-        if (!PutReal(body, e.primaryAxis, e, error) || !PutReal(body, e.secondaryAxis, e, error)) return 1;
-        if (is3D)
-            PutQuaternion(body, e.rotation);
-        else
-            PutInt32(body, e.rotation.angle);
-        for (int i = 0; i < (is3D ? 3 : 2); ++i)
-            if (!PutReal(body, e.realOrigin[i], e, error)) return 1;
-        return 0;
-    }
+    case ElementKind::Ellipse:
+        return PutAxesRotationOrigin(body, e, is3D, error) ? 0 : 1;
     case ElementKind::Arc: {
         PutInt32(body, e.startAngle);
         // The sweep is stored as sign and magnitude.
         const std::uint32_t magnitude =
             static_cast<std::uint32_t>(std::abs(static_cast<std::int64_t>(e.sweepAngle))) & 0x7FFFFFFFu;
         PutInt32(body, static_cast<std::int32_t>(magnitude | (e.sweepAngle < 0 ? 0x80000000u : 0u)));
-        if (!PutReal(body, e.primaryAxis, e, error) || !PutReal(body, e.secondaryAxis, e, error)) return 1;
-        if (is3D)
-            PutQuaternion(body, e.rotation);
-        else
-            PutInt32(body, e.rotation.angle);
-        for (int i = 0; i < (is3D ? 3 : 2); ++i)
-            if (!PutReal(body, e.realOrigin[i], e, error)) return 1;
-        return 0;
+        return PutAxesRotationOrigin(body, e, is3D, error) ? 0 : 1;
     }
     case ElementKind::Text: {
         body.push_back(static_cast<std::uint8_t>(e.font));
         body.push_back(static_cast<std::uint8_t>(e.justification));
         PutInt32(body, e.lengthMultiplier);
         PutInt32(body, e.heightMultiplier);
-        if (is3D)
-            PutQuaternion(body, e.rotation);
-        else
-            PutInt32(body, e.rotation.angle);
+        PutRotation(body, e.rotation, is3D);
         PutPoint(body, e.origin, is3D);
         body.push_back(static_cast<std::uint8_t>(e.characters.size()));
         body.push_back(static_cast<std::uint8_t>(e.enterDataFields));
@@ -195,10 +197,7 @@ int EncodeBody(const ElementSpec& e, bool is3D, const std::array<std::int32_t, 6
         PutInt32(body, e.lineSpacing);
         PutInt32(body, e.lengthMultiplier);
         PutInt32(body, e.heightMultiplier);
-        if (is3D)
-            PutQuaternion(body, e.rotation);
-        else
-            PutInt32(body, e.rotation.angle);
+        PutRotation(body, e.rotation, is3D);
         PutPoint(body, e.origin, is3D);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "TestFile.h"
 
@@ -35,7 +36,15 @@ struct Link {
     char kind = 'U';
     long entity = 0, mslink = 0, number = 0;
     int first = 0, second = 0, flag = 0, user = 0;
+
+    bool operator==(const Link&) const = default;
 };
+
+void PrintTo(const Link& l, std::ostream* out)
+{
+    *out << l.kind << " entity " << l.entity << " mslink " << l.mslink << " number " << l.number << " first "
+         << l.first << " second " << l.second << " flag " << l.flag << " user " << l.user;
+}
 
 std::vector<unsigned> LinkageWords(const Bytes& e)
 {
@@ -322,29 +331,14 @@ TEST(Layout, DatabaseTalvenAndRawLinkages)
                                         "link talven id=33 number=1001 first=5 second=6\n"
                                         "link words=0x1001,0x0099\n"),
                             1);
-    const auto d = ReadLinkage(e, 0);
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->kind, 'D');
-    EXPECT_EQ(d->entity, 12);
-    EXPECT_EQ(d->mslink, 70000);
-    EXPECT_EQ(d->flag, 1);
-    const auto oxa = ReadLinkage(e, 1);
-    ASSERT_TRUE(oxa);
-    EXPECT_EQ(oxa->kind, 'D');
-    EXPECT_EQ(oxa->entity, 7);
-    EXPECT_EQ(oxa->mslink, 123456789);
-    EXPECT_EQ(oxa->user, 0x5E62);
-    EXPECT_EQ(oxa->flag, 0);
-    const auto f = ReadLinkage(e, 2);
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->kind, 'F');
-    EXPECT_EQ(f->number, 1001);
-    EXPECT_EQ(f->first, 5);
-    EXPECT_EQ(f->second, 6);
-    const auto u = ReadLinkage(e, 3);
-    ASSERT_TRUE(u);
-    EXPECT_EQ(u->kind, 'U');
-    EXPECT_FALSE(ReadLinkage(e, 4));
+    const std::optional<Link> expected[] = {
+        Link{.kind = 'D', .entity = 12, .mslink = 70000, .flag = 1},
+        Link{.kind = 'D', .entity = 7, .mslink = 123456789, .user = 0x5E62},
+        Link{.kind = 'F', .number = 1001, .first = 5, .second = 6},
+        Link{.kind = 'U'},
+        std::nullopt,
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadLinkage(e, i), expected[i]) << "linkage " << i;
     EXPECT_EQ(FillColor(e), -1);
     EXPECT_EQ(LinkageWords(e).size(), 4u + 8u + 6u + 2u);
 }

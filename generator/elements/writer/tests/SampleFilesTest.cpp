@@ -3,25 +3,15 @@
 // (samples/project/regenerate.sh rebuilds them).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-#include "dgnwrite/DesignFileWriter.h"
+#include "TestFile.h"
 
 namespace dgnwrite {
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "missing " << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::SampleFile;
 
 TEST(SampleFiles, MatchTheirDescriptions)
 {
-    const std::string dir = DGNWRITE_SAMPLES_DIR;
     const char* names[][2] = {
         {"dgn/seed.txt", "dgn/seed.dgn"},       {"dgn/roads.txt", "dgn/roads.dgn"},
         {"dgn/parcels.txt", "dgn/parcels.dgn"}, {"dgn/utilities.txt", "dgn/utilities.dgn"},
@@ -31,8 +21,8 @@ TEST(SampleFiles, MatchTheirDescriptions)
         SCOPED_TRACE(description);
         Bytes built;
         std::string error;
-        ASSERT_EQ(BuildFileFromDescription(ReadAll(dir + "/" + description), built, error), 0) << error;
-        const std::string committed = ReadAll(dir + "/" + binary);
+        ASSERT_EQ(BuildFileFromDescription(SampleFile(description), built, error), 0) << error;
+        const std::string committed = SampleFile(binary);
         EXPECT_TRUE(committed == std::string(built.begin(), built.end()))
             << binary << " differs from its description: run samples/project/regenerate.sh";
     }

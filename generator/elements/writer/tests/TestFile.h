@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dgnwrite/DesignFileWriter.h"
+#include "testsupport/Files.h"
 
 namespace dgnwrite::test {
 
@@ -18,6 +19,14 @@ inline Bytes Build(const std::string& description)
     std::string error;
     EXPECT_EQ(BuildFileFromDescription(description, bytes, error), 0) << error;
     return bytes;
+}
+
+// A file of the sample project (samples/project), as bytes.
+inline std::string SampleFile(const std::string& relative)
+{
+    const std::string path = testsupport::sourcePath("samples/project/" + relative);
+    EXPECT_TRUE(testsupport::fileExists(path)) << "missing " << path;
+    return testsupport::readFile(path);
 }
 
 inline unsigned Word(const Bytes& b, std::size_t offset)

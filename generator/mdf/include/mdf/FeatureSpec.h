@@ -35,22 +35,36 @@ public:
 inline constexpr int kAnyField = -1;
 inline constexpr int kAnyLinkageFlag = 255;
 
-class OxaFeatureItem : public FeatureItem {
+// The element fields the numeric items end with. In the text they follow
+// the item's own fields in this order: level, element type, weight, colour,
+// style, class.
+class ElementFieldsItem : public FeatureItem {
 public:
-    int SetField(std::string_view text, int position) override;
-    bool Matches(const ElementIdentity& identity) const override;
-
-    std::int16_t attributeEntity = kAnyField;
-    std::int32_t featureMslink = kAnyField;
     std::int16_t elementType = kAnyField;
     std::int16_t color = kAnyField;
     std::int16_t level = kAnyField;
     std::int16_t weight = kAnyField;
     std::int16_t style = kAnyField;
     std::int16_t elementClass = kAnyField;
+
+protected:
+    // Sets the element field at the position counted from the level; false
+    // when the position or the value is out of range.
+    bool SetElementField(std::string_view text, int position);
+    // True when every element field is "any" or equals the element's.
+    bool ElementMatches(const ElementSummary& summary) const;
 };
 
-class TalvenFeatureItem : public FeatureItem {
+class OxaFeatureItem : public ElementFieldsItem {
+public:
+    int SetField(std::string_view text, int position) override;
+    bool Matches(const ElementIdentity& identity) const override;
+
+    std::int16_t attributeEntity = kAnyField;
+    std::int32_t featureMslink = kAnyField;
+};
+
+class TalvenFeatureItem : public ElementFieldsItem {
 public:
     int SetField(std::string_view text, int position) override;
     bool Matches(const ElementIdentity& identity) const override;
@@ -58,12 +72,6 @@ public:
     std::int16_t firstShort = kAnyField;
     std::uint8_t linkageFlag = kAnyLinkageFlag;
     std::int16_t secondShort = kAnyField;
-    std::int16_t elementType = kAnyField;
-    std::int16_t color = kAnyField;
-    std::int16_t level = kAnyField;
-    std::int16_t weight = kAnyField;
-    std::int16_t style = kAnyField;
-    std::int16_t elementClass = kAnyField;
 };
 
 class TextFeatureItem : public FeatureItem {

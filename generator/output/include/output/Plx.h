@@ -54,6 +54,11 @@ int PLXTerminate(MapContext* context);
 // The message buffer: the text of the last failure (empty when none).
 const char* PLXGetErrorText(MapContext* context);
 
+// The design units per master unit of the points to come (the divisor that
+// made them master units). Points that are whole design units are then kept
+// in half the memory; what is drawn does not change. 0: not known.
+int PLXSetDesignUnits(MapContext* context, double unitsPerMasterUnit);
+
 // ---- Groups (complex elements) -------------------------------------------
 
 int PLXBeginGroup(MapContext* context);
