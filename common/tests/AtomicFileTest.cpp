@@ -16,7 +16,6 @@
 using namespace common;
 using testsupport::readFile;
 using testsupport::TempDir;
-using testsupport::writeFile;
 
 namespace {
 
@@ -25,14 +24,6 @@ std::size_t EntriesIn(const TempDir& folder)
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++count;
     return count;
-}
-
-// A file of the folder, holding the bytes it has before a test writes it.
-std::string ExistingFile(const TempDir& folder, const std::string& name, const std::string& bytes)
-{
-    const std::string path = folder / name;
-    writeFile(path, bytes);
-    return path;
 }
 
 // The target holds the bytes and is all the folder holds: no temporary file
@@ -48,7 +39,7 @@ void ExpectOnlyTarget(const TempDir& folder, const std::string& target, const st
 TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
 {
     TempDir folder;
-    const std::string target = ExistingFile(folder, "map.cgm", "old");
+    const std::string target = folder.write("map.cgm", "old");
     AtomicFile file;
     ASSERT_TRUE(file.Open(target));
     EXPECT_EQ(file.TempPath().rfind(folder / ".map.cgm.", 0), 0u);
@@ -62,7 +53,7 @@ TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
 TEST(AtomicFile, DiscardOrDestructionLeavesThePreviousFile)
 {
     TempDir folder;
-    const std::string target = ExistingFile(folder, "doc.mdf", "kept");
+    const std::string target = folder.write("doc.mdf", "kept");
     {
         AtomicFile file;
         ASSERT_TRUE(file.Open(target));
@@ -74,7 +65,7 @@ TEST(AtomicFile, DiscardOrDestructionLeavesThePreviousFile)
 TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
 {
     TempDir folder;
-    const std::string target = ExistingFile(folder, "big.bin", "previous");
+    const std::string target = folder.write("big.bin", "previous");
     // A file-size limit makes the write fail as a full disk would.
     struct rlimit saved {};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -94,7 +85,7 @@ TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
 TEST(AtomicFile, KeepsTheTargetsPermissionsAndRefusesAMissingFolder)
 {
     TempDir folder;
-    const std::string target = ExistingFile(folder, "report.txt", "x");
+    const std::string target = folder.write("report.txt", "x");
     ::chmod(target.c_str(), 0640);
     ASSERT_TRUE(WriteFileAtomically(target, "y"));
     struct stat st {};

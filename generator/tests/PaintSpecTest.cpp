@@ -49,11 +49,6 @@ protected:
         EXPECT_EQ(dgnwrite::WriteFileFromDescription(description, folder_ / name, error), 0) << error;
         return folder_ / name;
     }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        testsupport::writeFile(folder_ / name, text);
-        return folder_ / name;
-    }
 
     // The line colour each overlay picture ends with, picture by picture.
     std::vector<std::string> OverlayColours(const std::vector<std::string>& extra)
@@ -79,12 +74,13 @@ protected:
                                                        "  line level=6 0,50 100,50\n"
                                                        "    link dmrs entity=12 mslink=7\n"
                                                        "end\n");
-        const std::string list = Write("files.lst", "Roads " + roads + " 1\nMains " + mains + " 1 1 2\n");
+        const std::string list =
+            folder_.write("files.lst", "Roads " + roads + " 1\nMains " + mains + " 1 1 2\n");
         std::vector<std::string> arguments{kPlenweb,
                                            "-f",
                                            list,
                                            "-m",
-                                           Write("map.mdf", kMdf),
+                                           folder_.write("map.mdf", kMdf),
                                            "-M",
                                            markers,
                                            "-C",
@@ -127,8 +123,8 @@ TEST_F(PaintSpecifications, LinesAndFilesRecolourTheElementsTheyName)
     // file-list entry's sid and gid and the linkage number. The records of
     // -k and -K come first, in command-line order, then the -p file's, then
     // the -P file's: for entity 12, MSLINK 7 the -k line wins.
-    const std::string plain = Write("plain.txt", "12,8,7\n12,7,8\n");
-    const std::string talven = Write("talven.txt", "1,2,4,8\n");
+    const std::string plain = folder_.write("plain.txt", "12,8,7\n12,7,8\n");
+    const std::string talven = folder_.write("talven.txt", "1,2,4,8\n");
     EXPECT_EQ(OverlayColours({"-k", "12,7,5", "-K", "1,2,3,6", "-p", plain, "-P", talven}),
               (std::vector<std::string>{"0 50 0",     // entity 12, MSLINK 7: -k
                                         "70 70 0",    // entity 12, MSLINK 8: the -p file

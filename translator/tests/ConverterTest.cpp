@@ -4,6 +4,7 @@
 // engine is used only for a failure our engine cannot be made to show (a
 // database that cannot be written out at close).
 #include "support/TestSupport.h"
+#include "support/ExpectedLog.h"
 #include "support/MemoryDatabase.h"
 #include "support/ScriptedUi.h"
 
@@ -50,19 +51,13 @@ protected:
         ProgramResult r =
             runProgram({"mdb-export", "-H", "-Q", "-0", "NULL", "-T", "%m/%d/%Y %H:%M:%S", mdb, table});
         EXPECT_EQ(r.exitStatus, 0) << r.standardError;
-        std::vector<std::string> lines;
-        std::istringstream in(r.standardOutput);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return splitLines(r.standardOutput);
     }
     std::vector<std::string> tables()
     {
         ProgramResult r = runProgram({"mdb-tables", "-1", mdb});
         EXPECT_EQ(r.exitStatus, 0) << r.standardError;
-        std::vector<std::string> names;
-        std::istringstream in(r.standardOutput);
-        for (std::string line; std::getline(in, line);) names.push_back(line);
-        return names;
+        return splitLines(r.standardOutput);
     }
     // The log without its eight header lines and its three closing lines.
     std::vector<std::string> body()
@@ -234,12 +229,8 @@ TEST_F(ConverterTest, KeywordsInAnyCaseButOnlyAtTheLineStart)
 TEST_F(ConverterTest, EmptyTableLogsItsTwoLines)
 {
     ASSERT_TRUE(convert("create table e (a integer)\ninsert into e (a)\na 1 5\nEnd of Table\n").success);
-    std::vector<std::string> expected{"Creating table e",
-                                      "Table e created.",
-                                      "",
-                                      "Loaded 0 records into table e",
-                                      "Source data contained no records.",
-                                      ""};
+    const std::vector<std::string> expected = logLines(
+        {createdTable("e"), {"Loaded 0 records into table e", "Source data contained no records.", ""}});
     EXPECT_EQ(body(), expected);
     EXPECT_TRUE(rows("e").empty());
 }
@@ -251,27 +242,16 @@ TEST_F(ConverterTest, InsertErrorsAnsweredYesUnattended)
     EXPECT_TRUE(ui.boxes.empty()); // unattended: no questions
     EXPECT_TRUE(ui.statuses.empty());
 
-    std::vector<std::string> expected{
-        "Creating table t",
-        "Set Field Name id Required attribute to 'True' - as per 'not null' requirement in TRX File",
-        "Set Field Name price Required attribute to 'True' - as per 'not null' requirement in TRX File",
-        "Table t created.",
-        "",
+    const std::vector<std::string> expected = logLines({
+        createdTable("t", {"id", "price"}),
         // row 2: price is required and empty: the whole record is refused
-        "Error  3314  -- Description: " + kRequiredPrice,
-        "Error 3314 in Row 2, Record = 2",
-        "User selected to attempt to continue.",
-        "",
+        continuedAfter(3314, kRequiredPrice, "Error 3314 in Row 2, Record = 2"),
         // row 3: 99999 does not fit a smallint: the field stays unset
-        "Error  3349  -- Description: Numeric field overflow.",
-        "Error 3349 in Row 3, Field qty of type 3 Value = 99999",
-        "User selected to attempt to continue.",
-        "",
-        "Loaded 2 records into table t",
+        continuedAfter(3349, "Numeric field overflow.",
+                       "Error 3349 in Row 3, Field qty of type 3 Value = 99999"),
         // the refused record of row 2; row 3 is stored without its qty
-        "Failed to store 1 records into table t",
-        "",
-    };
+        {"Loaded 2 records into table t", "Failed to store 1 records into table t", ""},
+    });
     EXPECT_EQ(body(), expected);
     EXPECT_EQ(rows("t"),
               (std::vector<std::string>{"1,5,1.5,Apple,05/17/1998 13:45:00", "3,NULL,2,Cherry,NULL"}));
@@ -298,24 +278,14 @@ TEST_F(ConverterTest, StatementErrorsAnsweredYesAreSkipped)
     EXPECT_EQ(ui.boxes[0].text,
               "Syntax error in field definition.\r Would you like to attempt to continue ?");
     EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "Resuming operations..."), 3);
-    std::vector<std::string> expected{
-        "Creating table bad",
-        "Error  3292  -- Description: Syntax error in field definition.",
-        "Record: create table bad (a integer, b nonsense)",
-        "User selected to attempt to continue.",
-        "",
-        "Error  3265  -- Description: Item not found in this collection.",
-        "Record: insert into bad (a, b)",
-        "User selected to attempt to continue.",
-        "",
-        "Creating table good",
-        "Table good created.",
-        "",
-        "Error  3371  -- Description: Can't find table or constraint.",
-        "Record: create index ib on missing (a)",
-        "User selected to attempt to continue.",
-        "",
-    };
+    const std::vector<std::string> expected = logLines({
+        {"Creating table bad"},
+        continuedAfter(3292, "Syntax error in field definition.",
+                       "Record: create table bad (a integer, b nonsense)"),
+        continuedAfter(3265, "Item not found in this collection.", "Record: insert into bad (a, b)"),
+        createdTable("good"),
+        continuedAfter(3371, "Can't find table or constraint.", "Record: create index ib on missing (a)"),
+    });
     EXPECT_EQ(body(), expected);
     EXPECT_EQ(tables(), std::vector<std::string>{"good"});
     // Answered No, the conversion ends: EngineConversionTest, on the real engine.
@@ -325,13 +295,10 @@ TEST_F(ConverterTest, DumpEndingInsideTableDataKeepsItsRows)
 {
     ASSERT_TRUE(convert("create table t (a integer)\ninsert into t (a)\na 1 3\n  1\n  2").success);
     EXPECT_EQ(rows("t"), (std::vector<std::string>{"1", "2"}));
-    std::vector<std::string> expected{
-        "Creating table t",
-        "Table t created.",
-        "",
-        "TRX Dump File ended before \"End of Table\" of table t; the records read so far are kept.",
-        "Loaded 2 records into table t",
-        ""};
+    const std::vector<std::string> expected = logLines(
+        {createdTable("t"),
+         {"TRX Dump File ended before \"End of Table\" of table t; the records read so far are kept.",
+          "Loaded 2 records into table t", ""}});
     EXPECT_EQ(body(), expected);
 
     // Ending right after the insert line: no layout, no rows.

@@ -2,6 +2,7 @@
 // both ways, the result read back with mdbtools: the log holds exactly the
 // error lines, and what was stored before the user ended stays stored.
 #include "support/TestSupport.h"
+#include "support/ExpectedLog.h"
 #include "support/ScriptedUi.h"
 
 #include <trx/Converter.h>
@@ -66,54 +67,28 @@ protected:
     }
 };
 
-const std::vector<std::string> kTableT{
-    "Creating table t",
-    "Set Field Name id Required attribute to 'True' - as per 'not null' requirement in TRX File",
-    "Set Field Name price Required attribute to 'True' - as per 'not null' requirement in TRX File",
-    "Table t created.",
-    "",
-    "Created Index: create unique index t_id on t (id)",
-};
+const std::vector<std::string> kTableT =
+    logLines({createdTable("t", {"id", "price"}), {"Created Index: create unique index t_id on t (id)"}});
 
 } // namespace
 
 TEST_F(EngineConversionTest, EveryErrorAnsweredYes)
 {
     ASSERT_TRUE(convert(true));
-    std::vector<std::string> expected = kTableT;
-    for (const char* line : {"Error  3314  -- Description: ",
-                             "Error 3314 in Row 2, Record = 2",
-                             "User selected to attempt to continue.",
-                             "",
-                             "Error  3349  -- Description: Numeric field overflow.",
-                             "Error 3349 in Row 3, Field qty of type 3 Value = 99999",
-                             "User selected to attempt to continue.",
-                             "",
-                             "Error  3022  -- Description: ",
-                             "Error 3022 in Row 4, Record = 1      7     3.00 Dup",
-                             "User selected to attempt to continue.",
-                             "",
-                             "Error  3421  -- Description: Data type conversion error.",
-                             "Error 3421 in Row 5, Field day of type 8 Value = 31/31/1998",
-                             "User selected to attempt to continue.",
-                             "",
-                             "Loaded 3 records into table t",
-                             "Failed to store 2 records into table t",
-                             "",
-                             "Creating table bad",
-                             "Error  3292  -- Description: Syntax error in field definition.",
-                             "Record: create table bad (a integer, b nonsense)",
-                             "User selected to attempt to continue.",
-                             "",
-                             "Creating table u",
-                             "Table u created.",
-                             "",
-                             "Loaded 1 records into table u",
-                             "",
-                             ""})
-        expected.push_back(line);
-    expected[6] += kRequired;
-    expected[14] += kDuplicate;
+    const std::vector<std::string> expected = logLines({
+        kTableT,
+        continuedAfter(3314, kRequired, "Error 3314 in Row 2, Record = 2"),
+        continuedAfter(3349, "Numeric field overflow.",
+                       "Error 3349 in Row 3, Field qty of type 3 Value = 99999"),
+        continuedAfter(3022, kDuplicate, "Error 3022 in Row 4, Record = 1      7     3.00 Dup"),
+        continuedAfter(3421, "Data type conversion error.",
+                       "Error 3421 in Row 5, Field day of type 8 Value = 31/31/1998"),
+        {"Loaded 3 records into table t", "Failed to store 2 records into table t", "", "Creating table bad"},
+        continuedAfter(3292, "Syntax error in field definition.",
+                       "Record: create table bad (a integer, b nonsense)"),
+        createdTable("u"),
+        {"Loaded 1 records into table u", "", ""},
+    });
     std::vector<std::string> got = body();
     ASSERT_GE(got.size(), 2u);
     got.resize(got.size() - 2); // the completion lines

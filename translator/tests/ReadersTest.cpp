@@ -6,8 +6,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
-#include <sql.h>
-#include <sqlext.h>
+#include "testsupport/Odbc.h"
 
 #include <algorithm>
 #include <sstream>
@@ -212,41 +211,17 @@ TEST_F(ReadersTest, MdbReaderSeesTypesNullsAndEmptyTexts)
 
 TEST_F(ReadersTest, OdbcThroughTheMdbtoolsDriverReadsTheRows)
 {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)));
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)));
-    std::string connect = "DRIVER={MDBTools};DBQ=" + mdb() + ";";
-    SQLCHAR out[1024];
-    SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, out,
-                                    sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
-    ASSERT_TRUE(SQL_SUCCEEDED(rc)) << connect;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)));
-    std::string sql = "SELECT mslink, name, lanes, width, opened FROM roads";
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)));
+    testsupport::OdbcConnection odbc;
+    std::string error;
+    ASSERT_TRUE(odbc.connect("DRIVER={MDBTools};DBQ=" + mdb() + ";", error)) << error;
+    const auto rows = odbc.query("SELECT mslink, name, lanes, width, opened FROM roads", error);
+    ASSERT_TRUE(rows) << error;
 
-    std::vector<std::string> rows;
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        std::string row;
-        for (SQLUSMALLINT c = 1; c <= 5; ++c) {
-            char value[256];
-            SQLLEN indicator = 0;
-            SQLGetData(stmt, c, SQL_C_CHAR, value, sizeof value, &indicator);
-            row +=
-                (c > 1 ? "|" : "") + (indicator == SQL_NULL_DATA ? std::string("NULL") : std::string(value));
-        }
-        rows.push_back(row);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "1|Main Street|4|12.5");
-    EXPECT_NE(rows[0].find("1998"), std::string::npos) << rows[0];
-    EXPECT_EQ(rows[2], "3|Quarry Road|NULL|5|NULL");
+    ASSERT_EQ(rows->size(), 4u);
+    const std::vector<std::string>& main = rows->at(0);
+    ASSERT_EQ(main.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(main.begin(), main.begin() + 4),
+              (std::vector<std::string>{"1", "Main Street", "4", "12.5"}));
+    EXPECT_NE(main[4].find("1998"), std::string::npos) << main[4];
+    EXPECT_EQ(rows->at(2), (std::vector<std::string>{"3", "Quarry Road", "NULL", "5", "NULL"}));
 }

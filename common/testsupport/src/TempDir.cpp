@@ -1,5 +1,7 @@
 #include "testsupport/TempDir.h"
 
+#include "testsupport/Files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,6 +28,13 @@ TempDir::~TempDir()
     }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::write(std::string_view name, std::string_view bytes) const
+{
+    const std::string path = *this / name;
+    writeFile(path, bytes);
+    return path;
 }
 
 } // namespace testsupport

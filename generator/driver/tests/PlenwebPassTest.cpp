@@ -29,18 +29,12 @@ const char* kMdf =
 class PlenwebPass : public ::testing::Test {
 protected:
     std::string File(const std::string& name) const { return folder_ / name; }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        testsupport::writeFile(File(name), text);
-        return File(name);
-    }
     std::string Design(const std::string& name, const std::string& description) const
     {
         std::string error;
         EXPECT_EQ(dgnwrite::WriteFileFromDescription(description, File(name), error), 0) << error;
         return File(name);
     }
-    static std::string Read(const std::string& path) { return testsupport::readFile(path); }
     static int Run(const std::vector<std::string>& arguments)
     {
         return testsupport::runProgram(arguments).exitStatus;
@@ -65,20 +59,21 @@ TEST_F(PlenwebPass, IdentitiesReachTheMarkerListsAndNothingFails)
     const std::string markers = Design("sess42.mrk", "markers\n"
                                                      "marker name=fire id=F-1\n  line 0,0 500,500\nend\n"
                                                      "marker name=water\n  line 0,0 500,500\nend\n");
-    const std::string list = Write("files.lst", "roads " + roads + " 5\nparcels " + parcels + " 1 2 3\n");
-    const std::string mdf = Write("map.mdf", kMdf);
+    const std::string list =
+        folder_.write("files.lst", "roads " + roads + " 5\nparcels " + parcels + " 1 2 3\n");
+    const std::string mdf = folder_.write("map.mdf", kMdf);
 
     const testsupport::ProgramResult run =
         testsupport::runProgram({kPlenweb, "-f", list, "-m", mdf, "-M", markers, "-l", File("entities.lst"),
                                  "-L", File("features.lst"), "-r", File("report.log"), "-d", "1"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.standardOutput, "");
-    EXPECT_EQ(Read(File("entities.lst")), "ROADS|5|7|1234|42|" + roads + "|1536\n");
-    EXPECT_EQ(Read(File("features.lst")), "PARCELS|1|2|3|100|5|6|0|" + parcels +
-                                              "|1536\n"
-                                              "PARCELS|1|2|3|200|7|8|0|" +
-                                              parcels + "|1536\n");
-    EXPECT_EQ(Read(File("report.log")), "");
+    EXPECT_EQ(testsupport::readFile(File("entities.lst")), "ROADS|5|7|1234|42|" + roads + "|1536\n");
+    EXPECT_EQ(testsupport::readFile(File("features.lst")), "PARCELS|1|2|3|100|5|6|0|" + parcels +
+                                                               "|1536\n"
+                                                               "PARCELS|1|2|3|200|7|8|0|" +
+                                                               parcels + "|1536\n");
+    EXPECT_EQ(testsupport::readFile(File("report.log")), "");
 }
 
 TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
@@ -104,7 +99,7 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
             state = state * 1103515245u + 12345u;
             if (i % 2) bytes[at] = static_cast<char>(state >> 24);
         }
-        list += Write("damaged" + std::to_string(i) + ".dgn", bytes) + "\n";
+        list += folder_.write("damaged" + std::to_string(i) + ".dgn", bytes) + "\n";
     }
     std::string noise(1536 + 4096, '\0');
     noise[1] = 9;
@@ -112,8 +107,8 @@ TEST_F(PlenwebPass, RandomAndTruncatedDesignFilesNeverEndTheRun)
         state = state * 1103515245u + 12345u;
         noise[at] = static_cast<char>(state >> 24);
     }
-    list += Write("noise.dgn", noise) + "\n";
-    EXPECT_EQ(Run({kPlenweb, "-f", Write("files.lst", list), "-r", File("report.log")}), 0);
+    list += folder_.write("noise.dgn", noise) + "\n";
+    EXPECT_EQ(Run({kPlenweb, "-f", folder_.write("files.lst", list), "-r", File("report.log")}), 0);
 }
 
 TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
@@ -129,8 +124,8 @@ TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
               0)
         << error;
     const std::string roads = Design("roads.dgn", "design 2d\nline 0,0 10,10\n");
-    const std::string list = Write("files.lst", "roads " + roads + "\n");
-    const std::string mdf = Write("map.mdf", kMdf);
+    const std::string list = folder_.write("files.lst", "roads " + roads + "\n");
+    const std::string mdf = folder_.write("map.mdf", kMdf);
     std::uint32_t state = 7;
     for (int i = 0; i < 16; ++i) {
         std::string damaged(bytes.begin(), bytes.begin() + long(bytes.size() * (i + 1) / 16));
@@ -138,7 +133,7 @@ TEST_F(PlenwebPass, DamagedMarkerFilesEndTheSessionMarkersOnly)
             state = state * 1103515245u + 12345u;
             damaged[at] = static_cast<char>(state >> 24);
         }
-        const std::string markers = Write("damaged.mrk", damaged);
+        const std::string markers = folder_.write("damaged.mrk", damaged);
         EXPECT_EQ(Run({kPlenweb, "-f", list, "-m", mdf, "-M", markers}), 0) << i;
     }
 }

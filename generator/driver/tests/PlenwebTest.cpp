@@ -28,12 +28,6 @@ struct RunResult {
 class Plenweb : public ::testing::Test {
 protected:
     std::string File(const std::string& name) const { return dir_ / name; }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        testsupport::writeFile(File(name), text);
-        return File(name);
-    }
-    static std::string Read(const std::string& path) { return readFile(path); }
     // A file whose first element is a design file control block (type 9).
     std::string DesignFile(const std::string& name) const
     {
@@ -42,7 +36,7 @@ protected:
         std::string block = std::string("\x08\x09\xfe\x02", 4) + std::string(1532, '\0');
         block[1114] = 1;
         block[1118] = 1;
-        return Write(name, block);
+        return dir_.write(name, block);
     }
 
     // Runs plenweb with the arguments, in the folder when one is given.
@@ -99,12 +93,12 @@ TEST_F(Plenweb, FileListProblems)
     EXPECT_EQ(missing.out, "-1.000000\n");
     EXPECT_EQ(missing.err, " Unable to open file: " + File("no-such-list.txt") + "\n" + Failure());
 
-    const RunResult empty = Start({"-f", Write("empty.txt", "\r\n  \r\n")});
+    const RunResult empty = Start({"-f", dir_.write("empty.txt", "\r\n  \r\n")});
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.out, "-1.000000\n");
     EXPECT_EQ(empty.err, "No design files specified, -f option required\n" + Failure());
 
-    const std::string longLine = Write("long.txt", "src " + std::string(100000, 'x') + ".dgn\n");
+    const std::string longLine = dir_.write("long.txt", "src " + std::string(100000, 'x') + ".dgn\n");
     const RunResult tooLong = Start({"-f", longLine});
     EXPECT_EQ(tooLong.status, 1);
     EXPECT_EQ(tooLong.out, "-1.000000\n");
@@ -121,12 +115,12 @@ TEST_F(Plenweb, OverlongArgumentIsRefused)
 
 TEST_F(Plenweb, MdfWithoutSectionsFailsTheRun)
 {
-    const std::string mdf = Write("empty.mdf", "; nothing here\r\n");
+    const std::string mdf = dir_.write("empty.mdf", "; nothing here\r\n");
     const RunResult run = Start({"-i", DesignFile("a.dgn"), "-m", mdf, "-r", File("run.log")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
     EXPECT_EQ(run.err, Failure("Unable to initialize MDF File"));
-    EXPECT_EQ(Read(File("run.log")), "ERROR: Invalid MDF File " + mdf + "\n");
+    EXPECT_EQ(readFile(File("run.log")), "ERROR: Invalid MDF File " + mdf + "\n");
 }
 
 TEST_F(Plenweb, PaintSpecificationFilesMustOpen)
@@ -143,38 +137,38 @@ TEST_F(Plenweb, PaintSpecificationFilesMustOpen)
 TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
 {
     const std::string missing = File("missing.dgn");
-    const std::string notDgn = Write("text.dgn", "plain text, not a design file\n");
+    const std::string notDgn = dir_.write("text.dgn", "plain text, not a design file\n");
     const std::string dgn = DesignFile("good.dgn");
     const std::string list =
-        Write("list.txt", "roads " + missing + "\r\nRoads " + notDgn + "\r\nroads " + dgn + " 3\r\n");
+        dir_.write("list.txt", "roads " + missing + "\r\nRoads " + notDgn + "\r\nroads " + dgn + " 3\r\n");
     const std::string mdf =
-        Write("map.mdf", "[THRESHOLD T]\r\nminwidth=1\r\n[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
-    const std::string report = Write("run.log", "earlier\n");
+        dir_.write("map.mdf", "[THRESHOLD T]\r\nminwidth=1\r\n[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
+    const std::string report = dir_.write("run.log", "earlier\n");
 
     // No -o: no picture, nothing on standard output, exit 0.
     const RunResult run = Start({"-f", list, "-m", mdf, "-r", report, "-d", "4"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Read(report), "earlier\n"
-                            "TRACE: Initializing MDF file " +
-                                mdf +
-                                "\n"
-                                "NOTE: Parsing Section THRESHOLD T\n"
-                                "NOTE: Loading Field  MINWIDTH\n"
-                                "NOTE: Loading Field  MAXWIDTH\n"
-                                "NOTE: Parsing Section DATASOURCE Roads\n"
-                                "NOTE: Loading Field  TYPE\n"
-                                "Cannot open input file, file skipped " +
-                                missing +
-                                "\n"
-                                "Invalid VTF file (NO TYPE 9), file skipped " +
-                                notDgn + "\n");
+    EXPECT_EQ(readFile(report), "earlier\n"
+                                "TRACE: Initializing MDF file " +
+                                    mdf +
+                                    "\n"
+                                    "NOTE: Parsing Section THRESHOLD T\n"
+                                    "NOTE: Loading Field  MINWIDTH\n"
+                                    "NOTE: Loading Field  MAXWIDTH\n"
+                                    "NOTE: Parsing Section DATASOURCE Roads\n"
+                                    "NOTE: Loading Field  TYPE\n"
+                                    "Cannot open input file, file skipped " +
+                                    missing +
+                                    "\n"
+                                    "Invalid VTF file (NO TYPE 9), file skipped " +
+                                    notDgn + "\n");
 
     // -d 0 keeps the driver lines and drops the loader's.
     const std::string quiet = File("quiet.log");
     EXPECT_EQ(Start({"-f", list, "-m", mdf, "-r", quiet, "-d", "0"}).status, 0);
-    EXPECT_EQ(Read(quiet).rfind("Cannot open input file, file skipped ", 0), 0u);
+    EXPECT_EQ(readFile(quiet).rfind("Cannot open input file, file skipped ", 0), 0u);
 
     // No -r: no report at all.
     EXPECT_EQ(Start({"-f", list, "-m", mdf, "-d", "5"}).status, 0);
@@ -182,32 +176,32 @@ TEST_F(Plenweb, DesignFilesThatCannotBeReadAreReportedAndSkipped)
 
 TEST_F(Plenweb, ADataSourceMissingFromTheMdfFailsTheRun)
 {
-    const std::string mdf = Write("map.mdf", "[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
+    const std::string mdf = dir_.write("map.mdf", "[DATASOURCE Roads]\r\ntype=TLVdirect\r\n");
     const std::string list =
-        Write("list.txt", "roads " + DesignFile("a.dgn") + "\r\nrivers " + DesignFile("b.dgn") + "\r\n");
+        dir_.write("list.txt", "roads " + DesignFile("a.dgn") + "\r\nrivers " + DesignFile("b.dgn") + "\r\n");
     const RunResult run = Start({"-f", list, "-m", mdf, "-r", File("run.log"), "-d", "2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "-1.000000\n");
     EXPECT_EQ(run.err, Failure());
-    EXPECT_EQ(Read(File("run.log")), "ERROR: Specified Data Source not found RIVERS\n");
+    EXPECT_EQ(readFile(File("run.log")), "ERROR: Specified Data Source not found RIVERS\n");
 }
 
 TEST_F(Plenweb, MissingMarkerFileIsReportedAndTheRunGoesOn)
 {
-    const std::string mdf = Write("map.mdf", "[DATASOURCE X]\r\ntype=PDX\r\n");
+    const std::string mdf = dir_.write("map.mdf", "[DATASOURCE X]\r\ntype=PDX\r\n");
     const std::string report = File("run.log");
-    const RunResult run = Start({"-f", Write("list.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M",
+    const RunResult run = Start({"-f", dir_.write("list.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M",
                                  File("sess.mrk"), "-r", report, "-d", "0"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Read(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
+    EXPECT_EQ(readFile(report).rfind("Unable to open MARKER file  :  " + File("sess.mrk") + "\n", 0), 0u);
 
     // A folder in the marker file's place is no marker file either.
     std::filesystem::create_directory(File("folder.mrk"));
     const std::string again = File("again.log");
-    const RunResult folder = Start({"-f", Write("list2.txt", "x " + DesignFile("a.dgn")), "-m", mdf, "-M",
-                                    File("folder.mrk"), "-r", again, "-d", "0"});
+    const RunResult folder = Start({"-f", dir_.write("list2.txt", "x " + DesignFile("a.dgn")), "-m", mdf,
+                                    "-M", File("folder.mrk"), "-r", again, "-d", "0"});
     EXPECT_EQ(folder.status, 0);
-    EXPECT_EQ(Read(again).rfind("Unable to open MARKER file  :  " + File("folder.mrk") + "\n", 0), 0u);
+    EXPECT_EQ(readFile(again).rfind("Unable to open MARKER file  :  " + File("folder.mrk") + "\n", 0), 0u);
 }
 
 TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
@@ -221,11 +215,11 @@ TEST_F(Plenweb, APictureIsWrittenAndItsScalePrinted)
     ASSERT_TRUE(std::filesystem::exists(File("map.cgm")));
 
     // -t changes nothing in the output (the picture names its own file).
-    const std::string picture = Read(File("map.cgm"));
+    const std::string picture = readFile(File("map.cgm"));
     const RunResult typed =
         Start({"-i", dgn, "-o", File("map.cgm"), "-c", "0,0,64000,32000", "-u", "1000", "-t", "x"});
     EXPECT_EQ(typed.out, run.out);
-    EXPECT_EQ(Read(File("map.cgm")), picture);
+    EXPECT_EQ(readFile(File("map.cgm")), picture);
 
     const RunResult failed =
         Start({"-i", dgn, "-o", File("no/such/folder/map.cgm"), "-c", "0,0,64000,32000"});
@@ -267,8 +261,8 @@ TEST_F(Plenweb, GarbageMdfEndsCleanly)
         garbage += static_cast<char>(state >> 24);
     }
     garbage += "\n[DISPLAYSET \x01]\nthreshold=\xff\n";
-    const RunResult run = Start(
-        {"-i", DesignFile("a.dgn"), "-m", Write("garbage.mdf", garbage), "-r", File("run.log"), "-d", "5"});
+    const RunResult run = Start({"-i", DesignFile("a.dgn"), "-m", dir_.write("garbage.mdf", garbage), "-r",
+                                 File("run.log"), "-d", "5"});
     EXPECT_TRUE(run.status == 0 || run.status == 1) << run.err;
     if (run.status == 1) { // the MDF failed to load, or names no data source ""
         EXPECT_TRUE(run.err == Failure("Unable to initialize MDF File") || run.err == Failure()) << run.err;
@@ -281,8 +275,8 @@ TEST_F(Plenweb, TheMinimalSampleDrawsItsTwoStreets)
     // The committed design file is what its description gives.
     dgnwrite::Bytes built;
     std::string error;
-    ASSERT_EQ(dgnwrite::BuildFileFromDescription(Read(sample + "/roads.txt"), built, error), 0) << error;
-    const std::string committed = Read(sample + "/roads.dgn");
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription(readFile(sample + "/roads.txt"), built, error), 0) << error;
+    const std::string committed = readFile(sample + "/roads.dgn");
     EXPECT_EQ(std::string(built.begin(), built.end()), committed)
         << "run dgnwrite on samples/minimal/roads.txt";
 
@@ -293,9 +287,9 @@ TEST_F(Plenweb, TheMinimalSampleDrawsItsTwoStreets)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "0.0015625\n"); // 100 m over 64000 picture units
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Read(File("features.txt")), "ROADS|1|10|20|1|301|1|0|roads.dgn|1536\n"
-                                          "ROADS|1|10|20|2|301|1|0|roads.dgn|1602\n");
-    const std::string picture = Read(File("map.cgm"));
+    EXPECT_EQ(readFile(File("features.txt")), "ROADS|1|10|20|1|301|1|0|roads.dgn|1536\n"
+                                              "ROADS|1|10|20|2|301|1|0|roads.dgn|1602\n");
+    const std::string picture = readFile(File("map.cgm"));
     EXPECT_NE(picture.find("LINE -32000 0 32000 0;"), std::string::npos);
     EXPECT_NE(picture.find("LINE 0 -32000 0 32000;"), std::string::npos);
     EXPECT_NE(picture.find("http://localhost/roads?sid=10&gid=20&session="), std::string::npos);
@@ -312,9 +306,9 @@ TEST_F(Plenweb, TheMarkerFileNamesTheSession)
                                 sample);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(Read(File("map.cgm")).find("http://localhost/roads?sid=10&gid=20&session=sess42"),
+    EXPECT_NE(readFile(File("map.cgm")).find("http://localhost/roads?sid=10&gid=20&session=sess42"),
               std::string::npos);
-    EXPECT_EQ(Read(File("run.log")), "Unable to open MARKER file  :  " + marker + "\n");
+    EXPECT_EQ(readFile(File("run.log")), "Unable to open MARKER file  :  " + marker + "\n");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "DecodedBytes.h"
 #include "ElementBytes.h"
 #include "elements/DecodedElement.h"
 #include "elements/ElementReader.h"
@@ -136,11 +137,9 @@ TEST(DecodeElement, LineStringsShapesAnd3DPoints)
     ls.Word(3);
     for (int i = 0; i < 3; ++i) ls.Int32(10 * i).Int32(-10 * i).Int32(i);
     std::vector<std::uint8_t> bytes = ls.Symbology(5, 3, 2).Range(-20, -20, 20, 20).Build();
-    RawElement e;
-    std::copy(bytes.begin(), bytes.end(), e.bytes);
-    e.size = bytes.size();
+    const auto e = RawElementOf(bytes);
     DecodedElement d;
-    ASSERT_EQ(DecodeElement(e, true, d), DecodeStatus::Ok);
+    ASSERT_EQ(DecodeElement(*e, true, d), DecodeStatus::Ok);
     EXPECT_EQ(d.vertexCount, 3);
     EXPECT_EQ(d.points[2].x, 20);
     EXPECT_EQ(d.points[2].y, -20);
@@ -152,7 +151,7 @@ TEST(DecodeElement, LineStringsShapesAnd3DPoints)
     EXPECT_EQ(d.Style(), 2);
 
     // Read as 2D the same bytes give 4 and a half points' worth: 3 fit.
-    ASSERT_EQ(DecodeElement(e, false, d), DecodeStatus::Ok);
+    ASSERT_EQ(DecodeElement(*e, false, d), DecodeStatus::Ok);
     EXPECT_EQ(d.points[1].x, 0);
     EXPECT_EQ(d.points[1].z, 0);
 }
@@ -183,35 +182,24 @@ TEST(DecodeElement, RefusesCountsThatDoNotFit)
          DecodeStatus::BadTextLength},
     };
     for (auto& c : cases) {
-        RawElement e;
-        std::copy(c.bytes.begin(), c.bytes.end(), e.bytes);
-        e.size = c.bytes.size();
         DecodedElement d;
-        EXPECT_EQ(DecodeElement(e, false, d), c.status);
+        EXPECT_EQ(DecodeElement(*RawElementOf(c.bytes), false, d), c.status);
     }
 }
 
 TEST(DecodeElement, ArcEllipseAndText)
 {
-    auto decode = [](const std::vector<std::uint8_t>& bytes, bool is3D) {
-        static RawElement e;
-        std::copy(bytes.begin(), bytes.end(), e.bytes);
-        e.size = bytes.size();
-        auto d = std::make_unique<DecodedElement>();
-        EXPECT_EQ(DecodeElement(e, is3D, *d), DecodeStatus::Ok);
-        return d;
-    };
     // Sweep stored as sign and magnitude: -45 degrees.
-    auto arc = decode(ElementBytes(16)
-                          .Int32(360000)
-                          .Int32(std::int32_t(0x80000000u | 16200000u))
-                          .Real(100)
-                          .Real(50)
-                          .Int32(0)
-                          .Real(1.5)
-                          .Real(-2)
-                          .Build(),
-                      false);
+    auto arc = DecodedOf(ElementBytes(16)
+                             .Int32(360000)
+                             .Int32(std::int32_t(0x80000000u | 16200000u))
+                             .Real(100)
+                             .Real(50)
+                             .Int32(0)
+                             .Real(1.5)
+                             .Real(-2)
+                             .Build(),
+                         false);
     EXPECT_EQ(arc->startAngle, 360000);
     EXPECT_EQ(arc->sweepAngle, -16200000);
     EXPECT_DOUBLE_EQ(arc->primaryAxis, 100);
@@ -219,34 +207,34 @@ TEST(DecodeElement, ArcEllipseAndText)
     EXPECT_DOUBLE_EQ(arc->origin.x, 1.5);
     EXPECT_DOUBLE_EQ(arc->origin.y, -2);
 
-    auto ellipse = decode(ElementBytes(15)
-                              .Real(10)
-                              .Real(5)
-                              .Int32(2147483647)
-                              .Int32(0)
-                              .Int32(0)
-                              .Int32(0)
-                              .Real(1)
-                              .Real(2)
-                              .Real(3)
-                              .Build(),
-                          true);
+    auto ellipse = DecodedOf(ElementBytes(15)
+                                 .Real(10)
+                                 .Real(5)
+                                 .Int32(2147483647)
+                                 .Int32(0)
+                                 .Int32(0)
+                                 .Int32(0)
+                                 .Real(1)
+                                 .Real(2)
+                                 .Real(3)
+                                 .Build(),
+                             true);
     EXPECT_EQ(ellipse->quaternion[0], 2147483647);
     EXPECT_DOUBLE_EQ(ellipse->origin.z, 3);
 
-    auto text = decode(ElementBytes(17)
-                           .Byte(7)
-                           .Byte(1)
-                           .Int32(1000)
-                           .Int32(2000)
-                           .Int32(90 * 360000)
-                           .Int32(100)
-                           .Int32(200)
-                           .Byte(3)
-                           .Byte(0)
-                           .Text("ABC")
-                           .Build(),
-                       false);
+    auto text = DecodedOf(ElementBytes(17)
+                              .Byte(7)
+                              .Byte(1)
+                              .Int32(1000)
+                              .Int32(2000)
+                              .Int32(90 * 360000)
+                              .Int32(100)
+                              .Int32(200)
+                              .Byte(3)
+                              .Byte(0)
+                              .Text("ABC")
+                              .Build(),
+                          false);
     EXPECT_EQ(text->font, 7);
     EXPECT_EQ(text->heightMultiplier, 2000);
     EXPECT_EQ(text->rotation, 90 * 360000);
@@ -257,36 +245,27 @@ TEST(DecodeElement, ArcEllipseAndText)
 
 TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
 {
-    auto decode = [](const std::vector<std::uint8_t>& bytes, bool is3D) {
-        auto e = std::make_unique<RawElement>();
-        std::copy(bytes.begin(), bytes.end(), e->bytes);
-        e->size = bytes.size();
-        auto d = std::make_unique<DecodedElement>();
-        EXPECT_EQ(DecodeElement(*e, is3D, *d), DecodeStatus::Ok);
-        return d;
-    };
-
     auto line =
-        decode(ElementBytes(3).Int32(1).Int32(2).Int32(3).Int32(-4).Int32(-5).Int32(-6).Build(), true);
+        DecodedOf(ElementBytes(3).Int32(1).Int32(2).Int32(3).Int32(-4).Int32(-5).Int32(-6).Build(), true);
     EXPECT_EQ(line->vertexCount, 2);
     EXPECT_EQ(line->points[0].z, 3);
     EXPECT_EQ(line->points[1].x, -4);
     EXPECT_EQ(line->points[1].z, -6);
 
-    auto arc = decode(ElementBytes(16)
-                          .Int32(720000)
-                          .Int32(9000000)
-                          .Real(30)
-                          .Real(20)
-                          .Int32(11)
-                          .Int32(12)
-                          .Int32(13)
-                          .Int32(14)
-                          .Real(4)
-                          .Real(5)
-                          .Real(6)
-                          .Build(),
-                      true);
+    auto arc = DecodedOf(ElementBytes(16)
+                             .Int32(720000)
+                             .Int32(9000000)
+                             .Real(30)
+                             .Real(20)
+                             .Int32(11)
+                             .Int32(12)
+                             .Int32(13)
+                             .Int32(14)
+                             .Real(4)
+                             .Real(5)
+                             .Real(6)
+                             .Build(),
+                         true);
     EXPECT_EQ(arc->startAngle, 720000);
     EXPECT_EQ(arc->sweepAngle, 9000000);
     EXPECT_DOUBLE_EQ(arc->secondaryAxis, 20);
@@ -296,23 +275,23 @@ TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
     EXPECT_DOUBLE_EQ(arc->origin.z, 6);
     EXPECT_EQ(arc->rotation, 0);
 
-    auto text = decode(ElementBytes(17)
-                           .Byte(3)
-                           .Byte(2)
-                           .Int32(600)
-                           .Int32(700)
-                           .Int32(21)
-                           .Int32(22)
-                           .Int32(23)
-                           .Int32(24)
-                           .Int32(100)
-                           .Int32(-200)
-                           .Int32(300)
-                           .Byte(2)
-                           .Byte(1)
-                           .Text("XY")
-                           .Build(),
-                       true);
+    auto text = DecodedOf(ElementBytes(17)
+                              .Byte(3)
+                              .Byte(2)
+                              .Int32(600)
+                              .Int32(700)
+                              .Int32(21)
+                              .Int32(22)
+                              .Int32(23)
+                              .Int32(24)
+                              .Int32(100)
+                              .Int32(-200)
+                              .Int32(300)
+                              .Byte(2)
+                              .Byte(1)
+                              .Text("XY")
+                              .Build(),
+                          true);
     EXPECT_EQ(text->font, 3);
     EXPECT_EQ(text->justification, 2);
     EXPECT_EQ(text->lengthMultiplier, 600);
@@ -327,7 +306,7 @@ TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
     EXPECT_STREQ(text->characters, "XY");
 
     auto ellipse =
-        decode(ElementBytes(15).Real(10).Real(5).Int32(45 * 360000).Real(-1).Real(2).Build(), false);
+        DecodedOf(ElementBytes(15).Real(10).Real(5).Int32(45 * 360000).Real(-1).Real(2).Build(), false);
     EXPECT_DOUBLE_EQ(ellipse->primaryAxis, 10);
     EXPECT_DOUBLE_EQ(ellipse->secondaryAxis, 5);
     EXPECT_EQ(ellipse->rotation, 45 * 360000);
@@ -335,7 +314,7 @@ TEST(DecodeElement, ThreeDimensionalOffsetsAndTheTwoDimensionalEllipse)
     EXPECT_DOUBLE_EQ(ellipse->origin.y, 2);
     EXPECT_DOUBLE_EQ(ellipse->origin.z, 0);
 
-    auto chain = decode(ElementBytes(12).Word(77).Word(5).Build(), false);
+    auto chain = DecodedOf(ElementBytes(12).Word(77).Word(5).Build(), false);
     EXPECT_EQ(chain->complexWords, 77);
     EXPECT_EQ(chain->componentCount, 5);
 }
@@ -357,11 +336,8 @@ TEST(DecodeElement, KeepsLinkagesExceptForControlElements)
                                                     .BeginLinkages()
                                                     .DatabaseLinkage(7, 42)
                                                     .Build();
-        auto e = std::make_unique<RawElement>();
-        std::copy(bytes.begin(), bytes.end(), e->bytes);
-        e->size = bytes.size();
         auto d = std::make_unique<DecodedElement>();
-        DecodeElement(*e, false, *d);
+        DecodeElement(*RawElementOf(bytes), false, *d);
         EXPECT_EQ(d->linkageSize, c.kept ? 8u : 0u) << "type " << c.type << " level " << c.level;
         EXPECT_EQ(ReadLinkage(d->Linkages(), 0).has_value(), c.kept) << "type " << c.type;
     }

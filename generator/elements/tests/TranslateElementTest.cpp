@@ -1,5 +1,6 @@
 // Element translation through the real translation list, read back entry
 // by entry.
+#include "DecodedBytes.h"
 #include "ElementBytes.h"
 #include "elements/ElementTranslation.h"
 #include "output/Plx.h"
@@ -431,14 +432,7 @@ TEST(CompleteFromElement, FillLinkageHoleAndTextDefaults)
     TranslationSettings settings;
     settings.uorsPerMasterUnit = 1000;
     settings.firstDesignFile = "/maps/first.dgn";
-    auto decode = [](const std::vector<std::uint8_t>& bytes) {
-        auto raw = std::make_unique<RawElement>();
-        std::copy(bytes.begin(), bytes.end(), raw->bytes);
-        raw->size = bytes.size();
-        auto d = std::make_unique<DecodedElement>();
-        EXPECT_EQ(DecodeElement(*raw, false, *d), DecodeStatus::Ok);
-        return d;
-    };
+    const auto decode = [](const std::vector<std::uint8_t>& bytes) { return DecodedOf(bytes, false); };
     auto shape = decode(ElementBytes(6).Symbology(7, 3, 1).Word(0).BeginLinkages().FillLinkage(12).Build());
     mdf::DisplayAttributes side;
     CompleteFromElement(settings, *shape, side, false, 0);

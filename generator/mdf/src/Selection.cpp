@@ -120,6 +120,15 @@ void Substitute(std::string& url, std::string_view placeholder, long number)
     Substitute(url, placeholder, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
+// The view's display rule, or the map's default attributes, cleared, for a
+// view without one.
+DisplayAttributes* RuleOrDefaults(DisplayAttributes* rule, DisplayAttributes& defaults)
+{
+    if (rule != nullptr) return rule;
+    defaults.Clear();
+    return &defaults;
+}
+
 } // namespace
 
 std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity,
@@ -166,26 +175,14 @@ bool MatchElement(MapDefinition& map, const SourceSelection* selection, const El
         DisplayAttributes* rule = view.GetDisplayRule() ? &view.GetDisplayRule()->Attributes() : nullptr;
         switch (entry.role) {
         case ViewRole::Display:
-            if (rule == nullptr) {
-                rule = &map.DefaultDrawAttributes();
-                rule->Clear();
-            }
-            rule->overlayNumber = view.Serial();
-            match.draw = rule;
+            match.draw = RuleOrDefaults(rule, map.DefaultDrawAttributes());
+            match.draw->overlayNumber = view.Serial();
             break;
         case ViewRole::Markers:
-            if (rule == nullptr) {
-                rule = &map.DefaultDrawAttributes();
-                rule->Clear();
-            }
-            match.draw = rule;
+            match.draw = RuleOrDefaults(rule, map.DefaultDrawAttributes());
             break;
         case ViewRole::Hotspot:
-            if (rule == nullptr) {
-                rule = &map.DefaultHotspotAttributes();
-                rule->Clear();
-            }
-            match.hotspot = rule;
+            match.hotspot = RuleOrDefaults(rule, map.DefaultHotspotAttributes());
             match.url = BuildHotspotURL(view, identity, map);
             break;
         }

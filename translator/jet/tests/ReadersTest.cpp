@@ -8,8 +8,7 @@
 #include "jet/FileReader.h"
 #include "jet/index/Index.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include "testsupport/Odbc.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -189,50 +188,19 @@ TEST_F(SampleDatabaseTest, OdbcSelectWithWhereThroughMdbtoolsDriver)
 {
     const std::string driver = mdbDriver();
     ASSERT_FALSE(driver.empty()) << "the mdbtools ODBC driver is not installed";
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLHSTMT st = SQL_NULL_HSTMT;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)));
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)));
-    std::string connect = "DRIVER=" + driver + ";DBQ=" + path_ + ";";
-    SQLCHAR outConnect[1024];
-    SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
-                                          outConnect, sizeof outConnect, &outLength, SQL_DRIVER_NOPROMPT);
-    ASSERT_TRUE(SQL_SUCCEEDED(rc)) << connect;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st)));
-
+    testsupport::OdbcConnection odbc;
+    std::string error;
+    ASSERT_TRUE(odbc.connect("DRIVER=" + driver + ";DBQ=" + path_ + ";", error)) << error;
     auto query = [&](const std::string& sql) {
-        std::vector<std::vector<std::string>> rows;
-        SQLFreeStmt(st, SQL_CLOSE);
-        EXPECT_TRUE(SQL_SUCCEEDED(
-            SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
-            << sql;
-        SQLSMALLINT columns = 0;
-        SQLNumResultCols(st, &columns);
-        while (SQL_SUCCEEDED(SQLFetch(st))) {
-            std::vector<std::string> row;
-            for (SQLUSMALLINT c = 1; c <= columns; ++c) {
-                char buf[512];
-                SQLLEN ind = 0;
-                SQLGetData(st, c, SQL_C_CHAR, buf, sizeof buf, &ind);
-                row.push_back(ind == SQL_NULL_DATA ? "NULL" : std::string(buf));
-            }
-            rows.push_back(row);
-        }
-        return rows;
+        const std::optional<testsupport::OdbcConnection::Rows> rows = odbc.query(sql, error);
+        EXPECT_TRUE(rows) << error;
+        return rows.value_or(testsupport::OdbcConnection::Rows{});
     };
     EXPECT_EQ(query("SELECT id, t, l FROM AllTypes WHERE id = 1"),
               (std::vector<std::vector<std::string>>{{"1", "Hello, World", "2147483647"}}));
     EXPECT_EQ(query("SELECT id, v FROM Big WHERE id = 59999"),
               (std::vector<std::vector<std::string>>{{"59999", "59999.25"}}));
     EXPECT_EQ(query("SELECT n FROM Wide WHERE n > 1"), (std::vector<std::vector<std::string>>{{"2"}}));
-
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
 }
 
 TEST_F(SampleDatabaseTest, OwnReaderSeesRawValuesAndReferenceUsageMap)

@@ -25,6 +25,10 @@ public:
     // The path of an entry inside the folder, as text.
     std::string operator/(std::string_view name) const { return (path_ / name).string(); }
 
+    // Writes a file of the folder (as writeFile does, throwing when it
+    // cannot) and returns its path.
+    std::string write(std::string_view name, std::string_view bytes) const;
+
 private:
     std::filesystem::path path_;
 };
