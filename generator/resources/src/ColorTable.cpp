@@ -134,6 +134,16 @@ std::size_t ColorTableSearch::Scan(const std::uint8_t* bytes, std::size_t size)
     return at;
 }
 
+std::size_t ColorTableSearch::Wanted() const
+{
+    if (pending_.size() < 4) return 4;
+    const unsigned word0 = pending_[0] | (pending_[1] << 8);
+    const std::size_t elementBytes = 4 + 2 * std::size_t(pending_[2] | (pending_[3] << 8));
+    // The end word and elements stepped over are decided by their header.
+    if (word0 == 0xFFFF || word0 == 0 || (word0 & 0x8000) || elementBytes > kTableElementMax) return 4;
+    return elementBytes;
+}
+
 void ColorTableSearch::Feed(std::uint64_t offset, const std::uint8_t* data, std::size_t size)
 {
     if (Done()) return;
@@ -155,29 +165,23 @@ void ColorTableSearch::Feed(std::uint64_t offset, const std::uint8_t* data, std:
             pending_.assign(data + passed, data + size); // an element cut at the end
             return;
         }
-        // An element cut between two pieces: completed in pending_ (it is
-        // never longer than kTableElementMax).
-        const std::size_t before = pending_.size();
-        const std::size_t take = std::min(size, kTableElementMax - before);
+        // The element cut between two pieces: completed in pending_ with
+        // what it still lacks, then on with the caller's bytes.
+        const std::size_t take = std::min(size, Wanted() - pending_.size());
         pending_.insert(pending_.end(), data, data + take);
-        const std::size_t passed = Scan(pending_.data(), pending_.size());
+        data += take;
+        size -= take;
+        if (pending_.size() < Wanted()) continue;
+        const std::size_t complete = pending_.size();
+        const std::size_t passed = Scan(pending_.data(), complete);
         next_ += passed;
-        if (Done()) {
-            pending_.clear();
-            return;
-        }
-        if (passed < pending_.size()) {
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(passed));
-            data += take;
-            size -= take;
-            continue;
-        }
-        // All it held is passed, and perhaps more: go on from next_.
         pending_.clear();
-        const std::size_t used = passed - before;
-        if (used >= size) return;
-        data += used;
-        size -= used;
+        if (Done()) return;
+        // An element stepped over may end beyond its header.
+        const std::size_t beyond = passed - complete;
+        if (beyond >= size) return;
+        data += beyond;
+        size -= beyond;
     }
 }
 

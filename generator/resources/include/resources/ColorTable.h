@@ -52,6 +52,8 @@ private:
     // returns how many bytes it passed, more than `size` when an element
     // stepped over ends beyond them.
     std::size_t Scan(const std::uint8_t* bytes, std::size_t size);
+    // How many bytes pending_ must hold for its element to be decided.
+    std::size_t Wanted() const;
 
     State state_ = State::Searching;
     std::uint64_t next_ = 0;            // file offset of the next byte the search needs
