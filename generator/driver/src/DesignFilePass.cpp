@@ -2,7 +2,9 @@
 
 #include "driver/DesignFilePass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -288,15 +290,66 @@ bool FilePass::Elements(elements::ElementStream& file, long end)
 // translation can read on to), then, as look-ahead, the next element (a
 // complex shape's translation reads it to find its last component).
 struct KeptRun {
-    long offset = 0;           // file offset of the run's first element
-    std::size_t begin = 0;     // where the run starts in KeptElements::bytes
-    std::size_t length = 0;    // bytes of the run's elements
-    std::size_t lookahead = 0; // bytes of the next element after them
+    long offset = 0;               // file offset of the run's first element
+    std::uint8_t* bytes = nullptr; // where it is kept
+    std::size_t length = 0;        // bytes of the run's elements
+    std::size_t lookahead = 0;     // bytes of the next element after them
 };
 
-struct KeptElements {
-    std::vector<std::uint8_t> bytes;
-    std::vector<KeptRun> runs;
+// The kept runs, in blocks that are never moved or grown: each run lies
+// whole in one block (a run outgrowing the rest of its block moves to a new
+// one), so no large block is ever needed for a small window.
+class KeptElements {
+public:
+    std::vector<KeptRun>& Runs() { return runs_; }
+    std::size_t Held() const { return held_; }
+
+    // Starts a run at the file offset `offset`, or goes on with the last run
+    // when it ends there (its look-ahead is then the element at `offset`).
+    void Start(long offset)
+    {
+        if (!runs_.empty() && runs_.back().offset + static_cast<long>(runs_.back().length) == offset) {
+            held_ -= runs_.back().lookahead;
+            used_ -= runs_.back().lookahead;
+            runs_.back().lookahead = 0;
+            return;
+        }
+        KeptRun& run = runs_.emplace_back();
+        run.offset = offset;
+        run.bytes = Room(0);
+    }
+    // `count` bytes of room at the end of the last run.
+    std::uint8_t* Room(std::size_t count)
+    {
+        KeptRun* run = runs_.empty() ? nullptr : &runs_.back();
+        const std::size_t inRun = run && run->bytes ? run->length + run->lookahead : 0;
+        if (blocks_.empty() || used_ + count > capacity_) {
+            // A new block, with the last run moved into it.
+            capacity_ = std::max(kBlockSize, inRun + count);
+            blocks_.emplace_back(new std::uint8_t[capacity_]);
+            std::uint8_t* block = blocks_.back().get();
+            if (inRun) std::memcpy(block, run->bytes, inRun);
+            if (run) run->bytes = block;
+            used_ = inRun;
+        }
+        return blocks_.back().get() + used_;
+    }
+    // The last run's element or look-ahead grew by `count` bytes, written
+    // at Room().
+    void Grew(std::size_t count, bool lookahead)
+    {
+        (lookahead ? runs_.back().lookahead : runs_.back().length) += count;
+        used_ += count;
+        held_ += count;
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+    std::vector<KeptRun> runs_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::size_t capacity_ = 0; // of the last block
+    std::size_t used_ = 0;     // of the last block
+    std::size_t held_ = 0;     // in all blocks
 };
 
 bool ReadsAheadForColorTable(const FileListEntry& entry, const RunOptions& options)
@@ -313,42 +366,33 @@ std::size_t ElementBytes(const std::uint8_t* header)
     return 4 + 2 * std::size_t(header[2] | header[3] << 8);
 }
 
-void Append(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t size)
-{
-    bytes.insert(bytes.end(), data, data + size);
-}
-
-// Copies the element at the file's position (as much of it as the file
-// holds) and moves past it.
-void KeepElement(elements::ElementStream& file, const std::uint8_t* header, std::vector<std::uint8_t>& bytes)
+// Keeps the element at the file's position (as much of it as the file
+// holds) in the last run, and moves past it.
+void KeepElement(elements::ElementStream& file, const std::uint8_t* header, KeptElements& kept)
 {
     const std::size_t size = ElementBytes(header);
-    const std::size_t at = bytes.size();
-    bytes.resize(at + size);
-    bytes.resize(at + file.Read(bytes.data() + at, size));
+    kept.Grew(file.Read(kept.Room(size), size), false);
 }
 
-// Copies the element at the file's position without moving past it: the
-// run's look-ahead. Returns its bytes.
-std::size_t KeepLookahead(elements::ElementStream& file, std::vector<std::uint8_t>& bytes)
+// Keeps the element at the file's position as the last run's look-ahead,
+// without moving past it.
+void KeepLookahead(elements::ElementStream& file, KeptElements& kept)
 {
     std::size_t available = 0;
     const std::uint8_t* header = file.Peek(4, available);
-    if (available < 4) {
-        Append(bytes, header, available);
-        return available;
-    }
-    const std::size_t size = header[0] == 0xFF && header[1] == 0xFF ? 4 : ElementBytes(header);
+    const std::size_t size = available < 4                            ? available
+                             : header[0] == 0xFF && header[1] == 0xFF ? 4
+                                                                      : ElementBytes(header);
     if (size <= elements::ElementStream::kPeekMax) {
         const std::uint8_t* element = file.Peek(size, available);
-        Append(bytes, element, available);
-        return available;
+        std::uint8_t* room = kept.Room(available);
+        std::memcpy(room, element, available);
+        kept.Grew(available, true);
+        return;
     }
     const long at = file.Tell();
-    const std::size_t before = bytes.size();
-    KeepElement(file, header, bytes);
+    kept.Grew(file.Read(kept.Room(size), size), true);
     file.Seek(at);
-    return bytes.size() - before;
 }
 
 // Reads on from the file's position until the colour-table search is done,
@@ -357,7 +401,7 @@ std::size_t KeepLookahead(elements::ElementStream& file, std::vector<std::uint8_
 void ReadAhead(elements::ElementStream& file, const ClipBounds& clip, resources::ColorTableSearch& search,
                KeptElements& kept, std::size_t limit)
 {
-    while (!search.Done() && kept.bytes.size() <= limit) {
+    while (!search.Done() && kept.Held() <= limit) {
         std::size_t available = 0;
         const std::uint8_t* header = file.Peek(4, available);
         if (available < 4) {
@@ -367,29 +411,18 @@ void ReadAhead(elements::ElementStream& file, const ClipBounds& clip, resources:
         if (header[0] == 0xFF && header[1] == 0xFF) return;
         if (PassedOverOutsideClip(file, clip)) continue;
 
-        const long offset = file.Tell();
-        KeptRun* run = kept.runs.empty() ? nullptr : &kept.runs.back();
-        if (run && run->offset + static_cast<long>(run->length) == offset) {
-            // Goes on from the run before: its look-ahead is this element.
-            kept.bytes.resize(kept.bytes.size() - run->lookahead);
-            run->lookahead = 0;
-        } else {
-            run = &kept.runs.emplace_back();
-            run->offset = offset;
-            run->begin = kept.bytes.size();
-        }
+        kept.Start(file.Tell());
         header = file.Peek(4, available);
-        KeepElement(file, header, kept.bytes);
+        KeepElement(file, header, kept);
         for (;;) {
             header = file.Peek(4, available);
             if (available < 4 || (header[0] == 0xFF && header[1] == 0xFF)) break;
             const bool deleted = static_cast<std::int16_t>(header[0] | header[1] << 8) <= 0;
             const bool component = (header[0] & 0x80) != 0;
             if (!deleted && !component) break;
-            KeepElement(file, header, kept.bytes);
+            KeepElement(file, header, kept);
         }
-        run->length = kept.bytes.size() - run->begin;
-        run->lookahead = KeepLookahead(file, kept.bytes);
+        KeepLookahead(file, kept);
     }
 }
 
@@ -455,16 +488,12 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
 
     if (readAhead) {
         KeptElements kept;
-        // Address space only: the pages are taken as the kept elements fill
-        // them, never copied to a larger block.
-        kept.bytes.reserve(options.colorTableReadAhead + 2 * elements::ElementStream::kPeekMax);
         ReadAhead(*file, pass.clipBounds, colorTableSearch, kept, options.colorTableReadAhead);
         file->ObserveReads(nullptr);
         if (colorTableSearch.Done())
             PLXPrepareColorTable(options.context.get(), entry.path.c_str(), colorTableSearch);
-        for (const KeptRun& run : kept.runs) {
-            elements::ElementStream stream(kept.bytes.data() + run.begin, run.length + run.lookahead,
-                                           run.offset);
+        for (const KeptRun& run : kept.Runs()) {
+            elements::ElementStream stream(run.bytes, run.length + run.lookahead, run.offset);
             if (!pass.Elements(stream, run.offset + static_cast<long>(run.length))) return 0;
         }
     }
