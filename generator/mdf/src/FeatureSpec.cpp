@@ -2,6 +2,7 @@
 
 #include "mdf/FeatureSpec.h"
 
+#include <iterator>
 #include <limits>
 
 #include "common/IniFile.h"
@@ -51,33 +52,23 @@ bool Equal(int wanted, int actual)
 
 int ElementFieldsItem::SetField(std::string_view text, int position)
 {
+    // The element fields in the order of the text, with their ranges.
+    struct ElementField {
+        std::int16_t ElementFieldsItem::*field;
+        int low, high;
+    };
+    static constexpr ElementField kElementFields[] = {
+        {&ElementFieldsItem::level, 0, 63},  {&ElementFieldsItem::elementType, 1, 127},
+        {&ElementFieldsItem::weight, 0, 15}, {&ElementFieldsItem::color, 0, 255},
+        {&ElementFieldsItem::style, 0, 7},   {&ElementFieldsItem::elementClass, 0, 1},
+    };
     const int own = OwnFieldCount();
     bool ok = false;
     if (position < own) {
         ok = SetOwnField(text, position);
-    } else {
-        switch (position - own) {
-        case 0:
-            ok = SetRanged(level, text, 0, 63);
-            break;
-        case 1:
-            ok = SetRanged(elementType, text, 1, 127);
-            break;
-        case 2:
-            ok = SetRanged(weight, text, 0, 15);
-            break;
-        case 3:
-            ok = SetRanged(color, text, 0, 255);
-            break;
-        case 4:
-            ok = SetRanged(style, text, 0, 7);
-            break;
-        case 5:
-            ok = SetRanged(elementClass, text, 0, 1);
-            break;
-        default:
-            break;
-        }
+    } else if (position - own < static_cast<int>(std::size(kElementFields))) {
+        const ElementField& f = kElementFields[position - own];
+        ok = SetRanged(this->*f.field, text, f.low, f.high);
     }
     return ok ? kOk : kItemFieldOutOfRange;
 }
