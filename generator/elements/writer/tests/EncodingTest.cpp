@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "dgnwrite/Encoding.h"
 
@@ -26,25 +27,30 @@ double ReaderVaxToIeee(const std::uint8_t* p)
 
 TEST(Encoding, Int32IsStoredHighWordFirst)
 {
-    Bytes out;
-    PutInt32(out, 0x12345678);
-    EXPECT_EQ(out, (Bytes{0x34, 0x12, 0x78, 0x56}));
-    EXPECT_EQ(ReadInt32(out.data()), 0x12345678);
-    out.clear();
-    PutInt32(out, -2);
-    EXPECT_EQ(out, (Bytes{0xFF, 0xFF, 0xFE, 0xFF}));
-    EXPECT_EQ(ReadInt32(out.data()), -2);
+    const std::pair<std::int32_t, Bytes> cases[] = {
+        {0x12345678, {0x34, 0x12, 0x78, 0x56}},
+        {-2, {0xFF, 0xFF, 0xFE, 0xFF}},
+    };
+    for (const auto& [value, bytes] : cases) {
+        Bytes out;
+        PutInt32(out, value);
+        EXPECT_EQ(out, bytes) << value;
+        EXPECT_EQ(ReadInt32(out.data()), value);
+    }
 }
 
 TEST(Encoding, RangeValuesAreOffsetBinary)
 {
-    Bytes out;
-    PutRangeValue(out, 0);
-    EXPECT_EQ(out, (Bytes{0x00, 0x80, 0x00, 0x00}));
-    out.clear();
-    PutRangeValue(out, -1);
-    EXPECT_EQ(out, (Bytes{0xFF, 0x7F, 0xFF, 0xFF}));
-    EXPECT_EQ(ReadRangeValue(out.data()), -1);
+    const std::pair<std::int32_t, Bytes> cases[] = {
+        {0, {0x00, 0x80, 0x00, 0x00}},
+        {-1, {0xFF, 0x7F, 0xFF, 0xFF}},
+    };
+    for (const auto& [value, bytes] : cases) {
+        Bytes out;
+        PutRangeValue(out, value);
+        EXPECT_EQ(out, bytes) << value;
+        EXPECT_EQ(ReadRangeValue(out.data()), value);
+    }
 }
 
 TEST(Encoding, VaxOneHasFirstWord4080)
