@@ -27,6 +27,12 @@ int writeElementTo(CgmHandle& h, int row, Params&& params)
 {
     const ElementInfo& element = *elementInfo(row);
     if (h.encoding == RTG_ENCODING_BINARY) {
+        // Most elements are short and the buffer has room for them: one pass.
+        {
+            StagingWriter staged(h);
+            params(staged);
+            if (staged.commit(h, element.elementClass, element.id)) return 0;
+        }
         SizeCounter counter(h);
         params(counter);
         if (counter.error) return fail(counter.error);

@@ -230,6 +230,158 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// The binary parameters of one short element, encoded in one pass into a
+// scratch buffer: the bytes BinaryWriter writes for an element of a single
+// partition. An element it cannot take whole (longer than its room, or a
+// parameter in error) is left to the two-pass path, which writes it (or
+// reports its error) as it always has.
+class StagingWriter {
+public:
+    static constexpr bool kText = false;
+    static constexpr size_t kRoom = 2048; // parameter bytes
+    static constexpr size_t kHeaderRoom = 4;
+    explicit StagingWriter(const CgmHandle& h) : h_(h) {}
+    const CgmHandle& handle() const { return h_; }
+
+    void integer(int64_t v) { signedValue(v, precisionBytes(h_.integerPrecision)); }
+    void index(int64_t v) { signedValue(v, precisionBytes(h_.indexPrecision)); }
+    void enumerated(const EnumList&, int v) { signedValue(v, 2); }
+    void colorIndex(int64_t v) { signedValue(v, precisionBytes(h_.colorIndexPrecision)); }
+    void colorComponent(int64_t v) { signedValue(v, precisionBytes(h_.colorPrecision)); }
+    void directColor(const int32_t* rgb)
+    {
+        for (int i = 0; i < 3; ++i) colorComponent(rgb[i]);
+    }
+    void color(const RtgColor& c)
+    {
+        if (c.direct)
+            directColor(c.value);
+        else
+            colorIndex(c.value[0]);
+    }
+    void real(double v) { realValue(v, h_.realKind); }
+    void scaleFactor(double v) { realValue(v, realBytes(h_.realKind) == 8 ? kFloat64 : kFloat32); }
+    void vdc(const RtgValue& v)
+    {
+        if (h_.vdcType == RTG_VDC_REAL)
+            realValue(v.r, h_.vdcRealKind);
+        else
+            signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
+    }
+    void point(const RtgPoint& p)
+    {
+        vdc(p.x);
+        vdc(p.y);
+    }
+    void points(const RtgPoint* p, int32_t n)
+    {
+        if (h_.vdcType != RTG_VDC_INTEGER || h_.vdcIntegerPrecision != 1) {
+            for (int32_t i = 0; i < n; ++i) point(p[i]);
+            return;
+        }
+        // The common case, 16-bit integer VDC.
+        if (n < 0 || static_cast<size_t>(n) * 4 > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        uint8_t* out = bytes_ + kHeaderRoom + length_;
+        for (int32_t i = 0; i < n; ++i, out += 4) {
+            const auto x = static_cast<uint32_t>(p[i].x.i), y = static_cast<uint32_t>(p[i].y.i);
+            out[0] = static_cast<uint8_t>(x >> 8);
+            out[1] = static_cast<uint8_t>(x);
+            out[2] = static_cast<uint8_t>(y >> 8);
+            out[3] = static_cast<uint8_t>(y);
+        }
+        length_ += static_cast<size_t>(n) * 4;
+    }
+    void string(const char* s)
+    {
+        const size_t n = std::strlen(s);
+        recordCount(n);
+        raw(reinterpret_cast<const uint8_t*>(s), n);
+    }
+    void sized(int64_t v, int bytes, bool) { signedValue(v, bytes); }
+    void recordCount(size_t n)
+    {
+        uint8_t b[3];
+        if (n < 255) {
+            b[0] = static_cast<uint8_t>(n);
+            return raw(b, 1);
+        }
+        b[0] = 255;
+        b[1] = static_cast<uint8_t>(n >> 8);
+        b[2] = static_cast<uint8_t>(n);
+        raw(b, 3);
+    }
+    void raw(const uint8_t* data, size_t n)
+    {
+        if (n > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        std::memcpy(bytes_ + kHeaderRoom + length_, data, n);
+        length_ += n;
+    }
+    void token(const char*) {}
+
+    // Writes the element (command header, parameters, padding) when no
+    // error came up and the output buffer takes it whole with room to spare:
+    // then no write of the two-pass path would have flushed inside it, so
+    // the bytes and the flushes are the same. False when it did not.
+    bool commit(CgmHandle& h, int elementClass, int id)
+    {
+        if (error || h.capturingDefaults) return false;
+        const auto head = static_cast<uint16_t>((elementClass << 12) | (id << 5));
+        size_t headerBytes;
+        uint8_t* start;
+        if (length_ <= 30) {
+            headerBytes = 2;
+            start = bytes_ + kHeaderRoom - 2;
+            start[0] = static_cast<uint8_t>((head | length_) >> 8);
+            start[1] = static_cast<uint8_t>(head | length_);
+        } else {
+            headerBytes = 4;
+            start = bytes_;
+            start[0] = static_cast<uint8_t>((head | 31) >> 8);
+            start[1] = static_cast<uint8_t>(head | 31);
+            start[2] = static_cast<uint8_t>(length_ >> 8);
+            start[3] = static_cast<uint8_t>(length_);
+        }
+        if (length_ & 1) bytes_[kHeaderRoom + length_] = 0;
+        const size_t total = headerBytes + length_ + (length_ & 1);
+        if (kOutputBufferUsed - h.position < total + kOutputMinimumFree) return false;
+        std::memcpy(h.buffer + h.position, start, total);
+        h.position += total;
+        return true;
+    }
+
+    int error = 0;
+
+private:
+    void signedValue(int64_t v, int bytes)
+    {
+        if (bytes == 0) return setError(RTG_ERR_PRECISION);
+        if (static_cast<size_t>(bytes) > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        uint8_t* b = bytes_ + kHeaderRoom + length_;
+        for (int i = bytes - 1; i >= 0; --i) {
+            b[i] = static_cast<uint8_t>(v & 0xFF);
+            v >>= 8;
+        }
+        length_ += static_cast<size_t>(bytes);
+    }
+    void realValue(double v, int format)
+    {
+        uint8_t b[8];
+        if (int n = encodeReal(v, format, b))
+            raw(b, static_cast<size_t>(n));
+        else
+            setError(RTG_ERR_REAL_FORMAT);
+    }
+    void setError(int code)
+    {
+        if (!error) error = code;
+    }
+
+    const CgmHandle& h_;
+    size_t length_ = 0;
+    uint8_t bytes_[kHeaderRoom + kRoom + 1]; // header room, parameters, padding
+};
+
+// ---------------------------------------------------------------------------
 class TextWriter {
 public:
     static constexpr bool kText = true;

@@ -218,3 +218,22 @@ TEST_F(Handles, LongDataIsCopiedInPiecesOfTheFreeSpace)
     RTG_CloseCgmFile(h);
     EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), "MFDESC\n \"" + text + "\";\n");
 }
+
+TEST_F(Handles, AnElementNearTheBufferEndFlushesBetweenItsPieces)
+{
+    const int h = open("a.cgm");
+    RTG_SetActiveHandle(h);
+    std::vector<RtgPoint> points(2042, RtgIntPoint(1, 1));
+    ASSERT_EQ(RTG_Line({2042, points.data()}), 0); // 8172 bytes, 19 free
+    // The header (2 bytes), the string's count (1) and its ten bytes go in
+    // with 19, 17 and 16 bytes free; the padding byte finds 6 free and
+    // flushes what came before it, the element's first 13 bytes included.
+    ASSERT_EQ(RTG_MFDescription("abcdefghij"), 0);
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm").size(), 8185u);
+    RTG_CloseCgmFile(h);
+    const std::string bytes = testsupport::readFile(dir / "a.cgm");
+    ASSERT_EQ(bytes.size(), 8186u);
+    EXPECT_EQ(bytes.substr(8172), std::string("\x10\x4b\x0a"
+                                              "abcdefghij\x00",
+                                              14));
+}

@@ -131,29 +131,72 @@ DisplayAttributes* RuleOrDefaults(DisplayAttributes* rule, DisplayAttributes& de
 
 } // namespace
 
+namespace {
+
+// The source name substituted for %source%, or null when the source type
+// substitutes none.
+const std::string* SourceOf(const ElementIdentity& identity)
+{
+    static const std::string kMarkers(kSessionMarkerSource);
+    switch (identity.sourceType) {
+    case kSourceOxaDirect:
+    case kSourceTalvenDirect:
+        return &identity.sourceName;
+    case kSourceSessionMarkers:
+        return &kMarkers;
+    default:
+        return nullptr;
+    }
+}
+
+// The template with the site, the session and the source substituted, in
+// that order, as the whole URL is made: the same for every element of a
+// source, so it is made once and kept with the view until one of them
+// changes.
+const std::string& UrlStem(const FeatureView& view, const std::string& click, const ElementIdentity& identity,
+                           const MapDefinition& map)
+{
+    FeatureView::UrlStem& stem = view.HotspotUrlStem();
+    const std::string* source = SourceOf(identity);
+    const std::string& sourceText = source ? *source : click; // any text: not substituted
+    if (stem.made && stem.sourceType == identity.sourceType && stem.click == click &&
+        stem.site == map.SiteAddress() && stem.session == map.SessionName() &&
+        (!source || stem.source == sourceText))
+        return stem.text;
+    stem.made = false;
+    stem.text = click;
+    Substitute(stem.text, "%site_ip%", map.SiteAddress());
+    Substitute(stem.text, "%session%", map.SessionName());
+    if (source) Substitute(stem.text, "%source%", *source);
+    stem.click = click;
+    stem.site = map.SiteAddress();
+    stem.session = map.SessionName();
+    stem.source = source ? *source : std::string();
+    stem.sourceType = identity.sourceType;
+    stem.made = true;
+    return stem.text;
+}
+
+} // namespace
+
 std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity,
                             const MapDefinition& map)
 {
     const std::optional<std::string>& click = view.ClickTemplate();
     if (!click || click->size() >= kUrlBuffer) return {};
-    std::string url = *click;
-    Substitute(url, "%site_ip%", map.SiteAddress());
-    Substitute(url, "%session%", map.SessionName());
+    std::string url = UrlStem(view, *click, identity, map);
     switch (identity.sourceType) {
     case kSourceOxaDirect:
-        Substitute(url, "%source%", identity.sourceName);
         Substitute(url, "%entity%", identity.attributeEntity);
         Substitute(url, "%mslink%", identity.attributeMslink);
         break;
     case kSourceTalvenDirect:
-        Substitute(url, "%source%", identity.sourceName);
         Substitute(url, "%sid%", identity.sid);
         Substitute(url, "%gid%", identity.gid);
         Substitute(url, "%ufid%", identity.linkageNumber);
         Substitute(url, "%fnum%", identity.firstShort);
         break;
     case kSourceSessionMarkers:
-        Substitute(url, "%source%", kSessionMarkerSource);
         Substitute(url, "%MARKER%", identity.markerName);
         Substitute(url, "%ID%", identity.markerId);
         break;

@@ -15,26 +15,28 @@ constexpr int kFixedPoints = 200;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 // Points in VDC: a fixed buffer for up to 200, a temporary array beyond.
+// The fixed buffer is raw storage: each point is made where it is set, so a
+// call does not first clear 200 points it will not use.
 class VdcPoints {
 public:
     bool Reserve(int count)
     {
         count_ = count;
         if (count <= kFixedPoints) {
-            points_ = fixed_;
+            points_ = reinterpret_cast<RtgPoint*>(fixed_);
             return true;
         }
         heap_.reset(new (std::nothrow) RtgPoint[count]);
         points_ = heap_.get();
         return points_ != nullptr;
     }
-    RtgPoint& operator[](int i) { return points_[i]; }
+    void Set(int i, const RtgPoint& point) { new (points_ + i) RtgPoint(point); }
     RtgPointList List() const { return {count_, points_}; }
 
 private:
-    RtgPoint fixed_[kFixedPoints];
+    alignas(RtgPoint) unsigned char fixed_[kFixedPoints * sizeof(RtgPoint)];
     std::unique_ptr<RtgPoint[]> heap_;
-    RtgPoint* points_ = fixed_;
+    RtgPoint* points_ = nullptr;
     int count_ = 0;
 };
 
@@ -55,10 +57,10 @@ int OutPoints(MapContext* context, const EntryGeometry* g, bool polygon)
         const auto* units = static_cast<const std::int32_t*>(DataOf(g));
         const double d = context->designUnits;
         for (int i = 0; i < g->count; ++i)
-            points[i] = RtgIntPoint(VdcX(context, units[2 * i] / d), VdcY(context, units[2 * i + 1] / d));
+            points.Set(i, RtgIntPoint(VdcX(context, units[2 * i] / d), VdcY(context, units[2 * i + 1] / d)));
     } else {
         const auto* stored = static_cast<const Point2*>(DataOf(g));
-        for (int i = 0; i < g->count; ++i) points[i] = Vdc(context, stored[i]);
+        for (int i = 0; i < g->count; ++i) points.Set(i, Vdc(context, stored[i]));
     }
     if (polygon)
         CGM_CALL(context, RTG_Polygon(points.List()), "RTG_Polygon");
@@ -171,7 +173,7 @@ int CGMOutSymbol(MapContext* context, const EntryGeometry* g, const EntrySymbolo
         }
         for (int i = 0; i < count; ++i) {
             const double gx = stroke.points[i].x, gy = stroke.points[i].y;
-            points[i] = RtgIntPoint(ToVdc(x0 + kc * gx - ks * gy), ToVdc(y0 + ks * gx + kc * gy));
+            points.Set(i, RtgIntPoint(ToVdc(x0 + kc * gx - ks * gy), ToVdc(y0 + ks * gx + kc * gy)));
         }
         if (stroke.kind == resources::kStrokeOpenLine) {
             if (int rc = SetLineAttributes(context, 1, 0, colour)) return rc;

@@ -1,6 +1,7 @@
 // Compose.cpp: the composition of the translation list into one CGM
 // metafile: descriptor, background, overlay pictures, frame, hotspots.
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <cstdio>
 #include <new>
@@ -177,8 +178,8 @@ int WriteFrame(MapContext* context)
 int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& order, std::size_t first,
                       std::size_t end, std::string& action)
 {
-    char identifier[32];
-    std::snprintf(identifier, sizeof identifier, "H%zu", first);
+    char identifier[32] = "H";
+    *std::to_chars(identifier + 1, identifier + sizeof identifier - 1, first).ptr = '\0';
     RtgStructure hotspot;
     hotspot.identifier = identifier;
     hotspot.type = "Hotspot";

@@ -206,8 +206,12 @@ struct UrlHead {
 // texts: a rule's colour is looked up once, not once per element.
 struct SymbologyCache {
     std::string key; // scratch, reused
-    std::string lastKey;
-    std::uint32_t lastIndex = 0;
+    // The last few found, matched first: a view's draw and hotspot sides
+    // take turns.
+    static constexpr int kRecent = 4;
+    std::string recentKey[kRecent];
+    std::uint32_t recentIndex[kRecent] = {};
+    int nextRecent = 0;
     std::unordered_map<std::string, std::uint32_t> known;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -79,6 +80,22 @@ void AppendKeyText(std::string& key, const char* text)
     key.push_back('\0');
 }
 
+// Whether `key` is the one AppendKeyText makes of `kind` and `texts`,
+// without making it.
+bool KeyIs(const std::string& key, char kind, std::initializer_list<const char*> texts)
+{
+    const char* p = key.data();
+    const char* const end = p + key.size();
+    if (p == end || *p++ != kind) return false;
+    for (const char* text : texts) {
+        const std::size_t n = text ? std::strlen(text) : 0;
+        if (static_cast<std::size_t>(end - p) < n + 1 || (n && std::memcmp(p, text, n) != 0) || p[n] != '\0')
+            return false;
+        p += n + 1;
+    }
+    return p == end;
+}
+
 // Resolves the symbology of lines, polygons and ellipses from the rule's
 // texts, once for each different set of texts: a repeated set gives the
 // same table (loaded once) and colours, so the first result stands for all.
@@ -86,19 +103,27 @@ long LineSymbology(MapContext* context, bool area, const char* weight, const cha
                    const char* fillColour, const char* colourTable)
 {
     SymbologyCache& cache = context->symbologyCache;
+    const char kind = area ? 'A' : 'L';
+    for (int k = 0; k < SymbologyCache::kRecent; ++k)
+        if (KeyIs(cache.recentKey[k], kind,
+                  {weight, style, colour, area ? fillColour : nullptr, colourTable}))
+            return cache.recentIndex[k];
+    auto remember = [&cache](const std::string& key, std::uint32_t index) {
+        cache.recentKey[cache.nextRecent] = key;
+        cache.recentIndex[cache.nextRecent] = index;
+        cache.nextRecent = (cache.nextRecent + 1) % SymbologyCache::kRecent;
+    };
     try {
         std::string& key = cache.key;
         key.clear();
-        key.push_back(area ? 'A' : 'L');
+        key.push_back(kind);
         AppendKeyText(key, weight);
         AppendKeyText(key, style);
         AppendKeyText(key, colour);
         AppendKeyText(key, area ? fillColour : nullptr);
         AppendKeyText(key, colourTable);
-        if (key == cache.lastKey) return cache.lastIndex;
         if (auto it = cache.known.find(key); it != cache.known.end()) {
-            cache.lastKey = key;
-            cache.lastIndex = it->second;
+            remember(key, it->second);
             return it->second;
         }
         EntrySymbology s;
@@ -112,8 +137,7 @@ long LineSymbology(MapContext* context, bool area, const char* weight, const cha
         const long index = Intern(context, s);
         if (index < 0) return -1;
         cache.known.emplace(key, static_cast<std::uint32_t>(index));
-        cache.lastKey = key;
-        cache.lastIndex = static_cast<std::uint32_t>(index);
+        remember(key, static_cast<std::uint32_t>(index));
         return index;
     } catch (const std::bad_alloc&) {
         return -1;
@@ -285,9 +309,10 @@ EntryGeometry* NewGeometry(MapContext* context, GeometryKind kind, std::size_t d
 // exactly `v`; the number is left in `units`.
 bool AsDesignUnits(double v, double designUnits, std::int32_t* units)
 {
-    const double t = std::nearbyint(v * designUnits);
-    if (!(t >= INT32_MIN && t <= INT32_MAX)) return false;
-    const auto k = static_cast<std::int32_t>(t);
+    // Rounded to the nearest whole number; the check below makes it exact.
+    const double t = v * designUnits;
+    if (!(t > INT32_MIN + 1.0 && t < INT32_MAX - 1.0)) return false;
+    const auto k = static_cast<std::int32_t>(t < 0 ? t - 0.5 : t + 0.5);
     const double back = k / designUnits;
     if (std::memcmp(&back, &v, sizeof v) != 0) return false; // also keeps -0.0 apart
     *units = k;

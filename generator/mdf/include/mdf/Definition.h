@@ -109,11 +109,22 @@ public:
     std::int32_t Serial() const { return serial_; }
     const std::optional<std::string>& ClickTemplate() const { return click_; }
 
+    // BuildHotspotURL's memo (mdf/Selection.cpp): the template with the
+    // values that many elements share substituted, and what they were.
+    struct UrlStem {
+        bool made = false;
+        std::string click, site, session, source;
+        std::int16_t sourceType = 0;
+        std::string text;
+    };
+    UrlStem& HotspotUrlStem() const { return urlStem_; }
+
 private:
     FeatureSet* featureSet_ = nullptr;
     DisplayRule* displayRule_ = nullptr;
     std::int32_t serial_;
     std::optional<std::string> click_;
+    mutable UrlStem urlStem_;
 };
 
 class Threshold : public Definition {
