@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "dgnwrite/Encoding.h"
 
@@ -25,32 +26,28 @@ double ReaderVaxToIeee(const std::uint8_t* p)
     return d;
 }
 
-TEST(Encoding, Int32IsStoredHighWordFirst)
+// Each value, written, gives its bytes and reads back through `read`.
+void ExpectLayouts(void (*put)(Bytes&, std::int32_t), std::int32_t (*read)(const std::uint8_t*),
+                   const std::vector<std::pair<std::int32_t, Bytes>>& cases)
 {
-    const std::pair<std::int32_t, Bytes> cases[] = {
-        {0x12345678, {0x34, 0x12, 0x78, 0x56}},
-        {-2, {0xFF, 0xFF, 0xFE, 0xFF}},
-    };
     for (const auto& [value, bytes] : cases) {
         Bytes out;
-        PutInt32(out, value);
+        put(out, value);
         EXPECT_EQ(out, bytes) << value;
-        EXPECT_EQ(ReadInt32(out.data()), value);
+        EXPECT_EQ(read(out.data()), value);
     }
+}
+
+TEST(Encoding, Int32IsStoredHighWordFirst)
+{
+    ExpectLayouts(PutInt32, ReadInt32,
+                  {{0x12345678, {0x34, 0x12, 0x78, 0x56}}, {-2, {0xFF, 0xFF, 0xFE, 0xFF}}});
 }
 
 TEST(Encoding, RangeValuesAreOffsetBinary)
 {
-    const std::pair<std::int32_t, Bytes> cases[] = {
-        {0, {0x00, 0x80, 0x00, 0x00}},
-        {-1, {0xFF, 0x7F, 0xFF, 0xFF}},
-    };
-    for (const auto& [value, bytes] : cases) {
-        Bytes out;
-        PutRangeValue(out, value);
-        EXPECT_EQ(out, bytes) << value;
-        EXPECT_EQ(ReadRangeValue(out.data()), value);
-    }
+    ExpectLayouts(PutRangeValue, ReadRangeValue,
+                  {{0, {0x00, 0x80, 0x00, 0x00}}, {-1, {0xFF, 0x7F, 0xFF, 0xFF}}});
 }
 
 TEST(Encoding, VaxOneHasFirstWord4080)
