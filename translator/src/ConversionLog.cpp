@@ -8,17 +8,12 @@
 
 namespace trx {
 
-ConversionLog::~ConversionLog()
-{
-    close();
-}
-
 bool ConversionLog::create(const std::string& path)
 {
     close();
     path_ = path;
     failure_.clear();
-    file_ = std::fopen(path.c_str(), "wb");
+    file_.reset(std::fopen(path.c_str(), "wb"));
     return file_ != nullptr;
 }
 
@@ -32,8 +27,9 @@ void ConversionLog::line(std::string_view text)
 {
     if (!file_) return;
     errno = 0;
-    bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file_) == text.size();
-    written = written && std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+    std::FILE* file = file_.get();
+    bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = written && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
     if (!written) fail(errno);
 }
 
@@ -41,8 +37,7 @@ bool ConversionLog::close()
 {
     if (!file_) return healthy();
     errno = 0;
-    if (std::fclose(file_) != 0) fail(errno);
-    file_ = nullptr;
+    if (std::fclose(file_.release()) != 0) fail(errno);
     return healthy();
 }
 

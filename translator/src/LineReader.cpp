@@ -1,8 +1,6 @@
 // Buffered line reading for dump files.
 #include "trx/LineReader.h"
 
-#include <common/FileHandle.h>
-
 #include <cstring>
 #include <sys/stat.h>
 
@@ -12,19 +10,14 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 }
 
-LineReader::~LineReader()
-{
-    close();
-}
-
 bool LineReader::open(const std::string& path)
 {
     close();
     // Only a regular file, and the open never waits (a FIFO without a writer).
-    file_ = common::OpenInputFile(path).release();
+    file_ = common::OpenInputFile(path);
     if (!file_) return false;
     struct stat st {};
-    if (fstat(fileno(file_), &st) != 0) {
+    if (fstat(fileno(file_.get()), &st) != 0) {
         close();
         return false;
     }
@@ -37,8 +30,7 @@ bool LineReader::open(const std::string& path)
 
 void LineReader::close()
 {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    file_.reset();
     size_ = -1;
     begin_ = end_ = 0;
     eof_ = true;
@@ -53,7 +45,7 @@ bool LineReader::fill()
         end_ -= begin_;
         begin_ = 0;
     }
-    std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
     if (got == 0) {
         eof_ = true;
         return false;

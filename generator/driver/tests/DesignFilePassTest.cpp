@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "dgnwrite/DesignFileWriter.h"
@@ -362,6 +363,149 @@ TEST_F(DesignFilePass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslat
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_DOUBLE_EQ(drawn[0].points[1].x, 0.01);
     EXPECT_DOUBLE_EQ(drawn[1].points[1].x, 2.0);
+}
+
+// Without COLORMAP or -C, the colours come from the first design file's
+// colour table. With a clip rectangle the pass reads that file once: it
+// keeps the elements in the window aside while it reads on for the table,
+// then translates them. What it translates, lists and reports must be what
+// it gives when the table is read apart, for the whole file and for every
+// cut of it.
+class WindowReadAhead : public DesignFilePass {
+protected:
+    struct Outcome {
+        std::string drawn, hotspots, report, entities, message;
+        bool operator==(const Outcome&) const = default;
+    };
+
+    static std::string Listed(const std::vector<ListedEntry>& entries)
+    {
+        std::string text;
+        for (const ListedEntry& e : entries) {
+            text += std::to_string(int(e.kind)) + " c" + std::to_string(e.colour[0]) + "," +
+                    std::to_string(e.colour[1]) + "," + std::to_string(e.colour[2]) + " w" +
+                    std::to_string(e.weight) + " t" + std::to_string(e.lineType) + " g" +
+                    std::to_string(e.group) + " o" + std::to_string(e.overlay) + " " + e.text + " " + e.url;
+            for (const output::ListedPoint& p : e.points)
+                text += " " + std::to_string(p.x) + "/" + std::to_string(p.y);
+            text += " @" + std::to_string(e.origin.x) + "/" + std::to_string(e.origin.y) + "\n";
+        }
+        return text;
+    }
+
+    Outcome Run(const std::string& path, bool withMap, std::size_t readAhead)
+    {
+        const std::string tag = std::to_string(runs_++);
+        RunOptions options;
+        MapContext* context = nullptr;
+        EXPECT_EQ(PLXInitialize(&context), 0);
+        options.context.reset(context);
+        options.report.SetPath(dir_ / ("report" + tag + ".log"));
+        options.uorsPerMaster = 1000;
+        options.clip = true;
+        options.clipRectangle = {0, 0, 1000, 1000};
+        options.colorTableReadAhead = readAhead;
+        options.fileList = {FileListEntry{"roads", path, 5, -1, -1}};
+        if (withMap) {
+            testsupport::writeFile(dir_ / "map.mdf", OneSourceMdf("OXAdirect", ""));
+            options.mapDefinition = mdf::LoadMapDefinition(dir_ / "map.mdf", options.report, 2);
+            options.markerLists.SetEntityListFile(dir_ / ("entities" + tag + ".txt"));
+        }
+        EXPECT_EQ(RunDesignFilePass(options.fileList.front(), options), 0);
+        options.markerLists.Close();
+        options.report.Close();
+        Outcome o{Listed(output::DisplayEntries(context)), Listed(output::HotspotEntries(context)), "", "",
+                  PLXGetErrorText(context)};
+        for (const std::string& line : testsupport::readLines(dir_ / ("report" + tag + ".log")))
+            o.report += line + "\n";
+        if (withMap && testsupport::fileExists(dir_ / ("entities" + tag + ".txt")))
+            o.entities = testsupport::readFile(dir_ / ("entities" + tag + ".txt"));
+        return o;
+    }
+
+    // Bytes this process has read so far (-1 when the system does not say).
+    static long BytesRead()
+    {
+        std::FILE* io = std::fopen("/proc/self/io", "r");
+        long bytes = -1;
+        if (io) {
+            if (std::fscanf(io, "rchar: %ld", &bytes) != 1) bytes = -1;
+            std::fclose(io);
+        }
+        return bytes;
+    }
+
+    int runs_ = 0;
+};
+
+TEST_F(WindowReadAhead, TranslatesListsAndReportsWhatReadingTheTableApartDoes)
+{
+    const std::string description = "design 2d\n"
+                                    "line 100,100 200,200\n"
+                                    "  link dmrs entity=3 mslink=11\n"
+                                    "line 5000,5000 6000,6000\n" // outside
+                                    "cell name=IN\n"
+                                    "  line 100,100 300,300\n"
+                                    "  line 300,100 100,300\n"
+                                    "end\n"
+                                    "cell name=OUT\n"
+                                    "  line 5000,5000 6000,6000\n"
+                                    "end\n"
+                                    "cshape components=3\n"
+                                    "  line 0,0 500,0\n"
+                                    "  line deleted 500,0 500,500\n"
+                                    "  line 500,500 0,0\n"
+                                    "end\n"
+                                    "cshape components=9\n" // reads on into the next element
+                                    "  line 0,0 10,0\n"
+                                    "  line 10,0 0,0\n"
+                                    "end\n"
+                                    "line 2000,2000 3000,3000\n" // outside, right after
+                                    "line deleted 100,100 200,200\n"
+                                    "text origin=100,100 height=10 \"A\"\n"
+                                    "  link dmrs entity=3 mslink=12\n"
+                                    "line color=3 150,150 250,250\n"
+                                    "line 9000,9000 9500,9500\n"
+                                    "colortable\n"
+                                    "  color 0 11 22 33\n"
+                                    "  color 3 44 55 66\n"
+                                    "end\n"
+                                    "line color=0 120,120 130,130\n";
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription(description, bytes, error), 0) << error;
+    // An element longer than the element store, in the window's runs.
+    dgnwrite::Bytes tooLong(4 + 2 * 900, 0);
+    tooLong[0] = 1, tooLong[1] = 4, tooLong[2] = 900 & 0xFF, tooLong[3] = 900 >> 8;
+    bytes.insert(bytes.end() - 2, tooLong.begin(), tooLong.end());
+    const std::string path = dir_ / "window.dgn";
+
+    testsupport::writeFile(path, std::string(bytes.begin(), bytes.end()));
+    const long before = BytesRead();
+    const Outcome whole = Run(path, false, options_.colorTableReadAhead);
+    const long once = BytesRead() - before;
+    EXPECT_EQ(whole, Run(path, false, 0));
+    const long twice = BytesRead() - before - once;
+    // The file was read once, not twice.
+    if (before >= 0) {
+        EXPECT_LT(once, twice - long(bytes.size()) / 2) << once << " and " << twice;
+    }
+    // The table after the window's elements gave their colours.
+    EXPECT_NE(whole.drawn.find("c44,55,66"), std::string::npos) << whole.drawn;
+    EXPECT_NE(whole.drawn.find("c11,22,33"), std::string::npos) << whole.drawn;
+    EXPECT_NE(whole.report.find("Element longer than 768 words skipped"), std::string::npos) << whole.report;
+    const Outcome mapped = Run(path, true, options_.colorTableReadAhead);
+    EXPECT_EQ(mapped, Run(path, true, 0));
+    EXPECT_NE(mapped.entities.find("|11|"), std::string::npos) << mapped.entities;
+    // A hold smaller than one element goes on as usual after the first run.
+    EXPECT_EQ(Run(path, true, 1), mapped);
+
+    for (std::size_t cut = 1536; cut < bytes.size(); cut += 7) {
+        testsupport::writeFile(path, std::string(bytes.begin(), bytes.begin() + long(cut)));
+        for (bool withMap : {false, true})
+            ASSERT_EQ(Run(path, withMap, options_.colorTableReadAhead), Run(path, withMap, 0))
+                << "cut at " << cut << (withMap ? " with the map" : "");
+    }
 }
 
 TEST_F(DesignFilePass, TextNodesChainsAndRotatedEllipsesIn2DAnd3D)

@@ -232,5 +232,29 @@ TEST_F(OutOfMemory, AFailureAtAnyAllocationEndsWithTheProtocol)
     EXPECT_GT(failed, 0);
 }
 
+// A windowed run whose colour table is its first design file keeps the
+// window's elements while it reads that file on for the table: in blocks of
+// the read buffer's size, so a run that never needed a large block does not
+// need one now, and gives the same picture.
+TEST_F(OutOfMemory, AWindowedRunNeedsNoLargeBlock)
+{
+    const std::string picture = dir_ / "map.cgm";
+    std::vector<std::string> arguments = Millbrook(picture);
+    for (const char* more :
+         {"-C", "samples/project/dgn/roads.dgn", "-c", "10000000,20000000,10400000,20300000"})
+        arguments.push_back(more);
+    const Outcome all = Run(arguments);
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::string expected = testsupport::readFile(picture);
+    std::filesystem::remove(picture);
+
+    // The colour-table search reads through a buffer of 1 MiB.
+    failAtOrAbove = 2 << 20;
+    const Outcome small = Run(arguments);
+    EXPECT_EQ(small.status, 0) << small.err;
+    EXPECT_EQ(small.out, all.out);
+    EXPECT_TRUE(testsupport::readFile(picture) == expected);
+}
+
 } // namespace
 } // namespace driver

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace elements {
 
@@ -25,15 +28,40 @@ ElementStream::ElementStream(std::FILE* file) : file_(file), buffer_(kBufferSize
         fileSize_ = static_cast<long>(status.st_size);
 }
 
-ElementStream::ElementStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+ElementStream::ElementStream(const std::uint8_t* data, std::size_t size, long base)
+    : data_(data), size_(size), base_(base)
+{}
+
+std::size_t ElementStream::ReadFile(std::size_t count)
+{
+    std::uint8_t* into = buffer_.data() + size_;
+    const long offset = base_ + static_cast<long>(size_);
+    std::size_t got = 0;
+    if (fileSize_ >= 0) {
+        // A regular file is read where the stream is, straight into the
+        // buffer: no C stream buffer to copy through, no seeks.
+        const int fd = fileno(file_);
+        while (got < count) {
+            const ssize_t n = ::pread(fd, into + got, count - got, offset + static_cast<long>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+    } else {
+        got = std::fread(into, 1, count, file_);
+    }
+    if (observer_ && got > 0) observer_(offset, into, got);
+    size_ += got;
+    return got;
+}
 
 bool ElementStream::Refill()
 {
     if (!file_) return false;
     base_ += static_cast<long>(size_);
     position_ = 0;
-    size_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    return size_ > 0;
+    size_ = 0;
+    return ReadFile(buffer_.size()) > 0;
 }
 
 const std::uint8_t* ElementStream::PeekAcrossRefill(std::size_t count, std::size_t& available)
@@ -46,11 +74,8 @@ const std::uint8_t* ElementStream::PeekAcrossRefill(std::size_t count, std::size
         base_ += static_cast<long>(position_);
         position_ = 0;
         size_ = rest;
-        while (size_ < count) {
-            const std::size_t got = std::fread(buffer_.data() + size_, 1, buffer_.size() - size_, file_);
-            if (got == 0) break;
-            size_ += got;
-        }
+        while (size_ < count)
+            if (ReadFile(buffer_.size() - size_) == 0) break;
     }
     available = std::min(count, size_ - position_);
     return data_ + position_;
@@ -84,14 +109,13 @@ bool ElementStream::Seek(long offset)
     }
     if (fileSize_ >= 0 && offset > fileSize_) {
         // Past the end of the file: nothing more can be read.
-        if (std::fseek(file_, fileSize_, SEEK_SET) == 0) {
-            base_ = fileSize_;
-            size_ = 0;
-            position_ = 0;
-        }
+        base_ = fileSize_;
+        size_ = 0;
+        position_ = 0;
         return false;
     }
-    if (std::fseek(file_, offset, SEEK_SET) != 0) return false;
+    // A regular file is read at the stream's own offsets; other files move.
+    if (fileSize_ < 0 && std::fseek(file_, offset, SEEK_SET) != 0) return false;
     base_ = offset;
     size_ = 0;
     position_ = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using namespace elements;
@@ -447,5 +449,47 @@ TEST(ElementStream, FileBackedReadingAcrossBufferRefills)
         }
     }
     EXPECT_EQ(ReadElement(f, e), ReadStatus::End);
+    std::fclose(tmp);
+}
+
+TEST(ElementStream, ReadsAFileFromItsPositionAndShowsEveryPieceToItsObserver)
+{
+    std::vector<std::uint8_t> bytes(600000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 7 + i / 251);
+    std::FILE* tmp = std::tmpfile();
+    ASSERT_NE(tmp, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), tmp);
+    std::rewind(tmp);
+    // The C stream has read ahead into its own buffer: the element stream
+    // starts where the C stream says it is.
+    for (int i = 0; i < 1000; ++i) std::fgetc(tmp);
+
+    ElementStream f(tmp);
+    long next = 1000;
+    bool inOrder = true, sameBytes = true;
+    f.ObserveReads([&](long offset, const std::uint8_t* data, std::size_t size) {
+        if (offset == next)
+            next += long(size);
+        else if (offset > next)
+            inOrder = false;
+        sameBytes = sameBytes && offset >= 0 && std::size_t(offset) + size <= bytes.size() &&
+                    std::equal(data, data + size, bytes.begin() + offset);
+    });
+    EXPECT_EQ(f.Tell(), 1000);
+    std::vector<std::uint8_t> read(bytes.size() - 1000);
+    ASSERT_EQ(f.Read(read.data(), read.size()), read.size());
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin() + 1000));
+    EXPECT_EQ(next, long(bytes.size())); // every byte shown once, in order
+    // Back to the start, and past the end.
+    ASSERT_TRUE(f.Seek(5));
+    std::uint8_t some[10];
+    ASSERT_EQ(f.Read(some, 10), 10u);
+    EXPECT_TRUE(std::equal(some, some + 10, bytes.begin() + 5));
+    EXPECT_FALSE(f.Seek(long(bytes.size()) + 1));
+    EXPECT_EQ(f.Read(some, 10), 0u);
+    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(sameBytes);
+    // The C stream's own position is not moved.
+    EXPECT_EQ(std::ftell(tmp), 1000);
     std::fclose(tmp);
 }

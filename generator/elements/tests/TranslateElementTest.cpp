@@ -43,6 +43,15 @@ std::vector<std::uint8_t> LineString(int type, const std::vector<std::pair<int, 
     return e.Build();
 }
 
+// Appends the element that follows a complex one (a line) and returns its
+// offset: where the translation of the complex one must leave the file.
+long AppendNextElement(std::vector<std::uint8_t>& file)
+{
+    const long offset = long(file.size());
+    Append(file, Line(5, 5, 6, 6));
+    return offset;
+}
+
 std::string TempPath(const std::string& name)
 {
     static const testsupport::TempDir folder("elements");
@@ -174,8 +183,7 @@ TEST_F(Translation, ComplexShapeAsComponentsOrAsOnePolygon)
     Append(file, ElementBytes(14).Range(0, 0, 2000, 2000).Word(40).Word(2).Build());
     Append(file, LineString(4, {{0, 0}, {2000, 0}, {2000, 2000}}, true));
     Append(file, Line(2000, 2000, 0, 0, true));
-    const long next = long(file.size());
-    Append(file, Line(5, 5, 6, 6));
+    const long next = AppendNextElement(file);
 
     mdf::DisplayAttributes rule;
     rule.color = "3";
@@ -204,8 +212,7 @@ TEST_F(Translation, ComplexShapeWithTooLargeComponentCountStopsAtTheNextElement)
     std::vector<std::uint8_t> file;
     Append(file, ElementBytes(14).Word(40).Word(60000).Build());
     Append(file, Line(0, 0, 1000, 0, true));
-    const long next = long(file.size());
-    Append(file, Line(5, 5, 6, 6));
+    const long next = AppendNextElement(file);
     mdf::DisplayAttributes rule;
     rule.fillColor = "2";
     ASSERT_EQ(Translate(file, &rule), 0);
@@ -235,8 +242,7 @@ TEST_F(Translation, CellWithFontCharacterIsOneSymbolAndItsComponentsAreSkipped)
     Append(file, ElementBytes(2).Range(1000, 1000, 3000, 5000).Word(0).Build());
     Append(file, Line(1000, 1000, 3000, 5000, true));
     Append(file, Line(3000, 1000, 1000, 5000, true));
-    const long next = long(file.size());
-    Append(file, Line(5, 5, 6, 6));
+    const long next = AppendNextElement(file);
 
     mdf::DisplayAttributes rule;
     rule.fontMap = SymbolFontFile();
@@ -274,8 +280,7 @@ TEST_F(Translation, SurfacesAndTheirComponentsProduceNothing)
     std::vector<std::uint8_t> file;
     Append(file, ElementBytes(18).Word(0).Word(0).Build());
     Append(file, ElementBytes(3, 1, true).Int32(0).Int32(0).Int32(0).Int32(1000).Int32(0).Int32(0).Build());
-    const long next = long(file.size());
-    Append(file, Line(5, 5, 6, 6));
+    const long next = AppendNextElement(file);
     ASSERT_EQ(Translate(file, nullptr, nullptr, nullptr, true), 0);
     EXPECT_EQ(left_, next);
     EXPECT_TRUE(Display().empty());

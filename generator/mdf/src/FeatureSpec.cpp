@@ -2,6 +2,7 @@
 
 #include "mdf/FeatureSpec.h"
 
+#include <iterator>
 #include <limits>
 
 #include "common/IniFile.h"
@@ -49,86 +50,75 @@ bool Equal(int wanted, int actual)
 
 } // namespace
 
-bool ElementFieldsItem::SetElementField(std::string_view text, int position)
+int ElementFieldsItem::SetField(std::string_view text, int position)
 {
-    switch (position) {
-    case 0:
-        return SetRanged(level, text, 0, 63);
-    case 1:
-        return SetRanged(elementType, text, 1, 127);
-    case 2:
-        return SetRanged(weight, text, 0, 15);
-    case 3:
-        return SetRanged(color, text, 0, 255);
-    case 4:
-        return SetRanged(style, text, 0, 7);
-    case 5:
-        return SetRanged(elementClass, text, 0, 1);
-    default:
-        return false;
-    }
-}
-
-bool ElementFieldsItem::ElementMatches(const ElementSummary& s) const
-{
-    return Equal(elementType, s.type) && Equal(color, s.color) && Equal(level, s.level) &&
-           Equal(weight, s.weight) && Equal(style, s.style) && Equal(elementClass, s.elementClass);
-}
-
-int OxaFeatureItem::SetField(std::string_view text, int position)
-{
-    bool ok = true;
-    switch (position) {
-    case 0:
-        featureMslink = FieldToInt(text);
-        break;
-    case 1:
-        ok = SetRanged(attributeEntity, text, 0, 32767);
-        break;
-    default:
-        ok = SetElementField(text, position - 2);
-        break;
+    // The element fields in the order of the text, with their ranges.
+    struct ElementField {
+        std::int16_t ElementFieldsItem::*field;
+        int low, high;
+    };
+    static constexpr ElementField kElementFields[] = {
+        {&ElementFieldsItem::level, 0, 63},  {&ElementFieldsItem::elementType, 1, 127},
+        {&ElementFieldsItem::weight, 0, 15}, {&ElementFieldsItem::color, 0, 255},
+        {&ElementFieldsItem::style, 0, 7},   {&ElementFieldsItem::elementClass, 0, 1},
+    };
+    const int own = OwnFieldCount();
+    bool ok = false;
+    if (position < own) {
+        ok = SetOwnField(text, position);
+    } else if (position - own < static_cast<int>(std::size(kElementFields))) {
+        const ElementField& f = kElementFields[position - own];
+        ok = SetRanged(this->*f.field, text, f.low, f.high);
     }
     return ok ? kOk : kItemFieldOutOfRange;
 }
 
-bool OxaFeatureItem::Matches(const ElementIdentity& identity) const
+bool ElementFieldsItem::Matches(const ElementIdentity& identity) const
+{
+    const ElementSummary& s = identity.summary;
+    return OwnFieldsMatch(identity) && Equal(elementType, s.type) && Equal(color, s.color) &&
+           Equal(level, s.level) && Equal(weight, s.weight) && Equal(style, s.style) &&
+           Equal(elementClass, s.elementClass);
+}
+
+bool OxaFeatureItem::SetOwnField(std::string_view text, int position)
+{
+    if (position == 0) {
+        featureMslink = FieldToInt(text); // any number
+        return true;
+    }
+    return SetRanged(attributeEntity, text, 0, 32767);
+}
+
+bool OxaFeatureItem::OwnFieldsMatch(const ElementIdentity& identity) const
 {
     if (identity.kind != kIdentityOxa && identity.kind != kIdentityGeneric) return false;
     return Equal(attributeEntity, identity.attributeEntity) &&
-           (featureMslink == kAnyField || featureMslink == identity.featureMslink) &&
-           ElementMatches(identity.summary);
+           (featureMslink == kAnyField || featureMslink == identity.featureMslink);
 }
 
-int TalvenFeatureItem::SetField(std::string_view text, int position)
+bool TalvenFeatureItem::SetOwnField(std::string_view text, int position)
 {
-    bool ok = true;
     switch (position) {
     case 0:
-        ok = SetRanged(firstShort, text, 0, 32767);
-        break;
+        return SetRanged(firstShort, text, 0, 32767);
     case 1: {
         std::int16_t flag = 0;
-        ok = SetRanged(flag, text, 0, 127);
-        if (ok) linkageFlag = static_cast<std::uint8_t>(flag);
-        break;
+        if (!SetRanged(flag, text, 0, 127)) return false;
+        linkageFlag = static_cast<std::uint8_t>(flag);
+        return true;
     }
-    case 2:
-        ok = SetRanged(secondShort, text, 0, 32767);
-        break;
     default:
-        ok = SetElementField(text, position - 3);
-        break;
+        return SetRanged(secondShort, text, 0, 32767);
     }
-    return ok ? kOk : kItemFieldOutOfRange;
 }
 
-bool TalvenFeatureItem::Matches(const ElementIdentity& identity) const
+bool TalvenFeatureItem::OwnFieldsMatch(const ElementIdentity& identity) const
 {
     if (identity.kind != kIdentityTalven && identity.kind != kIdentityGeneric) return false;
     return Equal(firstShort, identity.firstShort) &&
            (linkageFlag == kAnyLinkageFlag || linkageFlag == identity.linkageFlag) &&
-           Equal(secondShort, identity.secondShort) && ElementMatches(identity.summary);
+           Equal(secondShort, identity.secondShort);
 }
 
 int TextFeatureItem::SetField(std::string_view text, int position)

@@ -90,6 +90,18 @@ int PLXSetFrameColors(MapContext* context, const unsigned char frame[3], const u
     return 0;
 }
 
+bool PLXColorTableNeeded(MapContext* context, const char* name)
+{
+    return name && *name && std::strcmp(name, resources::kDefaultColorTableName) != 0 &&
+           !context->colourTables.Find(name);
+}
+
+int PLXPrepareColorTable(MapContext* context, const char* name, const resources::ColorTableSearch& search)
+{
+    context->colourTables.Prepare(name, search);
+    return 0;
+}
+
 int PLXSetEncoding(MapContext* context, int encoding)
 {
     if (encoding != PLX_ENCODING_BINARY && encoding != PLX_ENCODING_CLEAR_TEXT) {

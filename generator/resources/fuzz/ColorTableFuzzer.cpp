@@ -7,7 +7,10 @@
 // (samples/project/dgn/seed.dgn) is a good first corpus entry.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -25,7 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::uint8_t entries[256][3];
     char message[256];
-    resources::LoadColorTableFile(path.c_str(), entries, message, sizeof message);
+    const bool found = resources::LoadColorTableFile(path.c_str(), entries, message, sizeof message) == 0;
+
+    // The search handed the same bytes in pieces (of a size taken from the
+    // input) finds the same table.
+    resources::ColorTableSearch search;
+    const std::size_t piece = size ? 1 + data[0] % 61 : 1;
+    for (std::size_t at = 0; at < size && !search.Done(); at += piece)
+        search.Feed(at, data + at, std::min(piece, size - at));
+    search.End(size);
+    if (search.Result() == resources::ColorTableSearch::State::Lost ||
+        (search.Result() == resources::ColorTableSearch::State::Found) != found ||
+        (found && std::memcmp(search.Entries(), entries, 768) != 0))
+        std::abort();
 
     resources::ColorTableCache cache;
     std::uint8_t rgb[3];

@@ -4,6 +4,7 @@
 #include "common/FileHandle.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,58 +36,17 @@ int ReadColorNumber(const char* text)
     return static_cast<int>(value);
 }
 
-// The search for the colour table reads a design file through one large
-// buffer and hops from element header to element header: a file without a
-// colour table is read to its end, and two C stream calls per element made
-// that search cost as much as the whole design-file pass of a small map.
-class HeaderHops {
-public:
-    explicit HeaderHops(std::FILE* file) : file_(file), buffer_(kBufferSize)
-    {
-        // Stepping over an element seeks, as the search always did: on a
-        // stream that cannot seek the search ends there.
-        seekable_ = std::fseek(file, 0, SEEK_CUR) == 0;
-    }
+// The colour table is 38 + 768 bytes; elements longer than a header and 758
+// words cannot be it and are stepped over without being looked at.
+constexpr std::size_t kTableElementMax = 1520;
+constexpr std::size_t kTableElementMin = 38 + 768;
 
-    // The next `count` bytes (at most a buffer), or null when the file ends
-    // first; the position stays.
-    const unsigned char* Next(std::size_t count)
-    {
-        if (size_ - position_ < count) {
-            std::memmove(buffer_.data(), buffer_.data() + position_, size_ - position_);
-            size_ -= position_;
-            position_ = 0;
-            while (size_ < count) {
-                const std::size_t got = std::fread(buffer_.data() + size_, 1, buffer_.size() - size_, file_);
-                if (got == 0) return nullptr;
-                size_ += got;
-            }
-        }
-        return buffer_.data() + position_;
-    }
-    void Consume(std::size_t count) { position_ += count; }
-    // Moves `count` bytes on; false when the stream cannot seek. A position
-    // past the end is taken, and the next Next finds nothing.
-    bool Skip(std::size_t count)
-    {
-        if (!seekable_) return false;
-        if (count <= size_ - position_) {
-            position_ += count;
-            return true;
-        }
-        count -= size_ - position_;
-        position_ = size_ = 0;
-        return std::fseek(file_, static_cast<long>(count), SEEK_CUR) == 0;
-    }
-
-private:
-    static constexpr std::size_t kBufferSize = 1 << 20;
-    std::FILE* file_;
-    std::vector<unsigned char> buffer_;
-    std::size_t size_ = 0;
-    std::size_t position_ = 0;
-    bool seekable_ = false;
-};
+void NoColorMapMessage(char* message, std::size_t messageSize, const char* path)
+{
+    if (message && messageSize)
+        std::snprintf(message, messageSize, "No Color Map in specified file: %s - default colors used\n",
+                      path);
+}
 
 } // namespace
 
@@ -106,6 +66,34 @@ ColorTable* ColorTableCache::Find(const char* name) const
     return nullptr;
 }
 
+void ColorTableCache::Prepare(const char* name, const ColorTableSearch& search)
+{
+    const bool found = search.Result() == ColorTableSearch::State::Found;
+    if (!found && search.Result() != ColorTableSearch::State::NotFound) return;
+    if (Find(name)) return;
+    for (const Prepared& p : prepared_)
+        if (p.name == name) return;
+    Prepared& p = prepared_.emplace_back();
+    p.name = name;
+    p.found = found;
+    if (found) std::memcpy(p.entries, search.Entries(), sizeof p.entries);
+}
+
+int ColorTableCache::TakePrepared(const char* name, std::uint8_t entries[256][3])
+{
+    for (auto p = prepared_.begin(); p != prepared_.end(); ++p) {
+        if (p->name != name) continue;
+        const bool found = p->found;
+        if (found)
+            std::memcpy(entries, p->entries, sizeof p->entries);
+        else
+            LoadDefaultColorTable(entries);
+        prepared_.erase(p);
+        return found ? 0 : 1;
+    }
+    return -1;
+}
+
 void ColorTableCache::Append(ColorTable* table)
 {
     table->next = nullptr;
@@ -114,6 +102,96 @@ void ColorTableCache::Append(ColorTable* table)
     else
         head_ = table;
     tail_ = table;
+}
+
+std::size_t ColorTableSearch::Scan(const std::uint8_t* bytes, std::size_t size)
+{
+    std::size_t at = 0;
+    while (size - at >= 4) {
+        const std::uint8_t* header = bytes + at;
+        const unsigned word0 = header[0] | (header[1] << 8);
+        if (word0 == 0xFFFF) {
+            state_ = State::NotFound;
+            return at;
+        }
+        const std::size_t elementBytes = 4 + 2 * std::size_t(header[2] | (header[3] << 8));
+        if (word0 == 0 || (word0 & 0x8000) || elementBytes > kTableElementMax) {
+            // Stepped over unread; possibly beyond the bytes at hand.
+            at += elementBytes;
+            if (at > size) return at;
+            continue;
+        }
+        if (size - at < elementBytes) return at;
+        const int type = header[1] & 0x7F;
+        const int level = header[0] & 0x3F;
+        if (type == 5 && level == 1 && elementBytes >= kTableElementMin) {
+            std::memcpy(entries_, header + 38, 768);
+            state_ = State::Found;
+            return at;
+        }
+        at += elementBytes;
+    }
+    return at;
+}
+
+std::size_t ColorTableSearch::Wanted() const
+{
+    if (pending_.size() < 4) return 4;
+    const unsigned word0 = pending_[0] | (pending_[1] << 8);
+    const std::size_t elementBytes = 4 + 2 * std::size_t(pending_[2] | (pending_[3] << 8));
+    // The end word and elements stepped over are decided by their header.
+    if (word0 == 0xFFFF || word0 == 0 || (word0 & 0x8000) || elementBytes > kTableElementMax) return 4;
+    return elementBytes;
+}
+
+void ColorTableSearch::Feed(std::uint64_t offset, const std::uint8_t* data, std::size_t size)
+{
+    if (Done()) return;
+    const std::uint64_t held = next_ + pending_.size(); // the first byte not yet held
+    if (offset + size <= held) return;
+    if (offset > held) {
+        state_ = State::Lost;
+        pending_.clear();
+        return;
+    }
+    data += held - offset;
+    size -= static_cast<std::size_t>(held - offset);
+    while (size > 0) {
+        if (pending_.empty()) {
+            // The usual case: whole elements straight from the caller's bytes.
+            const std::size_t passed = Scan(data, size);
+            next_ += passed;
+            if (Done() || passed >= size) return;
+            pending_.assign(data + passed, data + size); // an element cut at the end
+            return;
+        }
+        // The element cut between two pieces: completed in pending_ with
+        // what it still lacks, then on with the caller's bytes.
+        const std::size_t take = std::min(size, Wanted() - pending_.size());
+        pending_.insert(pending_.end(), data, data + take);
+        data += take;
+        size -= take;
+        if (pending_.size() < Wanted()) continue;
+        const std::size_t complete = pending_.size();
+        const std::size_t passed = Scan(pending_.data(), complete);
+        next_ += passed;
+        pending_.clear();
+        if (Done()) return;
+        // An element stepped over may end beyond its header.
+        const std::size_t beyond = passed - complete;
+        if (beyond >= size) return;
+        data += beyond;
+        size -= beyond;
+    }
+}
+
+void ColorTableSearch::End(std::uint64_t fileSize)
+{
+    if (Done()) return;
+    // Every byte up to the end was handed over: the file ends inside the
+    // search. Otherwise the search never saw the end.
+    state_ = next_ + pending_.size() >= fileSize ? State::NotFound : State::Lost;
+    pending_.clear();
 }
 
 void LoadDefaultColorTable(std::uint8_t entries[256][3])
@@ -141,38 +219,25 @@ int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* mes
         LoadDefaultColorTable(entries);
         return 1;
     }
-    // A header and at most 758 words; longer elements cannot be the colour table
-    // (it is 38 + 768 bytes) and are stepped over without being read.
-    constexpr std::size_t kElementMax = 1520;
-    HeaderHops hops(file);
-    int found = 0;
-    for (;;) {
-        const unsigned char* header = hops.Next(4);
-        if (!header) break;
-        const unsigned word0 = header[0] | (header[1] << 8);
-        if (word0 == 0xFFFF) break;
-        const std::size_t bodyBytes = 2 * std::size_t(header[2] | (header[3] << 8));
-        const int type = header[1] & 0x7F;
-        const int level = header[0] & 0x3F;
-        if (word0 == 0 || (word0 & 0x8000) || 4 + bodyBytes > kElementMax) {
-            hops.Consume(4);
-            if (!hops.Skip(bodyBytes)) break;
-            continue;
-        }
-        const unsigned char* element = hops.Next(4 + bodyBytes);
-        if (!element) break;
-        if (type == 5 && level == 1 && 4 + bodyBytes >= 38 + 768) {
-            std::memcpy(entries, element + 38, 768);
-            found = 1;
-            break;
-        }
-        hops.Consume(4 + bodyBytes);
+    // Read through one large buffer: a file without a colour table is read
+    // to its end.
+    constexpr std::size_t kReadSize = 1 << 20;
+    std::vector<std::uint8_t> buffer(kReadSize);
+    ColorTableSearch search;
+    std::uint64_t offset = 0;
+    while (!search.Done()) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+        if (got == 0) break;
+        search.Feed(offset, buffer.data(), got);
+        offset += got;
     }
+    search.End(offset);
     input.reset();
-    if (found) return 0;
-    if (message && messageSize)
-        std::snprintf(message, messageSize, "No Color Map in specified file: %s - default colors used\n",
-                      path);
+    if (search.Result() == ColorTableSearch::State::Found) {
+        std::memcpy(entries, search.Entries(), 768);
+        return 0;
+    }
+    NoColorMapMessage(message, messageSize, path);
     LoadDefaultColorTable(entries);
     return 1;
 }
@@ -208,7 +273,9 @@ int ResolveColor(ColorTableCache& cache, char* message, std::size_t messageSize,
         std::snprintf(made->name, sizeof made->name, "%s", tableName);
         if (std::strcmp(tableName, kDefaultColorTableName) == 0)
             LoadDefaultColorTable(made->entries);
-        else
+        else if (const int prepared = cache.TakePrepared(tableName, made->entries); prepared == 1)
+            NoColorMapMessage(message, messageSize, tableName);
+        else if (prepared == -1)
             LoadColorTableFile(tableName, made->entries, message, messageSize);
         table = made.release();
         cache.Append(table);

@@ -1,7 +1,9 @@
 // Colour resolution, the default table and colour-table design files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "TestFiles.h"
@@ -180,4 +182,174 @@ TEST(ColorTableFile, NamesDifferingInCaseAreTwoTables)
     int tables = 0;
     for (auto* t = cache.First(); t; t = t->next) ++tables;
     EXPECT_EQ(tables, 2);
+}
+
+namespace {
+
+using resources::ColorTableSearch;
+
+// What LoadColorTableFile makes of the bytes: the table, or nothing.
+std::optional<std::vector<unsigned char>> TableOfFile(const std::vector<unsigned char>& bytes)
+{
+    const std::string path = testfiles::Write("search.dgn", bytes);
+    std::uint8_t entries[256][3];
+    char message[256];
+    if (resources::LoadColorTableFile(path.c_str(), entries, message, sizeof message) != 0)
+        return std::nullopt;
+    return std::vector<unsigned char>(&entries[0][0], &entries[0][0] + 768);
+}
+
+// The search handed the bytes in pieces of `piece` bytes, each piece given
+// twice and the next overlapping the one before by `overlap` bytes.
+ColorTableSearch SearchInPieces(const std::vector<unsigned char>& bytes, std::size_t piece,
+                                std::size_t overlap)
+{
+    ColorTableSearch search;
+    for (std::size_t at = 0; at < bytes.size() && !search.Done(); at += piece) {
+        const std::size_t from = at >= overlap ? at - overlap : 0;
+        const std::size_t to = std::min(bytes.size(), at + piece);
+        search.Feed(from, bytes.data() + from, to - from);
+        search.Feed(from, bytes.data() + from, to - from);
+    }
+    search.End(bytes.size());
+    return search;
+}
+
+// Files the search must read as LoadColorTableFile always has.
+std::vector<std::pair<std::string, std::vector<unsigned char>>> SearchCases()
+{
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
+    std::vector<unsigned char> f;
+    AddElement(f, 1, 9, 10);
+    AddElement(f, 2, 5, 401, 0x55);    // another level
+    AddElement(f, 0, 0, 20);           // first word 0
+    AddElement(f, 1, 0x85, 401, 0x66); // deleted
+    AddElement(f, 3, 3, 900);          // too long to be the table
+    AddElement(f, 1, 5, 300, 0x44);    // too short to be the table
+    AddColourTable(f);
+    EndOfDesign(f);
+    cases.emplace_back("table after elements stepped over", f);
+
+    f.clear();
+    AddElement(f, 1, 9, 10);
+    AddElement(f, 0x81, 5, 401, 0x21); // a complex component is looked at like any element
+    EndOfDesign(f);
+    cases.emplace_back("component on level 1", f);
+
+    f.clear();
+    AddElement(f, 1, 9, 10);
+    AddElement(f, 1, 3, 20);
+    EndOfDesign(f);
+    AddColourTable(f); // after the end-of-design word
+    cases.emplace_back("table after the end word", f);
+
+    f.clear();
+    AddElement(f, 1, 9, 10);
+    AddColourTable(f);
+    f.resize(f.size() - 100);
+    cases.emplace_back("table cut by the end of the file", f);
+
+    f.clear();
+    AddElement(f, 1, 9, 10);
+    AddElement(f, 3, 3, 5000);
+    f.resize(f.size() - 3000); // an element stepped over ends beyond the file
+    cases.emplace_back("long element beyond the end", f);
+
+    f.clear();
+    AddElement(f, 1, 9, 10);
+    for (int i = 0; i < 50; ++i) AddElement(f, 4, 4, 1 + i * 37 % 700);
+    AddColourTable(f);
+    cases.emplace_back("table after many elements, no end word", f);
+    cases.emplace_back("nothing", std::vector<unsigned char>{});
+    cases.emplace_back("half a header", std::vector<unsigned char>{0x01});
+    return cases;
+}
+
+} // namespace
+
+TEST(ColorTableSearch, PiecesOfAnySizeFindWhatReadingTheFileFinds)
+{
+    for (const auto& [name, bytes] : SearchCases()) {
+        const auto expected = TableOfFile(bytes);
+        for (std::size_t piece : {1, 3, 4, 5, 37, 805, 806, 1519, 1520, 4096, 1 << 20})
+            for (std::size_t overlap : {0, 1, 500}) {
+                const ColorTableSearch search = SearchInPieces(bytes, piece, overlap);
+                const std::string at = name + ", pieces of " + std::to_string(piece) + " overlapping by " +
+                                       std::to_string(overlap);
+                ASSERT_EQ(search.Result(),
+                          expected ? ColorTableSearch::State::Found : ColorTableSearch::State::NotFound)
+                    << at;
+                if (expected) {
+                    EXPECT_EQ(
+                        std::vector<unsigned char>(&search.Entries()[0][0], &search.Entries()[0][0] + 768),
+                        *expected)
+                        << at;
+                }
+            }
+    }
+}
+
+TEST(ColorTableSearch, BytesNeverHandedOverLeaveItLost)
+{
+    std::vector<unsigned char> f;
+    AddElement(f, 1, 9, 10);        // 24 bytes
+    AddElement(f, 3, 3, 900);       // stepped over unread: bytes 24 to 1828
+    AddElement(f, 1, 5, 300, 0x44); // looked at: bytes 1828 to 2432
+    AddColourTable(f);
+    EndOfDesign(f);
+
+    // The long element's body may be left out: the search steps over it.
+    ColorTableSearch skipped;
+    skipped.Feed(0, f.data(), 28);
+    skipped.Feed(1828, f.data() + 1828, f.size() - 1828);
+    EXPECT_EQ(skipped.Result(), ColorTableSearch::State::Found);
+
+    // The short type-5 element it must look at may not.
+    ColorTableSearch gap;
+    gap.Feed(0, f.data(), 28);
+    gap.Feed(1828, f.data() + 1828, 4);
+    gap.Feed(2432, f.data() + 2432, f.size() - 2432);
+    EXPECT_EQ(gap.Result(), ColorTableSearch::State::Lost);
+
+    // Nor the end of a file it has not seen.
+    ColorTableSearch early;
+    early.Feed(0, f.data(), 100);
+    early.End(f.size());
+    EXPECT_EQ(early.Result(), ColorTableSearch::State::Lost);
+}
+
+TEST(ColorTableSearch, APreparedSearchIsUsedInsteadOfReadingTheFile)
+{
+    std::vector<unsigned char> withTable, without;
+    AddElement(withTable, 1, 9, 10);
+    AddColourTable(withTable);
+    EndOfDesign(withTable);
+    AddElement(without, 1, 9, 10);
+    EndOfDesign(without);
+    const std::string tablePath = testfiles::Path("prepared-table.dgn");
+    const std::string plainPath = testfiles::Path("prepared-plain.dgn");
+    const std::string lostPath = testfiles::Write("prepared-lost.dgn", withTable);
+
+    ColorTableSearch found, notFound, lost;
+    found.Feed(0, withTable.data(), withTable.size());
+    notFound.Feed(0, without.data(), without.size());
+    notFound.End(without.size()); // the end word is the last two bytes
+    lost.Feed(0, withTable.data(), 10);
+    ColorTableCache cache;
+    // None of the first two files exists: their colours come from the searches.
+    cache.Prepare(tablePath.c_str(), found);
+    cache.Prepare(plainPath.c_str(), notFound);
+    cache.Prepare(lostPath.c_str(), lost); // not finished: ignored
+
+    Resolved r = Resolve(cache, "9", tablePath.c_str());
+    EXPECT_EQ(r.rgb, (Rgb{10, 245, 7}));
+    EXPECT_EQ(r.message, "");
+    r = Resolve(cache, "7", plainPath.c_str());
+    EXPECT_EQ(r.rgb, (Rgb{0, 255, 255}));
+    EXPECT_EQ(r.message, "No Color Map in specified file: " + plainPath + " - default colors used\n");
+    // Taken once: the table is now loaded, and no message comes again.
+    r = Resolve(cache, "7", plainPath.c_str());
+    EXPECT_EQ(r.message, "");
+    // The unfinished search was not kept: the file itself is read.
+    EXPECT_EQ(Resolve(cache, "9", lostPath.c_str()).rgb, (Rgb{10, 245, 7}));
 }

@@ -27,7 +27,7 @@ inline std::string Write(const std::string& name, const std::vector<unsigned cha
     const std::string path = Path(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return path;

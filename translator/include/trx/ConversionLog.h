@@ -2,9 +2,10 @@
 // formats its header and footer use.
 #pragma once
 
+#include <common/FileHandle.h>
+
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,6 @@ namespace trx {
 // written is remembered, never passed over.
 class ConversionLog {
 public:
-    ConversionLog() = default;
-    ~ConversionLog();
-    ConversionLog(const ConversionLog&) = delete;
-    ConversionLog& operator=(const ConversionLog&) = delete;
-
     // Creates (or overwrites) the log file; false when it cannot be created.
     bool create(const std::string& path);
     void line(std::string_view text = {});
@@ -35,7 +31,7 @@ public:
 private:
     void fail(int code);
 
-    std::FILE* file_ = nullptr;
+    common::FileHandle file_;
     std::string path_;
     std::string failure_;
 };

@@ -3,8 +3,9 @@
 // large; this keeps reading them well below the cost of loading the rows.
 #pragma once
 
+#include <common/FileHandle.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,6 @@ namespace trx {
 
 class LineReader {
 public:
-    LineReader() = default;
-    ~LineReader();
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
-
     // Opens path for reading; false when it cannot be opened.
     bool open(const std::string& path);
     void close();
@@ -32,7 +28,7 @@ public:
 private:
     bool fill();
 
-    std::FILE* file_ = nullptr;
+    common::FileHandle file_;
     std::int64_t size_ = -1;
     std::vector<char> buffer_;
     std::size_t begin_ = 0; // first unread byte in buffer_

@@ -21,30 +21,11 @@ constexpr std::size_t kChainChunk = kLongValueRowMax - 4;                 // les
 // more goes out to its runs, so that many indexes do not add up.
 constexpr std::size_t kIdleIndexBytes = 256u << 10;
 
+// The engine's field types are Jet's column type codes; a type no key
+// takes (memo, long binary) is keyed as text.
 index::KeyType keyTypeFor(FieldType t)
 {
-    switch (t) {
-    case FieldType::Boolean:
-        return index::KeyType::Boolean;
-    case FieldType::Byte:
-        return index::KeyType::Byte;
-    case FieldType::Integer:
-        return index::KeyType::Integer;
-    case FieldType::Long:
-        return index::KeyType::Long;
-    case FieldType::Currency:
-        return index::KeyType::Currency;
-    case FieldType::Single:
-        return index::KeyType::Single;
-    case FieldType::Double:
-        return index::KeyType::Double;
-    case FieldType::DateTime:
-        return index::KeyType::DateTime;
-    case FieldType::Binary:
-        return index::KeyType::Binary;
-    default:
-        return index::KeyType::Text;
-    }
+    return index::keyTypeOfColumn(std::uint8_t(t)).value_or(index::KeyType::Text);
 }
 
 } // namespace

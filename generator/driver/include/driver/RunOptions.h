@@ -67,6 +67,10 @@ struct RunOptions {
     std::int32_t uorsPerMaster = 0;                                   // -u; 0 = from the first design file
     std::string brandText;                                            // PLXGetBrand
     std::string siteAddress;                                          // -N
+    // With -c, the most bytes of elements in the window the pass holds while
+    // it reads the first design file on for its colour table (0: none held;
+    // the table is then looked for by a read of its own).
+    std::size_t colorTableReadAhead = std::size_t{16} << 20;
 
     // The run's state, from the start-up sequence on.
     MapContextHandle context;                          // PLXInitialize

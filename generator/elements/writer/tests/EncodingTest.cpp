@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "dgnwrite/Encoding.h"
 
@@ -24,27 +26,28 @@ double ReaderVaxToIeee(const std::uint8_t* p)
     return d;
 }
 
+// Each value, written, gives its bytes and reads back through `read`.
+void ExpectLayouts(void (*put)(Bytes&, std::int32_t), std::int32_t (*read)(const std::uint8_t*),
+                   const std::vector<std::pair<std::int32_t, Bytes>>& cases)
+{
+    for (const auto& [value, bytes] : cases) {
+        Bytes out;
+        put(out, value);
+        EXPECT_EQ(out, bytes) << value;
+        EXPECT_EQ(read(out.data()), value);
+    }
+}
+
 TEST(Encoding, Int32IsStoredHighWordFirst)
 {
-    Bytes out;
-    PutInt32(out, 0x12345678);
-    EXPECT_EQ(out, (Bytes{0x34, 0x12, 0x78, 0x56}));
-    EXPECT_EQ(ReadInt32(out.data()), 0x12345678);
-    out.clear();
-    PutInt32(out, -2);
-    EXPECT_EQ(out, (Bytes{0xFF, 0xFF, 0xFE, 0xFF}));
-    EXPECT_EQ(ReadInt32(out.data()), -2);
+    ExpectLayouts(PutInt32, ReadInt32,
+                  {{0x12345678, {0x34, 0x12, 0x78, 0x56}}, {-2, {0xFF, 0xFF, 0xFE, 0xFF}}});
 }
 
 TEST(Encoding, RangeValuesAreOffsetBinary)
 {
-    Bytes out;
-    PutRangeValue(out, 0);
-    EXPECT_EQ(out, (Bytes{0x00, 0x80, 0x00, 0x00}));
-    out.clear();
-    PutRangeValue(out, -1);
-    EXPECT_EQ(out, (Bytes{0xFF, 0x7F, 0xFF, 0xFF}));
-    EXPECT_EQ(ReadRangeValue(out.data()), -1);
+    ExpectLayouts(PutRangeValue, ReadRangeValue,
+                  {{0, {0x00, 0x80, 0x00, 0x00}}, {-1, {0xFF, 0x7F, 0xFF, 0xFF}}});
 }
 
 TEST(Encoding, VaxOneHasFirstWord4080)

@@ -35,11 +35,15 @@ public:
 inline constexpr int kAnyField = -1;
 inline constexpr int kAnyLinkageFlag = 255;
 
-// The element fields the numeric items end with. In the text they follow
-// the item's own fields in this order: level, element type, weight, colour,
-// style, class.
+// The numeric items: the fields of their own kind first, then the element
+// fields in this order: level, element type, weight, colour, style, class.
+// An item matches an identity of its kind (or a generic one) whose fields
+// equal every field that is not "any".
 class ElementFieldsItem : public FeatureItem {
 public:
+    int SetField(std::string_view text, int position) final;
+    bool Matches(const ElementIdentity& identity) const final;
+
     std::int16_t elementType = kAnyField;
     std::int16_t color = kAnyField;
     std::int16_t level = kAnyField;
@@ -47,31 +51,36 @@ public:
     std::int16_t style = kAnyField;
     std::int16_t elementClass = kAnyField;
 
-protected:
-    // Sets the element field at the position counted from the level; false
-    // when the position or the value is out of range.
-    bool SetElementField(std::string_view text, int position);
-    // True when every element field is "any" or equals the element's.
-    bool ElementMatches(const ElementSummary& summary) const;
+private:
+    // How many fields of the kind's own come before the element fields.
+    virtual int OwnFieldCount() const = 0;
+    // Sets the own field at the position; false when the value is out of range.
+    virtual bool SetOwnField(std::string_view text, int position) = 0;
+    // True when the identity is of the item's kind and its own fields match.
+    virtual bool OwnFieldsMatch(const ElementIdentity& identity) const = 0;
 };
 
 class OxaFeatureItem : public ElementFieldsItem {
 public:
-    int SetField(std::string_view text, int position) override;
-    bool Matches(const ElementIdentity& identity) const override;
-
     std::int16_t attributeEntity = kAnyField;
     std::int32_t featureMslink = kAnyField;
+
+private:
+    int OwnFieldCount() const override { return 2; } // MSLINK, entity
+    bool SetOwnField(std::string_view text, int position) override;
+    bool OwnFieldsMatch(const ElementIdentity& identity) const override;
 };
 
 class TalvenFeatureItem : public ElementFieldsItem {
 public:
-    int SetField(std::string_view text, int position) override;
-    bool Matches(const ElementIdentity& identity) const override;
-
     std::int16_t firstShort = kAnyField;
     std::uint8_t linkageFlag = kAnyLinkageFlag;
     std::int16_t secondShort = kAnyField;
+
+private:
+    int OwnFieldCount() const override { return 3; } // first short, flag, second short
+    bool SetOwnField(std::string_view text, int position) override;
+    bool OwnFieldsMatch(const ElementIdentity& identity) const override;
 };
 
 class TextFeatureItem : public FeatureItem {

@@ -23,6 +23,9 @@ struct MapContext;
 namespace output {
 struct EntryGeometry;
 }
+namespace resources {
+class ColorTableSearch;
+}
 
 // A point as the design-file pass delivers it (master units). z is dropped.
 struct PLXPoint {
@@ -76,6 +79,17 @@ int PLXSetFrameColors(MapContext* context, const unsigned char frame[3], const u
 
 // Output encoding: PLX_ENCODING_BINARY (default) or PLX_ENCODING_CLEAR_TEXT.
 int PLXSetEncoding(MapContext* context, int encoding);
+
+// ---- Colour tables ---------------------------------------------------------
+
+// True when resolving a colour through the colour table `name` (a design
+// file's path) would read that file: the table is not loaded yet.
+bool PLXColorTableNeeded(MapContext* context, const char* name);
+
+// The finished colour-table search of the design file `name`, made while
+// the file was read for its elements: the first colour resolved through
+// `name` takes it instead of reading the file again. Returns 0.
+int PLXPrepareColorTable(MapContext* context, const char* name, const resources::ColorTableSearch& search);
 
 // ---- Reading back ----------------------------------------------------------
 

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace resources {
 
@@ -19,6 +21,44 @@ struct ColorTable {
     char name[kColorTableNameMax + 1] = {};
     std::uint8_t entries[256][3] = {};
     ColorTable* next = nullptr;
+};
+
+// The search for the colour table of a design file: the first element of
+// type 5 on level 1 (neither deleted nor with a first word of 0) that holds
+// 38 + 768 bytes; the search ends at the end-of-design word. It is handed
+// the file's bytes as whoever reads the file gets them: in pieces of any
+// size, with their file offsets, in any order after a seek. Bytes it has
+// passed are ignored; a piece that starts beyond the next byte it needs
+// leaves it Lost (the search must then read the file itself).
+class ColorTableSearch {
+public:
+    enum class State {
+        Searching, // more bytes are needed
+        Found,     // Entries() holds the table
+        NotFound,  // the end-of-design word, or the end of the file, came first
+        Lost,      // bytes it needed were never handed to it
+    };
+
+    void Feed(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+    // The file has `fileSize` bytes: a search still going ends with them.
+    void End(std::uint64_t fileSize);
+
+    State Result() const { return state_; }
+    bool Done() const { return state_ != State::Searching; }
+    const std::uint8_t (*Entries() const)[3] { return entries_; }
+
+private:
+    // Steps through the whole elements of `bytes` (file offset next_);
+    // returns how many bytes it passed, more than `size` when an element
+    // stepped over ends beyond them.
+    std::size_t Scan(const std::uint8_t* bytes, std::size_t size);
+    // How many bytes pending_ must hold for its element to be decided.
+    std::size_t Wanted() const;
+
+    State state_ = State::Searching;
+    std::uint64_t next_ = 0;            // file offset of the next byte the search needs
+    std::vector<std::uint8_t> pending_; // the bytes from next_ on that it holds
+    std::uint8_t entries_[256][3] = {};
 };
 
 // The loaded tables of one run, in load order. Owns its tables.
@@ -33,9 +73,26 @@ public:
     void Append(ColorTable* table);           // takes ownership
     ColorTable* First() const { return head_; }
 
+    // The finished search (Found or NotFound) of the design file `name`,
+    // made by a reader of that file, to be used the first time a colour is
+    // resolved through `name` instead of reading the file again; the
+    // outcome, the colours and the message are those of reading it then.
+    // Ignored for a table that is loaded or a search that did not finish.
+    void Prepare(const char* name, const ColorTableSearch& search);
+    // Takes the prepared search of `name` into `entries` (the defaults when
+    // it found no table): 0 found, 1 not found, -1 when none was prepared.
+    int TakePrepared(const char* name, std::uint8_t entries[256][3]);
+
 private:
+    struct Prepared {
+        std::string name;
+        bool found = false;
+        std::uint8_t entries[256][3] = {};
+    };
+
     ColorTable* head_ = nullptr;
     ColorTable* tail_ = nullptr;
+    std::vector<Prepared> prepared_;
 };
 
 // Fills `entries` with the built-in default table.

@@ -143,6 +143,35 @@ void appendValue(std::string& out, KeyType type, const KeyValue& value, bool des
 
 } // namespace
 
+std::optional<KeyType> keyTypeOfColumn(std::uint8_t jetType)
+{
+    switch (jetType) {
+    case 1:
+        return KeyType::Boolean;
+    case 2:
+        return KeyType::Byte;
+    case 3:
+        return KeyType::Integer;
+    case 4:
+        return KeyType::Long;
+    case 5:
+        return KeyType::Currency;
+    case 6:
+        return KeyType::Single;
+    case 7:
+        return KeyType::Double;
+    case 8:
+        return KeyType::DateTime;
+    case 9:
+    case 15:
+        return KeyType::Binary;
+    case 10:
+        return KeyType::Text;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::string encodeKey(const std::vector<KeyColumn>& columns,
                       const std::vector<std::optional<KeyValue>>& values)
 {

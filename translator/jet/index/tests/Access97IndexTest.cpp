@@ -42,29 +42,7 @@ enum : std::uint8_t {
 
 KeyType keyTypeOf(std::uint8_t jetType)
 {
-    switch (jetType) {
-    case kBoolean:
-        return KeyType::Boolean;
-    case kByte:
-        return KeyType::Byte;
-    case kInteger:
-        return KeyType::Integer;
-    case kLong:
-        return KeyType::Long;
-    case kCurrency:
-        return KeyType::Currency;
-    case kSingle:
-        return KeyType::Single;
-    case kDouble:
-        return KeyType::Double;
-    case kDateTime:
-        return KeyType::DateTime;
-    case kText:
-        return KeyType::Text;
-    case kBinary:
-    case kGuid:
-        return KeyType::Binary; // a GUID is keyed as its 16 bytes
-    }
+    if (const std::optional<KeyType> type = keyTypeOfColumn(jetType)) return *type;
     throw std::runtime_error("column type without index key: " + std::to_string(jetType));
 }
 

@@ -46,6 +46,12 @@ enum class KeyType {
     Binary,   // string holding the raw bytes
 };
 
+// The key type of a column by its Jet 3 column type (the type byte of a
+// table definition: 1 yes/no, 2 byte, 3 integer, 4 long, 5 currency,
+// 6 single, 7 double, 8 date/time, 9 binary, 10 text, 15 GUID, keyed as its
+// 16 bytes); none for the types no index takes (long binary, memo).
+std::optional<KeyType> keyTypeOfColumn(std::uint8_t jetType);
+
 struct KeyColumn {
     KeyType type = KeyType::Long;
     bool descending = false;
