@@ -508,6 +508,35 @@ TEST_F(WindowReadAhead, TranslatesListsAndReportsWhatReadingTheTableApartDoes)
     }
 }
 
+TEST_F(WindowReadAhead, CellsOutsideTheWindowAcrossTheReadBufferStillReadTheFileOnce)
+{
+    // Enough cells outside the window that their components, passed over
+    // with a seek past their bodies, cross the read buffer's ends.
+    std::string description = "design 2d\n";
+    for (int i = 0; i < 4000; ++i) {
+        description += "cell name=OUT\n  line 5000,5000 6000,6000\n  line 5000,6000 6000,5000\nend\n";
+        if (i % 97 == 0) description += "line 100,100 " + std::to_string(200 + i % 500) + ",200\n";
+    }
+    description += "colortable\n  color 3 44 55 66\nend\nline 120,120 130,130\n";
+    dgnwrite::Bytes bytes;
+    std::string error;
+    ASSERT_EQ(dgnwrite::BuildFileFromDescription(description, bytes, error), 0) << error;
+    ASSERT_GT(bytes.size(), 600000u);
+    const std::string path = dir_ / "cells.dgn";
+    testsupport::writeFile(path, std::string(bytes.begin(), bytes.end()));
+
+    const long before = BytesRead();
+    const Outcome ahead = Run(path, true, options_.colorTableReadAhead);
+    const long once = BytesRead() - before;
+    const Outcome apart = Run(path, true, 0);
+    const long twice = BytesRead() - before - once;
+    EXPECT_EQ(ahead, apart);
+    EXPECT_NE(ahead.drawn.find("c44,55,66"), std::string::npos); // the map draws in colour 3
+    if (before >= 0) {
+        EXPECT_LT(once, twice - long(bytes.size()) / 2) << once << " and " << twice;
+    }
+}
+
 TEST_F(DesignFilePass, TextNodesChainsAndRotatedEllipsesIn2DAnd3D)
 {
     for (const char* kind : {"2d", "3d"}) {

@@ -16,6 +16,36 @@
 
 #include "resources/ColorTable.h"
 
+namespace {
+
+// The search as the element-by-element reading of the file always made it:
+// the first element that is neither deleted nor has a first word of 0, no
+// longer than 1,520 bytes, read whole, of type 5 on level 1 and at least
+// 806 bytes; the end word or the end of the bytes ends it. True when found.
+bool ReferenceSearch(const std::uint8_t* data, std::size_t size, std::uint8_t entries[256][3])
+{
+    std::size_t at = 0;
+    while (size >= 4 && at <= size - 4) {
+        const std::uint8_t* header = data + at;
+        const unsigned word0 = header[0] | (header[1] << 8);
+        if (word0 == 0xFFFF) return false;
+        const std::size_t bytes = 4 + 2 * std::size_t(header[2] | (header[3] << 8));
+        if (word0 == 0 || (word0 & 0x8000) || bytes > 1520) {
+            at += bytes;
+            continue;
+        }
+        if (size - at < bytes) return false;
+        if ((header[1] & 0x7F) == 5 && (header[0] & 0x3F) == 1 && bytes >= 806) {
+            std::memcpy(entries, header + 38, 768);
+            return true;
+        }
+        at += bytes;
+    }
+    return false;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static long run = 0;
@@ -37,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < size && !search.Done(); at += piece)
         search.Feed(at, data + at, std::min(piece, size - at));
     search.End(size);
+    std::uint8_t reference[256][3];
+    if (ReferenceSearch(data, size, reference) != found ||
+        (found && std::memcmp(reference, entries, 768) != 0))
+        std::abort();
     if (search.Result() == resources::ColorTableSearch::State::Lost ||
         (search.Result() == resources::ColorTableSearch::State::Found) != found ||
         (found && std::memcmp(search.Entries(), entries, 768) != 0))

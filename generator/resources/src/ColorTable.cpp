@@ -41,6 +41,17 @@ int ReadColorNumber(const char* text)
 constexpr std::size_t kTableElementMax = 1520;
 constexpr std::size_t kTableElementMin = 38 + 768;
 
+// Whether the element whose header is at `header` may be the colour table:
+// everything else is decided by its header and stepped over unread, so a
+// reader that seeks past such an element's body loses the search nothing.
+bool MayBeTable(const std::uint8_t* header)
+{
+    const unsigned word0 = header[0] | (header[1] << 8);
+    const std::size_t elementBytes = 4 + 2 * std::size_t(header[2] | (header[3] << 8));
+    return word0 != 0 && !(word0 & 0x8000) && elementBytes >= kTableElementMin &&
+           elementBytes <= kTableElementMax && (header[1] & 0x7F) == 5 && (header[0] & 0x3F) == 1;
+}
+
 void NoColorMapMessage(char* message, std::size_t messageSize, const char* path)
 {
     if (message && messageSize)
@@ -115,21 +126,16 @@ std::size_t ColorTableSearch::Scan(const std::uint8_t* bytes, std::size_t size)
             return at;
         }
         const std::size_t elementBytes = 4 + 2 * std::size_t(header[2] | (header[3] << 8));
-        if (word0 == 0 || (word0 & 0x8000) || elementBytes > kTableElementMax) {
+        if (!MayBeTable(header)) {
             // Stepped over unread; possibly beyond the bytes at hand.
             at += elementBytes;
             if (at > size) return at;
             continue;
         }
         if (size - at < elementBytes) return at;
-        const int type = header[1] & 0x7F;
-        const int level = header[0] & 0x3F;
-        if (type == 5 && level == 1 && elementBytes >= kTableElementMin) {
-            std::memcpy(entries_, header + 38, 768);
-            state_ = State::Found;
-            return at;
-        }
-        at += elementBytes;
+        std::memcpy(entries_, header + 38, 768);
+        state_ = State::Found;
+        return at;
     }
     return at;
 }
@@ -137,11 +143,9 @@ std::size_t ColorTableSearch::Scan(const std::uint8_t* bytes, std::size_t size)
 std::size_t ColorTableSearch::Wanted() const
 {
     if (pending_.size() < 4) return 4;
-    const unsigned word0 = pending_[0] | (pending_[1] << 8);
-    const std::size_t elementBytes = 4 + 2 * std::size_t(pending_[2] | (pending_[3] << 8));
     // The end word and elements stepped over are decided by their header.
-    if (word0 == 0xFFFF || word0 == 0 || (word0 & 0x8000) || elementBytes > kTableElementMax) return 4;
-    return elementBytes;
+    if (!MayBeTable(pending_.data())) return 4;
+    return 4 + 2 * std::size_t(pending_[2] | (pending_[3] << 8));
 }
 
 void ColorTableSearch::Feed(std::uint64_t offset, const std::uint8_t* data, std::size_t size)

@@ -289,26 +289,29 @@ TEST(ColorTableSearch, PiecesOfAnySizeFindWhatReadingTheFileFinds)
     }
 }
 
-TEST(ColorTableSearch, BytesNeverHandedOverLeaveItLost)
+TEST(ColorTableSearch, OnlyBytesOfAPossibleTableMustBeHandedOver)
 {
     std::vector<unsigned char> f;
     AddElement(f, 1, 9, 10);        // 24 bytes
-    AddElement(f, 3, 3, 900);       // stepped over unread: bytes 24 to 1828
-    AddElement(f, 1, 5, 300, 0x44); // looked at: bytes 1828 to 2432
-    AddColourTable(f);
+    AddElement(f, 3, 3, 900);       // too long: bytes 24 to 1828
+    AddElement(f, 1, 5, 300, 0x44); // too short: bytes 1828 to 2432
+    AddColourTable(f);              // bytes 2432 to 3238
     EndOfDesign(f);
 
-    // The long element's body may be left out: the search steps over it.
+    // Elements that cannot be the table are decided by their header: their
+    // bodies may be left out (a reader that seeks past them).
     ColorTableSearch skipped;
     skipped.Feed(0, f.data(), 28);
-    skipped.Feed(1828, f.data() + 1828, f.size() - 1828);
+    skipped.Feed(1828, f.data() + 1828, 4);
+    skipped.Feed(2432, f.data() + 2432, f.size() - 2432);
     EXPECT_EQ(skipped.Result(), ColorTableSearch::State::Found);
 
-    // The short type-5 element it must look at may not.
+    // The table's own bytes may not.
     ColorTableSearch gap;
     gap.Feed(0, f.data(), 28);
     gap.Feed(1828, f.data() + 1828, 4);
-    gap.Feed(2432, f.data() + 2432, f.size() - 2432);
+    gap.Feed(2432, f.data() + 2432, 4);
+    gap.Feed(3000, f.data() + 3000, f.size() - 3000);
     EXPECT_EQ(gap.Result(), ColorTableSearch::State::Lost);
 
     // Nor the end of a file it has not seen.

@@ -28,8 +28,9 @@ struct ColorTable {
 // 38 + 768 bytes; the search ends at the end-of-design word. It is handed
 // the file's bytes as whoever reads the file gets them: in pieces of any
 // size, with their file offsets, in any order after a seek. Bytes it has
-// passed are ignored; a piece that starts beyond the next byte it needs
-// leaves it Lost (the search must then read the file itself).
+// passed are ignored. An element that cannot be the table is decided by its
+// header, so its body may be left out; a piece that starts beyond the next
+// byte it needs leaves it Lost (the search must then read the file itself).
 class ColorTableSearch {
 public:
     enum class State {
