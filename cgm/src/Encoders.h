@@ -318,6 +318,31 @@ public:
     }
     void token(const char*) {}
 
+    // A structured data record: its byte count, then what `entries` writes.
+    // The count is known once the entries are written, so it is put in
+    // front of them then (one byte below 255, else 255 and 16 bits), where
+    // the two-pass path counts the entries in a pass of their own first.
+    template <class Entries>
+    void countedRecord(Entries&& entries)
+    {
+        const size_t at = length_;
+        raw(reinterpret_cast<const uint8_t*>(""), 1); // the count's place
+        entries();
+        if (error) return;
+        uint8_t* count = bytes_ + kHeaderRoom + at;
+        const size_t n = length_ - at - 1;
+        if (n < 255) {
+            count[0] = static_cast<uint8_t>(n);
+            return;
+        }
+        if (2 > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        std::memmove(count + 3, count + 1, n);
+        count[0] = 255;
+        count[1] = static_cast<uint8_t>(n >> 8);
+        count[2] = static_cast<uint8_t>(n);
+        length_ += 2;
+    }
+
     // Writes the element (command header, parameters, padding) when no
     // error came up and the output buffer takes it whole with room to spare:
     // then no write of the two-pass path would have flushed inside it, so

@@ -82,7 +82,10 @@ uint64_t entryBytes(const CgmHandle& h, const RtgDataRecordEntry& e, int& error)
 template <class Out>
 void writeRecord(Out& out, const RtgDataRecordEntry& e)
 {
-    if constexpr (!Out::kText) {
+    if constexpr (std::is_same_v<Out, StagingWriter>) {
+        out.countedRecord([&] { writeEntry(out, e); });
+        return;
+    } else if constexpr (!Out::kText) {
         int error = 0;
         out.recordCount(entryBytes(out.handle(), e, error));
         if (error && !out.error) out.error = error;

@@ -389,6 +389,40 @@ TEST(BinaryEncoding, StructuredDataRecordCarriesItsByteCount)
                                                                       word(6) + word(1) + word(7));
 }
 
+// Counts of 255 bytes and more take three bytes, at every level, whether the
+// element is written in one pass (up to 2048 parameter bytes) or piece by
+// piece (beyond).
+TEST(BinaryEncoding, LongStructuredDataRecordsCountInThreeBytes)
+{
+    auto longForm = [](int length) { return word((9 << 12) | (1 << 5) | 31) + word(length); };
+    auto count = [](std::size_t n) {
+        return n < 255 ? bytes({static_cast<int>(n)}) : bytes({255}) + word(int(n));
+    };
+    for (const std::size_t textLength : {249u, 250u, 251u, 300u, 2100u}) {
+        const std::string text(textLength, 'u');
+        const char* texts[] = {text.c_str()};
+        RtgAttribute flat{"A", {RTG_SDR_SF, 1, 0, texts}};
+        const std::string record = word(14) + word(1) + count(textLength) + text;
+        std::string expected = bytes({1, 'A'}) + count(record.size()) + record;
+        if (expected.size() % 2) expected += bytes({0});
+        const std::size_t declared = 2 + count(record.size()).size() + record.size();
+        EXPECT_BYTES(binary([&] { EXPECT_EQ(RTG_StructureAttribute(flat), 0); }),
+                     longForm(static_cast<int>(declared)) + expected)
+            << textLength;
+
+        RtgDataRecordEntry inner{RTG_SDR_SF, 1, 0, texts};
+        RtgAttribute nested{"N", {RTG_SDR_SDR, 1, 0, &inner}};
+        const std::string innerRecord = count(record.size()) + record;
+        const std::string outer = word(1) + word(1) + innerRecord;
+        std::string nestedExpected = bytes({1, 'N'}) + count(outer.size()) + outer;
+        const std::size_t nestedDeclared = nestedExpected.size();
+        if (nestedExpected.size() % 2) nestedExpected += bytes({0});
+        EXPECT_BYTES(binary([&] { EXPECT_EQ(RTG_StructureAttribute(nested), 0); }),
+                     longForm(static_cast<int>(nestedDeclared)) + nestedExpected)
+            << textLength;
+    }
+}
+
 TEST(BinaryEncoding, StructuredDataRecordValueForms)
 {
     const int32_t ints[] = {-2, 300};
