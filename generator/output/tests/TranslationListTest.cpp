@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,46 @@ TEST_F(TranslationList, ShapesOfTheExtent)
               0);
     EXPECT_EQ(Extent(), (std::array<double, 4>{-5, -8, 208, 305}));
     EXPECT_EQ(Displays().back().secondEnd.x, -1);
+}
+
+// Points are kept as whole design units only when that gives them back bit
+// for bit: a negative zero, values past the 32-bit range, fractions of a
+// unit and infinities keep their doubles, and every point lists as inserted.
+TEST_F(TranslationList, PointsComeBackAsInserted)
+{
+    PLXSetDesignUnits(ctx, 1000);
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<PLXPoint>> lines = {
+        {{1.5, -2.25, 0}, {-0.001, 2147483.646, 0}}, // whole units: 1500, -1, 2147483646
+        {{-0.0, 0, 0}, {1, 1, 0}},                   // -0.0
+        {{0.0001, 0, 0}, {1, 1, 0}},                 // a tenth of a unit
+        {{2147483.648, 0, 0}, {-2147483.649, 0, 0}}, // past the range
+        {{1e300, 0, 0}, {inf, 0, 0}},                // far past it
+        {{0.1, 0.2, 0}, {1.0 / 3, 2.0 / 3, 0}},      // 0.1 * 1000 is 100, but 100 / 1000 is 0.1
+    };
+    std::vector<std::size_t> bytes;
+    for (const auto& points : lines) {
+        const std::size_t before = output::MemoryInUse(ctx);
+        ASSERT_EQ(Line(points, 1, 0), 0);
+        bytes.push_back(output::MemoryInUse(ctx) - before);
+    }
+    // Whole units take 8 bytes a point, doubles 16 (after a 24-byte header;
+    // the first line also takes the entries' first block).
+    EXPECT_EQ(bytes[5], 24u + 2 * 16);
+    EXPECT_EQ(bytes[2], 24u + 2 * 16);
+    const double units[2][3] = {{0.5, 1.75, 0}, {-3, 4, 0}};
+    const std::size_t before = output::MemoryInUse(ctx);
+    ASSERT_EQ(Line({{units[0][0], units[0][1], 0}, {units[1][0], units[1][1], 0}}, 1, 0), 0);
+    EXPECT_EQ(output::MemoryInUse(ctx) - before, 24u + 2 * 8);
+    const auto d = Displays();
+    ASSERT_EQ(d.size(), lines.size() + 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(d[i].points.size(), lines[i].size());
+        for (std::size_t j = 0; j < lines[i].size(); ++j) {
+            EXPECT_EQ(std::memcmp(&d[i].points[j].x, &lines[i][j].x, sizeof(double)), 0) << i << " " << j;
+            EXPECT_EQ(std::memcmp(&d[i].points[j].y, &lines[i][j].y, sizeof(double)), 0) << i << " " << j;
+        }
+    }
 }
 
 TEST_F(TranslationList, GroupsAndGroupSizes)
