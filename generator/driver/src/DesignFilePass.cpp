@@ -276,14 +276,15 @@ bool FilePass::Elements(elements::ElementStream& file, long end)
 
 // Reading ahead for the colour table.
 //
-// Without COLORMAP or -C, the first colour resolved reads the first design
-// file to its colour table, to the end of the file when it has none. With a
-// clip rectangle that file is the one the pass reads, and the elements in
-// the window are few: the pass reads the file on, with the colour-table
-// search riding along on its reads and the elements it does not pass over
-// kept aside, until the search is done; then it translates the kept
-// elements and goes on as usual. The file is read once, and every element
-// is translated from the same bytes, at the same offsets, in the same order.
+// Without COLORMAP, -C or a seed file in the map definition, the first
+// colour resolved reads the first design file to its colour table, to the
+// end of the file when it has none. With a clip rectangle that file is the
+// one the pass reads, and the elements in the window are few: the pass
+// reads the file on, with the colour-table search riding along on its reads
+// and the elements it does not pass over kept aside, until the search is
+// done; then it translates the kept elements and goes on as usual. The file
+// is read once, and every element is translated from the same bytes, at the
+// same offsets, in the same order.
 //
 // Each run of kept elements starts at an element the pass would read and
 // holds the complex components and deleted elements after it (all a

@@ -365,10 +365,10 @@ TEST_F(DesignFilePass, DeletedElementsAndWhatFollowsTheEndMarkerAreNeverTranslat
     EXPECT_DOUBLE_EQ(drawn[1].points[1].x, 2.0);
 }
 
-// Without COLORMAP or -C, the colours come from the first design file's
-// colour table. With a clip rectangle the pass reads that file once: it
-// keeps the elements in the window aside while it reads on for the table,
-// then translates them. What it translates, lists and reports must be what
+// Without COLORMAP, -C or a seed file, the colours come from the first
+// design file's colour table. With a clip rectangle the pass reads that
+// file once: it keeps the elements in the window aside while it reads on
+// for the table, then translates them. What it translates, lists and reports must be what
 // it gives when the table is read apart, for the whole file and for every
 // cut of it.
 class WindowReadAhead : public DesignFilePass {
