@@ -18,12 +18,12 @@
 namespace jet {
 namespace {
 
-struct Spec {
+struct MemoryBudget {
     const char* name;
     std::size_t budget;
 };
 
-class IndexEntriesTest : public ::testing::TestWithParam<Spec> {
+class IndexEntriesTest : public ::testing::TestWithParam<MemoryBudget> {
 protected:
     void SetUp() override { ASSERT_TRUE(file_.create(dir_ / "db.mdb")); }
 
@@ -148,8 +148,8 @@ TEST_P(IndexEntriesTest, ReleaseLeavesLittleInMemoryAndLosesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, IndexEntriesTest,
-                         ::testing::Values(Spec{"InMemory", IndexEntries::kDefaultBudget},
-                                           Spec{"ManyRuns", 4096}),
+                         ::testing::Values(MemoryBudget{"InMemory", IndexEntries::kDefaultBudget},
+                                           MemoryBudget{"ManyRuns", 4096}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
