@@ -13,6 +13,7 @@
 // Usage: catalogue_bench [features [featuresets]]
 
 #include "BenchSupport.h"
+#include "CountingConnections.h"
 #include "HeapCount.h"
 #include "OdbcFixture.h"
 #include "data/OdbcConnections.h"
@@ -33,32 +34,7 @@ using namespace editors;
 using benchsupport::PeakRssMiB;
 using benchsupport::QuietUi;
 using benchsupport::Seconds;
-
-// The real connections, counting the databases opened.
-class CountingConnections : public DataConnections {
-public:
-    explicit CountingConnections(DataConnections& real) : real_(real) {}
-    int opened = 0;
-    std::vector<std::string> connectStrings() override { return real_.connectStrings(); }
-    std::unique_ptr<DatabaseConnection> openFile(const std::string& path, DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openFile(path, error);
-    }
-    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect,
-                                                          DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openConnectString(connect, error);
-    }
-    std::unique_ptr<DatabaseConnection> openPrompted(DatabaseError& error) override
-    {
-        return real_.openPrompted(error);
-    }
-
-private:
-    DataConnections& real_;
-};
+using datatest::CountingConnections;
 
 struct Route {
     const char* name;
