@@ -5,6 +5,8 @@
 // below 255, else 255 and a 16-bit count), then its entries. A nested record
 // (data type 1) carries its own count. Readers depend on the count to find
 // the record's end.
+#include <cassert>
+#include <cstring>
 #include <type_traits>
 
 #include "Shapes.h"
@@ -166,4 +168,144 @@ int RTG_StructureAttribute(RtgAttribute& attribute)
         out.string(attribute.attributeType);
         writeRecord(out, attribute.entry);
     });
+}
+
+namespace {
+
+// The pieces of the hotspot head, encoded as StagingWriter encodes them:
+// counts of strings and records in one byte below 255, else 255 and 16
+// bits; integers high byte first at their precision; a command header of two
+// bytes up to 30 parameter bytes, else four; odd parameter lengths padded.
+size_t countBytes(size_t n)
+{
+    return n < 255 ? 1 : 3;
+}
+
+uint8_t* putCount(uint8_t* p, size_t n)
+{
+    if (n < 255) {
+        *p++ = static_cast<uint8_t>(n);
+        return p;
+    }
+    *p++ = 255;
+    *p++ = static_cast<uint8_t>(n >> 8);
+    *p++ = static_cast<uint8_t>(n);
+    return p;
+}
+
+uint8_t* putSigned(uint8_t* p, int64_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i) {
+        p[i] = static_cast<uint8_t>(v & 0xFF);
+        v >>= 8;
+    }
+    return p + bytes;
+}
+
+uint8_t* putString(uint8_t* p, const char* s, size_t n)
+{
+    p = putCount(p, n);
+    std::memcpy(p, s, n);
+    return p + n;
+}
+
+size_t elementBytes(size_t parameters)
+{
+    return (parameters <= 30 ? 2 : 4) + parameters + (parameters & 1);
+}
+
+uint8_t* putHeader(uint8_t* p, int row, size_t parameters)
+{
+    const ElementInfo& element = *elementInfo(row);
+    const auto head = static_cast<uint16_t>((element.elementClass << 12) | (element.id << 5));
+    if (parameters <= 30) {
+        const auto word = static_cast<uint16_t>(head | parameters);
+        *p++ = static_cast<uint8_t>(word >> 8);
+        *p++ = static_cast<uint8_t>(word);
+        return p;
+    }
+    *p++ = static_cast<uint8_t>((head | 31) >> 8);
+    *p++ = static_cast<uint8_t>(head | 31);
+    *p++ = static_cast<uint8_t>(parameters >> 8);
+    *p++ = static_cast<uint8_t>(parameters);
+    return p;
+}
+
+uint8_t* putPadding(uint8_t* p, size_t parameters)
+{
+    if (parameters & 1) *p++ = 0;
+    return p;
+}
+
+constexpr char kHotspotType[] = "Hotspot";
+constexpr char kLinkType[] = "Link";
+constexpr char kActiveName[] = "IsActive";
+constexpr char kActionsName[] = "Actions";
+
+// BEGIN APPLICATION STRUCTURE with the given type and STLIST inheritance.
+uint8_t* putBeginStructure(uint8_t* p, const char* identifier, size_t identifierLength, const char* type,
+                           size_t typeLength, size_t parameters)
+{
+    p = putHeader(p, RTG_EL_BEGAPS, parameters);
+    p = putString(p, identifier, identifierLength);
+    p = putString(p, type, typeLength);
+    p = putSigned(p, RTG_INHERIT_STLIST, 2);
+    return putPadding(p, parameters);
+}
+
+} // namespace
+
+bool RTG_TryHotspotHead(const char* identifier, const char* action)
+{
+    CgmHandle* h = activeHandle();
+    if (!h || h->encoding != RTG_ENCODING_BINARY || h->capturingDefaults || !identifier || !action)
+        return false;
+    const int integerBytes = precisionBytes(h->integerPrecision);
+    const int indexBytes = precisionBytes(h->indexPrecision);
+    if (integerBytes == 0 || indexBytes == 0) return false;
+    const size_t identifierLength = std::strlen(identifier);
+    const size_t actionLength = std::strlen(action);
+    // Each element within the one-pass path's room, as StagingWriter has it.
+    constexpr size_t kRoom = StagingWriter::kRoom;
+    if (identifierLength > kRoom || actionLength > kRoom) return false;
+
+    const size_t identifierBytes = countBytes(identifierLength) + identifierLength;
+    const size_t hotspotParameters = identifierBytes + 1 + (sizeof kHotspotType - 1) + 2;
+    const size_t linkParameters = identifierBytes + 1 + (sizeof kLinkType - 1) + 2;
+    const size_t activeRecord = static_cast<size_t>(indexBytes + 2 * integerBytes);
+    const size_t activeParameters = 1 + (sizeof kActiveName - 1) + countBytes(activeRecord) + activeRecord;
+    const size_t actionsRecord =
+        static_cast<size_t>(indexBytes + integerBytes) + countBytes(actionLength) + actionLength;
+    const size_t actionsParameters =
+        1 + (sizeof kActionsName - 1) + countBytes(actionsRecord) + actionsRecord;
+    if (hotspotParameters > kRoom || actionsParameters > kRoom) return false;
+    const size_t total = elementBytes(hotspotParameters) + elementBytes(activeParameters) +
+                         elementBytes(linkParameters) + elementBytes(actionsParameters) + 3 * elementBytes(0);
+    if (kOutputBufferUsed - h->position < total + kOutputMinimumFree) return false;
+
+    uint8_t* const start = h->buffer + h->position;
+    uint8_t* p = start;
+    p = putBeginStructure(p, identifier, identifierLength, kHotspotType, sizeof kHotspotType - 1,
+                          hotspotParameters);
+    p = putHeader(p, RTG_EL_APSATTR, activeParameters);
+    p = putString(p, kActiveName, sizeof kActiveName - 1);
+    p = putCount(p, activeRecord);
+    p = putSigned(p, RTG_SDR_I, indexBytes);
+    p = putSigned(p, 1, integerBytes);
+    p = putSigned(p, 1, integerBytes);
+    p = putPadding(p, activeParameters);
+    p = putBeginStructure(p, identifier, identifierLength, kLinkType, sizeof kLinkType - 1, linkParameters);
+    p = putHeader(p, RTG_EL_APSATTR, actionsParameters);
+    p = putString(p, kActionsName, sizeof kActionsName - 1);
+    p = putCount(p, actionsRecord);
+    p = putSigned(p, RTG_SDR_SF, indexBytes);
+    p = putSigned(p, 1, integerBytes);
+    p = putString(p, action, actionLength);
+    p = putPadding(p, actionsParameters);
+    p = putHeader(p, RTG_EL_BEGAPSBODY, 0);
+    p = putHeader(p, RTG_EL_ENDAPS, 0);
+    p = putHeader(p, RTG_EL_BEGAPSBODY, 0);
+    assert(static_cast<size_t>(p - start) == total);
+    h->position += total;
+    return true;
 }

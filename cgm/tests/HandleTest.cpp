@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "CgmTestSupport.h"
@@ -236,4 +238,110 @@ TEST_F(Handles, AnElementNearTheBufferEndFlushesBetweenItsPieces)
     EXPECT_EQ(bytes.substr(8172), std::string("\x10\x4b\x0a"
                                               "abcdefghij\x00",
                                               14));
+}
+
+namespace {
+
+// The sizes of the writes a stream receives, and their bytes.
+struct WriteLog {
+    std::vector<std::size_t> sizes;
+    std::string bytes;
+};
+
+ssize_t logWrite(void* cookie, const char* data, std::size_t size)
+{
+    auto* log = static_cast<WriteLog*>(cookie);
+    log->sizes.push_back(size);
+    log->bytes.append(data, size);
+    return static_cast<ssize_t>(size);
+}
+
+// The seven calls RTG_TryHotspotHead stands for.
+void writeHotspotHeadByElements(const char* identifier, const char* action)
+{
+    RTG_BeginStructure({identifier, "Hotspot", RTG_INHERIT_STLIST});
+    const std::int32_t one = 1;
+    RtgAttribute active{"IsActive", {RTG_SDR_I, 1, 0, &one}};
+    RTG_StructureAttribute(active);
+    RTG_BeginStructure({identifier, "Link", RTG_INHERIT_STLIST});
+    RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &action}};
+    RTG_StructureAttribute(actions);
+    RTG_BeginStructureBody();
+    RTG_EndStructure();
+    RTG_BeginStructureBody();
+}
+
+// A binary metafile on a logging stream: a description of `fill` bytes, so
+// that what follows starts at a chosen place in the buffer, then three
+// hotspot heads, each through RTG_TryHotspotHead or else element by element
+// (`tryWhole`), or always element by element.
+WriteLog hotspotHeads(std::size_t fill, const std::string& identifier, const std::string& action,
+                      bool tryWhole, int* whole)
+{
+    WriteLog log;
+    FILE* stream = fopencookie(&log, "w", {nullptr, logWrite, nullptr, nullptr});
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    RTG_Initialize(nullptr, nullptr);
+    const int h = RTG_OpenCgmStream(stream, RTG_ENCODING_BINARY);
+    RTG_SetActiveHandle(h);
+    RTG_IntegerPrec(RTG_EL_INTEGERPREC, 16, 0);
+    RTG_IndexPrec(16, 0);
+    RTG_MFDescription(std::string(fill, 'd').c_str());
+    for (int i = 0; i < 3; ++i) {
+        if (tryWhole && RTG_TryHotspotHead(identifier.c_str(), action.c_str()))
+            ++*whole;
+        else
+            writeHotspotHeadByElements(identifier.c_str(), action.c_str());
+    }
+    RTG_CloseCgmFile(h);
+    RTG_Terminate();
+    std::fclose(stream);
+    return log;
+}
+
+} // namespace
+
+TEST(HotspotHead, SameBytesAndWritesAsTheSevenCallsWhereverTheBufferStands)
+{
+    struct Case {
+        std::string identifier, action;
+    };
+    const Case cases[] = {
+        {"H0", "openurl \"http://host/bench?mslink=1\""},
+        {"H123456", "x"},                               // short attribute: a two-byte header
+        {std::string(255, 'i'), std::string(255, 'a')}, // three-byte counts
+        {"H7", std::string(251, 'b')},                  // the record reaches 255 bytes
+        {"H8", std::string(2100, 'c')},                 // past the one-pass room: by elements
+    };
+    for (const Case& c : cases) {
+        int whole = 0;
+        // From the start of the buffer to beyond its end, byte by byte near it.
+        for (std::size_t fill = 0; fill < 8250; fill += fill < 7750 ? 250 : 1) {
+            const WriteLog expected = hotspotHeads(fill, c.identifier, c.action, false, &whole);
+            const WriteLog actual = hotspotHeads(fill, c.identifier, c.action, true, &whole);
+            ASSERT_TRUE(actual.bytes == expected.bytes) << "identifier " << c.identifier.size() << ", action "
+                                                        << c.action.size() << ", fill " << fill << "\n"
+                                                        << hex(actual.bytes.substr(fill)) << "\n"
+                                                        << hex(expected.bytes.substr(fill));
+            ASSERT_EQ(actual.sizes, expected.sizes) << "fill " << fill;
+        }
+        if (c.action.size() > 2048)
+            EXPECT_EQ(whole, 0);
+        else
+            EXPECT_GT(whole, 0);
+    }
+}
+
+TEST(HotspotHead, NothingIsWrittenInClearTextOrWithoutAHandle)
+{
+    RTG_Initialize(nullptr, nullptr);
+    EXPECT_FALSE(RTG_TryHotspotHead("H0", "a"));
+    testsupport::TempDir dir{"cgm"};
+    const int h = RTG_OpenCgmFile((dir / "a.cgm").c_str(), RTG_ENCODING_CLEARTEXT);
+    RTG_SetActiveHandle(h);
+    EXPECT_FALSE(RTG_TryHotspotHead("H0", "a"));
+    EXPECT_FALSE(RTG_TryHotspotHead(nullptr, "a"));
+    RTG_CloseCgmFile(h);
+    RTG_Terminate();
+    EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), "");
 }

@@ -541,3 +541,16 @@ int RTG_AsfList(const RtgAsfList& flags);
 
 // Application structures
 int RTG_StructureAttribute(RtgAttribute& attribute);
+
+// The head of a hotspot in one call, when it can be written whole: the same
+// bytes as BEGIN APPLICATION STRUCTURE (identifier, "Hotspot", STLIST), its
+// attribute "IsActive" (one integer, 1), BEGIN APPLICATION STRUCTURE
+// (identifier, "Link", STLIST), its attribute "Actions" (one fixed string,
+// `action`), BEGIN APPLICATION STRUCTURE BODY, END APPLICATION STRUCTURE and
+// BEGIN APPLICATION STRUCTURE BODY made as seven calls. It writes them only
+// when the active handle is binary and its buffer takes them all with 16
+// bytes to spare: then none of the seven would have flushed, so the file and
+// its flushes are the same. True when written; false when nothing was
+// written (no active handle, clear text, texts too long for one pass, or the
+// buffer would be flushed): the caller then makes the seven calls.
+bool RTG_TryHotspotHead(const char* identifier, const char* action);

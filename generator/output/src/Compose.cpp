@@ -173,13 +173,10 @@ int WriteFrame(MapContext* context)
     return 0;
 }
 
-// The two nested application structures of one hotspot group: entries
-// order[first..end). `action` is the caller's, reused from group to group.
-int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& order, std::size_t first,
-                      std::size_t end, std::string& action)
+// The head of a hotspot group, element by element: the two nested
+// application structures up to the body of the outer one.
+int WriteHotspotHead(MapContext* context, const char* identifier, const char* actionText)
 {
-    char identifier[32] = "H";
-    *std::to_chars(identifier + 1, identifier + sizeof identifier - 1, first).ptr = '\0';
     RtgStructure hotspot;
     hotspot.identifier = identifier;
     hotspot.type = "Hotspot";
@@ -192,6 +189,22 @@ int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& ord
     RtgStructure link = hotspot;
     link.type = "Link";
     CGM_CALL(context, RTG_BeginStructure(link), "RTG_BeginStructure");
+    RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
+    CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
+    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
+    CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
+
+    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
+    return 0;
+}
+
+// The two nested application structures of one hotspot group: entries
+// order[first..end). `action` is the caller's, reused from group to group.
+int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& order, std::size_t first,
+                      std::size_t end, std::string& action)
+{
+    char identifier[32] = "H";
+    *std::to_chars(identifier + 1, identifier + sizeof identifier - 1, first).ptr = '\0';
     const HotspotEntry& head = context->hotspots[order[first]];
     action.assign("openurl \"");
     if (head.urlHead != 0) {
@@ -200,13 +213,10 @@ int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& ord
     }
     action.append(head.urlTail);
     action.push_back('"');
-    const char* actionText = action.c_str();
-    RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
-    CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
-    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
-    CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
-
-    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
+    // Most heads go into the library's buffer whole, in one call; the one
+    // that meets a flush is written element by element, with the same bytes.
+    if (!RTG_TryHotspotHead(identifier, action.c_str()))
+        if (int rc = WriteHotspotHead(context, identifier, action.c_str())) return rc;
     for (std::size_t i = first; i < end; ++i) {
         const HotspotEntry& e = context->hotspots[order[i]];
         if (CGMOutEntry(context, e.geometry, context->symbologies[e.symbology])) return 1;
