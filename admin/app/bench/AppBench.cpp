@@ -15,6 +15,7 @@
 // widgets after, and the peak resident memory of the process with the part
 // that Open added.
 
+#include "BenchSupport.h"
 #include "app/SettingsStore.h"
 #include "app/frmMain.h"
 #include "app/view/frmMain.h"
@@ -25,7 +26,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,19 +40,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Peak resident memory of this process so far, in MiB.
-double PeakMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
+using benchsupport::QuietUi;
+using benchsupport::Seconds;
 
 // Resident memory now, in MiB.
 double ResidentMiB()
@@ -63,23 +51,6 @@ double ResidentMiB()
     status >> pages >> resident;
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
-
-class QuietUi : public common::UserInterface {
-public:
-    int boxes = 0;
-    common::Answer messageBox(const common::MessageBoxRequest& request) override
-    {
-        if (boxes++ == 0)
-            std::fprintf(stderr, "unexpected box: %s: %s\n", request.title.c_str(), request.text.c_str());
-        return common::Answer::Yes;
-    }
-    std::optional<std::string> inputBox(std::string_view, std::string_view, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void setWaitPointer(bool) override {}
-};
 
 class OneAnswer : public editors::FileDialogs {
 public:
@@ -94,63 +65,12 @@ public:
 };
 
 // A map of `total` definitions in the proportions of a large map (those of
-// the document's own benchmark, admin/document/bench): per 20 definitions 1
-// rule, 0.2 TALVEN data sources, 5 feature sets, 6 views, 0.8 thresholds,
-// 6 display sets, 1 autoscale rule.
+// the document's own benchmark, admin/document/bench), written in `folder`.
 std::string MakeMdf(int total, const fs::path& folder)
 {
-    fs::create_directories(folder / "field/rules");
-    {
-        std::ofstream dta(folder / "field/rules/feature.dta", std::ios::binary);
-        dta << "TALVEN features\r\n";
-        for (int i = 1; i <= 50; ++i) dta << (100 + i) << "=Feature " << i << "\r\n";
-    }
-    const std::string seed = (folder / "seed.dgn").string();
-    fs::copy_file(std::string(PLENVIA_SOURCE_DIR) + "/samples/project/dgn/seed.dgn", seed,
-                  fs::copy_options::overwrite_existing);
-    const std::string config = (folder / "talven.ini").string();
-    std::ofstream(config, std::ios::binary)
-        << "[Field View]\r\nSearchPath=" << (folder / "field").string() << ";\r\n";
-
-    const int groups = std::max(1, total / 20);
-    const int sources = std::max(1, groups / 5);
-    std::string classes;
-    for (int i = 1; i <= 63; ++i) classes += (i > 1 ? "," : "") + std::to_string(i);
-    std::string t = "[PLX_MAPTYPE]\r\nname=Bench\r\ndescription=A large map\r\n";
-    for (int s = 0; s < sources; ++s)
-        t += "[DATASOURCE Source" + std::to_string(s) + "]\r\ntype=TLVdirect\r\ndbname=" + config +
-             "\r\nseedfile=" + seed + "\r\ndisplayrule=DEFAULT\r\n";
-    t += "[DISPLAYRULE DEFAULT]\r\ncolor=1\r\n";
-    for (int g = 0; g < groups; ++g) {
-        const std::string n = std::to_string(g);
-        t += "[DISPLAYRULE Rule" + n + "]\r\ncolor=" + std::to_string(g % 256) + "\r\nweight=2\r\n";
-        for (int f = 0; f < 5; ++f) {
-            const std::string set = "Set" + n + "_" + std::to_string(f);
-            if (f < 3)
-                t += "[FEATURESET " + set + "]\r\nconnect=Source" + std::to_string(g % sources) +
-                     "\r\nclass=" + classes + "\r\nfeatures=" + std::to_string(101 + f) + "," +
-                     std::to_string(120 + g % 30) + "\r\n";
-            else
-                t += "[FEATURESET " + set + "]\r\nconnect=PLX_SESSION_MARKERS\r\nfeatures=fire" + n +
-                     ",water\r\n";
-        }
-        for (int v = 0; v < 6; ++v)
-            t += "[FEATUREVIEW View" + n + "_" + std::to_string(v) + "]\r\nfeatureset=Set" + n + "_" +
-                 std::to_string(v % 5) + "\r\ndisplayrule=Rule" + n +
-                 "\r\nclick=http://%site_ip%/plenvia/feature.asp?ufid=%ufid%&fnum=%fnum%\r\n";
-        if (g % 5 != 4)
-            t += "[THRESHOLD Range" + n + "]\r\ntype=PLX_BY_RANGE\r\nminwidth=" + std::to_string(g) +
-                 "\r\nmaxwidth=" + (g % 2 ? std::string(" ") : std::to_string(g * 10 + 100)) + "\r\n";
-        for (int d = 0; d < 6; ++d)
-            t += "[DISPLAYSET Show" + n + "_" + std::to_string(d) + "]\r\nthreshold=Range" +
-                 std::to_string(g - g % 5) + "\r\ndisplay=View" + n + "_" + std::to_string(d) + ",View" + n +
-                 "_" + std::to_string((d + 1) % 6) + "\r\nhotspot=View" + n + "_" + std::to_string(d) +
-                 "\r\n";
-        t += "[AUTOSCALE Scale" + n +
-             "]\r\ntype=PLX_SESSION_FIT\r\nmargin=10\r\nminwindow=50\r\nmaxwindow=4000\r\n";
-    }
+    const std::string text = benchsupport::LargeMapMdf(total, benchsupport::WriteTalvenProject(folder));
     const std::string path = (folder / "bench.mdf").string();
-    std::ofstream(path, std::ios::binary) << t;
+    std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
@@ -196,8 +116,8 @@ int MeasureOne(int total, QApplication&)
 
         std::printf("%11d %10ju %9.3f %9lld %10.3f %9lld %10.1f %10.1f%s\n", definitions,
                     static_cast<std::uintmax_t>(bytes), openSeconds, static_cast<long long>(widgetsAfterOpen),
-                    restoreSeconds, static_cast<long long>(widgetsAfterRestore), PeakMiB(),
-                    PeakMiB() - residentBefore, ui.boxes ? "  (messages!)" : "");
+                    restoreSeconds, static_cast<long long>(widgetsAfterRestore), benchsupport::PeakRssMiB(),
+                    benchsupport::PeakRssMiB() - residentBefore, ui.boxes ? "  (messages!)" : "");
         document.setChanged(false);
         window.close();
     }

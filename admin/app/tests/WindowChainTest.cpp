@@ -185,23 +185,7 @@ TEST_F(WindowChain, TheMapMadeInTheWindowsIsDrawnByPlenweb)
     testsupport::writeFile(home / "files.lst",
                            "UTILITY " + testsupport::sourcePath("samples/project/dgn/utilities.dgn") +
                                " 1 42 7\n");
-    testsupport::ProgramRun run;
-    run.arguments = {testsupport::buildPath("generator/driver/plenweb"),
-                     "-f",
-                     home / "files.lst",
-                     "-m",
-                     mdf,
-                     "-N",
-                     "maps.example.org",
-                     "-a",
-                     "-o",
-                     home / "map.cgm",
-                     "-r",
-                     home / "map.log",
-                     "-d",
-                     "5"};
-    run.timeoutSeconds = 120;
-    const testsupport::ProgramResult result = testsupport::runProgram(run);
+    const testsupport::ProgramResult result = admintest::RunPlenweb(home, mdf);
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     const std::string report = testsupport::readFile(home / "map.log");
     EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;

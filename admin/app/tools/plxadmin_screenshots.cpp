@@ -36,7 +36,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -120,6 +123,32 @@ struct Person {
                 if (list->item(i)->text().startsWith(prefix)) list->item(i)->setSelected(true);
     }
     void press(app::view::ChildWindow& c, const char* name) { control<QPushButton>(c, name)->click(); }
+    // Fills the form in the order given: a text typed into each field
+    // (txt...), an entry chosen in each drop-down list (cmb...).
+    void fill(app::view::ChildWindow& c, std::initializer_list<std::pair<const char*, QString>> values)
+    {
+        for (const auto& [name, value] : values) {
+            if (std::string_view(name).starts_with("txt"))
+                type(c, name, value);
+            else if (std::string_view(name).starts_with("cmb"))
+                choose(c, name, value);
+            else
+                throw std::runtime_error(std::string("cannot fill ") + name);
+        }
+    }
+
+    // A new definition's window, opened with its Add command.
+    app::view::ChildWindow& add(Command command, Kind kind)
+    {
+        window.action(command)->trigger();
+        return child(kind, 1);
+    }
+    // Saves the picture `name` of the window, then accepts it with OK.
+    void saveAndAccept(app::view::ChildWindow& c, const char* name)
+    {
+        Save(c.frame(), name);
+        press(c, "cmdOK");
+    }
 };
 
 // Runs `action`, saving a picture of the modal window it opens, which
@@ -197,30 +226,23 @@ int main(int argc, char** argv)
         try {
             window.action(Command::New)->trigger();
             app::view::ChildWindow& layout = *window.children().layoutWindow();
-            person.type(layout, "txtName", "Millbrook Utilities");
-            person.type(layout, "txtDescription", "Water network of Millbrook");
+            person.fill(layout, {{"txtName", "Millbrook Utilities"},
+                                 {"txtDescription", "Water network of Millbrook"}});
             Save(&window, "frmMain-new");
-            Save(layout.frame(), "frmLayout");
-            person.press(layout, "cmdOK");
+            person.saveAndAccept(layout, "frmLayout");
 
             app::view::ChildWindow& dataSource = person.child(Kind::DataSource, 1);
-            person.type(dataSource, "txtName", "UTILITY");
-            person.choose(dataSource, "cmbServer", "TALVEN Direct");
+            person.fill(dataSource, {{"txtName", "UTILITY"}, {"cmbServer", "TALVEN Direct"}});
             editorDialogs.paths = {config};
             person.press(dataSource, "cmdDbname");
-            Save(dataSource.frame(), "frmDataSource");
-            person.press(dataSource, "cmdOK");
+            person.saveAndAccept(dataSource, "frmDataSource");
 
             app::view::ChildWindow& rule = person.child(Kind::DisplayRule, 1);
-            person.choose(rule, "cmbColor", "3");
-            person.choose(rule, "cmbWeight", "2");
-            Save(rule.frame(), "frmDisplayRule");
-            person.press(rule, "cmdOK");
+            person.fill(rule, {{"cmbColor", "3"}, {"cmbWeight", "2"}});
+            person.saveAndAccept(rule, "frmDisplayRule");
 
-            window.action(Command::AddFeatureSet)->trigger();
-            app::view::ChildWindow& set = person.child(Kind::FeatureSet, 1);
-            person.type(set, "txtName", "Network");
-            person.choose(set, "cmbSource", "UTILITY");
+            app::view::ChildWindow& set = person.add(Command::AddFeatureSet, Kind::FeatureSet);
+            person.fill(set, {{"txtName", "Network"}, {"cmbSource", "UTILITY"}});
             person.select(set, "lstAvailable", {"Hydrant ", "Water Main "});
             person.press(set, "cmdAdd");
             Save(set.frame(), "frmFeature");
@@ -243,40 +265,30 @@ int main(int argc, char** argv)
                 });
             person.press(set, "cmdOK");
 
-            window.action(Command::AddFeatureView)->trigger();
-            app::view::ChildWindow& view = person.child(Kind::FeatureView, 1);
-            person.type(view, "txtName", "Network");
-            person.choose(view, "cmbFeatures", "Network");
-            person.choose(view, "cmbDisplayRule", "DEFAULT");
-            person.type(view, "txtClick", "http://%site_ip%/plenvia/feature.asp?ufid=%ufid%&fnum=%fnum%");
-            Save(view.frame(), "frmFeatView");
-            person.press(view, "cmdOK");
+            app::view::ChildWindow& view = person.add(Command::AddFeatureView, Kind::FeatureView);
+            person.fill(view, {{"txtName", "Network"},
+                               {"cmbFeatures", "Network"},
+                               {"cmbDisplayRule", "DEFAULT"},
+                               {"txtClick", "http://%site_ip%/plenvia/feature.asp?ufid=%ufid%&fnum=%fnum%"}});
+            person.saveAndAccept(view, "frmFeatView");
 
-            window.action(Command::AddThreshold)->trigger();
-            app::view::ChildWindow& threshold = person.child(Kind::Threshold, 1);
-            person.type(threshold, "txtName", "All");
-            person.type(threshold, "txtMin", "0");
-            Save(threshold.frame(), "frmThreshold");
-            person.press(threshold, "cmdOK");
+            app::view::ChildWindow& threshold = person.add(Command::AddThreshold, Kind::Threshold);
+            person.fill(threshold, {{"txtName", "All"}, {"txtMin", "0"}});
+            person.saveAndAccept(threshold, "frmThreshold");
 
-            window.action(Command::AddDisplaySet)->trigger();
-            app::view::ChildWindow& display = person.child(Kind::DisplaySet, 1);
-            person.type(display, "txtName", "Base");
-            person.choose(display, "cmbThreshold", "All");
+            app::view::ChildWindow& display = person.add(Command::AddDisplaySet, Kind::DisplaySet);
+            person.fill(display, {{"txtName", "Base"}, {"cmbThreshold", "All"}});
             person.select(display, "lstFeature", {"Network"});
             person.select(display, "lstHotspot", {"Network"});
-            Save(display.frame(), "frmDisplay");
-            person.press(display, "cmdOK");
+            person.saveAndAccept(display, "frmDisplay");
 
-            window.action(Command::AddAutoscaleRule)->trigger();
-            app::view::ChildWindow& scale = person.child(Kind::AutoscaleRule, 1);
-            person.type(scale, "txtName", "Fit to markers");
-            person.choose(scale, "cmbRuleType", "SESSION_FIT");
-            person.type(scale, "txtRange", "50");
-            person.type(scale, "txtMin", "100");
-            person.type(scale, "txtMax", "5000");
-            Save(scale.frame(), "frmAutoScale");
-            person.press(scale, "cmdOK");
+            app::view::ChildWindow& scale = person.add(Command::AddAutoscaleRule, Kind::AutoscaleRule);
+            person.fill(scale, {{"txtName", "Fit to markers"},
+                                {"cmbRuleType", "SESSION_FIT"},
+                                {"txtRange", "50"},
+                                {"txtMin", "100"},
+                                {"txtMax", "5000"}});
+            person.saveAndAccept(scale, "frmAutoScale");
 
             // The main window: every definition an icon, the map properties restored.
             window.action(Command::Properties)->trigger();

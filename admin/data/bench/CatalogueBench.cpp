@@ -12,132 +12,29 @@
 //
 // Usage: catalogue_bench [features [featuresets]]
 
+#include "BenchSupport.h"
+#include "CountingConnections.h"
+#include "HeapCount.h"
 #include "OdbcFixture.h"
 #include "data/OdbcConnections.h"
 #include "document/MdfDocument.h"
 #include "document/MdfReader.h"
 #include "testsupport/Files.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-// --- Live heap bytes: every allocation of the program goes through here ---
-
-namespace {
-std::atomic<long long> gLive{0};
-std::atomic<long long> gPeak{0};
-
-void* Allocate(std::size_t size)
-{
-    void* block = std::malloc(size + 16);
-    if (!block) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    const long long live = gLive += static_cast<long long>(size);
-    long long peak = gPeak.load();
-    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {}
-    return static_cast<char*>(block) + 16;
-}
-
-void Release(void* pointer) noexcept
-{
-    if (!pointer) return;
-    void* block = static_cast<char*>(pointer) - 16;
-    gLive -= static_cast<long long>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    Release(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    Release(pointer);
-}
-void operator delete(void* pointer, std::size_t) noexcept
-{
-    Release(pointer);
-}
-void operator delete[](void* pointer, std::size_t) noexcept
-{
-    Release(pointer);
-}
 
 namespace {
 
 using namespace editors;
-
-class QuietUi : public common::UserInterface {
-public:
-    int boxes = 0;
-    common::Answer messageBox(const common::MessageBoxRequest& request) override
-    {
-        if (++boxes == 1)
-            std::fprintf(stderr, "unexpected box: %s: %s\n", request.title.c_str(), request.text.c_str());
-        return common::Answer::No;
-    }
-    std::optional<std::string> inputBox(std::string_view, std::string_view, std::string_view) override
-    {
-        return std::nullopt;
-    }
-    void beep() override {}
-    void setWaitPointer(bool) override {}
-};
-
-// The real connections, counting the databases opened.
-class CountingConnections : public DataConnections {
-public:
-    explicit CountingConnections(DataConnections& real) : real_(real) {}
-    int opened = 0;
-    std::vector<std::string> connectStrings() override { return real_.connectStrings(); }
-    std::unique_ptr<DatabaseConnection> openFile(const std::string& path, DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openFile(path, error);
-    }
-    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect,
-                                                          DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openConnectString(connect, error);
-    }
-    std::unique_ptr<DatabaseConnection> openPrompted(DatabaseError& error) override
-    {
-        return real_.openPrompted(error);
-    }
-
-private:
-    DataConnections& real_;
-};
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double PeakRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
+using benchsupport::PeakRssMiB;
+using benchsupport::QuietUi;
+using benchsupport::Seconds;
+using datatest::CountingConnections;
 
 struct Route {
     const char* name;
@@ -188,7 +85,7 @@ int main(int argc, char** argv)
     // 1. The catalogue through each route: the feature set editor's load.
     std::printf("%-24s %10s %10s %12s\n", "catalogue load", "entries", "best s", "entries/s");
     for (const Route& route : kRoutes) {
-        QuietUi ui;
+        QuietUi ui(common::Answer::No);
         data::OdbcConnections connections(ui);
         document::MdfDocument doc(ui, connections);
         const datatest::OxaProject project =
@@ -223,31 +120,33 @@ int main(int argc, char** argv)
     std::printf("\n%-34s %8s %10s %10s %10s %8s\n", "MDF of feature sets", "sets", "wall s", "held MiB",
                 "peak MiB", "loads");
     {
-        QuietUi ui;
+        QuietUi ui(common::Answer::No);
         data::OdbcConnections real(ui);
         CountingConnections connections(real);
-        const long long before = gLive.load();
-        gPeak = before;
+        const long long before = benchsupport::LiveHeapBytes();
+        benchsupport::SetPeakHeapBytes(before);
         start = std::chrono::steady_clock::now();
         document::MdfDocument doc(ui, connections);
         doc.setPath(mdf);
         const bool complete = document::ReadMdf(doc, mdf);
         const double readSeconds = Seconds(start);
-        const long long held = gLive.load() - before, peak = gPeak.load() - before;
+        const long long held = benchsupport::LiveHeapBytes() - before,
+                        peak = benchsupport::PeakHeapBytes() - before;
         std::printf("%-34s %8d %10.3f %10.1f %10.1f %8d%s\n", "ReadMdf (one load per source)",
                     doc.slotCount(Kind::FeatureSet), readSeconds, held / 1048576.0, peak / 1048576.0,
                     connections.opened - 1, complete && ui.boxes == 0 ? "" : " (messages!)");
 
         // The same feature sets chosen again by a user: each choice loads.
         const int opened = connections.opened;
-        gPeak = gLive.load();
-        const long long beforeChoices = gLive.load();
+        benchsupport::SetPeakHeapBytes(benchsupport::LiveHeapBytes());
+        const long long beforeChoices = benchsupport::LiveHeapBytes();
         start = std::chrono::steady_clock::now();
         for (int slot = 1; slot <= doc.slotCount(Kind::FeatureSet); ++slot)
             doc.featureSet(slot).chooseSource("Source");
         std::printf("%-34s %8d %10.3f %10.1f %10.1f %8d\n", "the sets chosen again by a user",
-                    doc.slotCount(Kind::FeatureSet), Seconds(start), (gLive.load() - before) / 1048576.0,
-                    (gPeak.load() - beforeChoices + (beforeChoices - before)) / 1048576.0,
+                    doc.slotCount(Kind::FeatureSet), Seconds(start),
+                    (benchsupport::LiveHeapBytes() - before) / 1048576.0,
+                    (benchsupport::PeakHeapBytes() - beforeChoices + (beforeChoices - before)) / 1048576.0,
                     connections.opened - opened);
     }
     std::printf("\npeak resident set of the program: %.1f MiB\n", PeakRssMiB());

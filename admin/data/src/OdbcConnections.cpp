@@ -8,6 +8,7 @@
 #include "common/IniFile.h"
 #include "data/ConnectString.h"
 #include "editors/NameIndex.h"
+#include "editors/Texts.h"
 
 #include <unistd.h>
 
@@ -92,7 +93,7 @@ SqlServerLogin OdbcConnections::sqlServerLogin()
             if (IsPlainConnectValue(answer->userId) && IsPlainConnectValue(answer->password)) {
                 login = {answer->userId, answer->password};
             } else {
-                ui_.showMessage(kNotPlain, "ERROR", common::MessageIcon::Warning);
+                ui_.showMessage(kNotPlain, editors::kTitleError, common::MessageIcon::Warning);
             }
         }
     }

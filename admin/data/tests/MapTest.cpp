@@ -6,6 +6,7 @@
 // numbers and mslinks match.
 
 #include "AdminFixture.h"
+#include "CountingConnections.h"
 #include "OxaDocument.h"
 #include "document/MdfReader.h"
 #include "document/MdfWriter.h"
@@ -23,33 +24,6 @@ namespace {
 
 using namespace datatest;
 using namespace editors;
-
-// The real connections, counting the databases opened through them.
-class CountingConnections : public DataConnections {
-public:
-    explicit CountingConnections(DataConnections& real) : real_(real) {}
-    int opened = 0;
-    std::vector<std::string> connectStrings() override { return real_.connectStrings(); }
-    std::unique_ptr<DatabaseConnection> openFile(const std::string& path, DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openFile(path, error);
-    }
-    std::unique_ptr<DatabaseConnection> openConnectString(const std::string& connect,
-                                                          DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openConnectString(connect, error);
-    }
-    std::unique_ptr<DatabaseConnection> openPrompted(DatabaseError& error) override
-    {
-        ++opened;
-        return real_.openPrompted(error);
-    }
-
-private:
-    DataConnections& real_;
-};
 
 // The text without its second line (the date and user of the header).
 std::string WithoutDateLine(const std::string& text)
@@ -252,25 +226,7 @@ TEST_F(OxaMap, PlenwebDrawsTheFeaturesWithTheCataloguesNumbersInTheirUrls)
                            "ROADS " + testsupport::sourcePath("samples/project/dgn/roads.dgn") +
                                " 1\nPARCELS " + testsupport::sourcePath("samples/project/dgn/parcels.dgn") +
                                " 1\n");
-    testsupport::ProgramRun run;
-    run.arguments = {testsupport::buildPath("generator/driver/plenweb"),
-                     "-f",
-                     dir / "files.lst",
-                     "-m",
-                     mdf,
-                     "-N",
-                     "maps.example.org",
-                     "-a",
-                     "-o",
-                     dir / "map.cgm",
-                     "-r",
-                     dir / "map.log",
-                     "-d",
-                     "5",
-                     "-l",
-                     dir / "entities.txt"};
-    run.timeoutSeconds = 120;
-    const testsupport::ProgramResult result = testsupport::runProgram(run);
+    const testsupport::ProgramResult result = admintest::RunPlenweb(dir, mdf, {"-l", dir / "entities.txt"});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     const std::string report = testsupport::readFile(dir / "map.log");
     EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;

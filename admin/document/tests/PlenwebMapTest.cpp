@@ -117,24 +117,7 @@ protected:
         const std::string mdf = dir / "map.mdf";
         EXPECT_TRUE(document::WriteMdf(doc, mdf));
         EXPECT_EQ(GeneratorLoadProblems(mdf), "");
-        testsupport::ProgramRun run;
-        run.arguments = {testsupport::buildPath("generator/driver/plenweb"),
-                         "-f",
-                         dir / "files.lst",
-                         "-m",
-                         mdf,
-                         "-N",
-                         "maps.example.org",
-                         "-a",
-                         "-o",
-                         dir / "map.cgm",
-                         "-r",
-                         dir / "map.log",
-                         "-d",
-                         "5"};
-        run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
-        run.timeoutSeconds = 120;
-        return testsupport::runProgram(run);
+        return RunPlenweb(dir, mdf, extra);
     }
 };
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace editors {
 
@@ -66,18 +68,18 @@ Catalogue ReadTalvenCatalogue(const std::string& configurationFile)
         if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
         std::ifstream in(common::NativePath(folder + "rules\\feature.dta"), std::ios::binary);
         if (!in) continue;
-        std::string line;
-        std::getline(in, line); // the first line is never an entry
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        bool heading = true; // the first line is never an entry
+        common::ForEachLine(text, [&](std::string_view line) {
+            if (std::exchange(heading, false)) return;
             const std::size_t equals = line.find('=');
-            if (equals == std::string::npos) continue;
+            if (equals == std::string_view::npos) return;
             // As a 32-bit integer: rounded half to even, as the system converts.
-            const double value = std::nearbyint(common::ReadNumber(std::string_view(line).substr(0, equals)));
-            if (!(value >= 1) || value > INT32_MAX) continue;
+            const double value = std::nearbyint(common::ReadNumber(line.substr(0, equals)));
+            if (!(value >= 1) || value > INT32_MAX) return;
             catalogue.entries.push_back(
                 TalvenCatalogueEntry(line.substr(equals + 1), static_cast<long>(value)));
-        }
+        });
     }
     std::stable_sort(catalogue.entries.begin(), catalogue.entries.end(),
                      [](const std::string& a, const std::string& b) { return ListOrderLess(a, b); });

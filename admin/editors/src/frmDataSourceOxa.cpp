@@ -7,11 +7,13 @@
 
 #include "common/IniFile.h"
 #include "common/Paths.h"
+#include "common/SplitList.h"
 #include "editors/DataConnections.h"
 #include "editors/Texts.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace editors {
 
@@ -26,10 +28,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines)
 {
     std::ifstream in(common::NativePath(path), std::ios::binary);
     if (!in) return false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    common::ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return !in.bad();
 }
 

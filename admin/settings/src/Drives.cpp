@@ -3,6 +3,7 @@
 #include "settings/Drives.h"
 
 #include "PathText.h"
+#include "common/SplitList.h"
 
 #include <algorithm>
 #include <array>
@@ -120,16 +121,14 @@ std::vector<Mount> parseMountInfo(std::string_view text)
     // id, parent, major:minor, root, mount point, options, optional fields,
     // "-", type, source, super options.
     std::vector<Mount> mounts;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
+    common::ForEachLine(text, [&](std::string_view line) {
+        std::istringstream fields{std::string(line)};
         std::vector<std::string> words;
         for (std::string word; fields >> word;) words.push_back(word);
         const auto separator = std::find(words.begin(), words.end(), "-");
-        if (words.size() < 6 || separator == words.end() || separator + 1 == words.end()) continue;
+        if (words.size() < 6 || separator == words.end() || separator + 1 == words.end()) return;
         mounts.push_back({Unescape(words[4]), *(separator + 1), words[2]});
-    }
+    });
     return mounts;
 }
 

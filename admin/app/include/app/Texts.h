@@ -3,16 +3,20 @@
 // translator start. The menu and toolbar texts are in Commands.h.
 #pragma once
 
+#include "editors/Texts.h"
+
 namespace app {
 
+// The texts the editors show too, kept in one place (editors/Texts.h).
+using editors::kApplicationTitle;
+using editors::kTitleError;
+using editors::kTitleWarning;
+
 // --- Title ---
-inline constexpr const char* kApplicationTitle = "Plenvia Web Map Administrator";
 inline constexpr const char* kTitleSeparator = " - ";
 inline constexpr const char* kNewDocumentMark = "[New]";
 
 // --- Message box titles ---
-inline constexpr const char* kTitleError = "ERROR";
-inline constexpr const char* kTitleWarning = "Warning";
 inline constexpr const char* kTitleUpperWarning = "WARNING";
 
 // --- Start-up ---

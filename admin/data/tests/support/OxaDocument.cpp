@@ -1,5 +1,6 @@
 #include "OxaDocument.h"
 
+#include "AdminFixture.h"
 #include "editors/FeatureCatalogue.h"
 #include "testsupport/Files.h"
 
@@ -80,36 +81,19 @@ frmDisplayRule& OxaDocument::displayRule(const std::string& name, const std::str
 frmFeatView& OxaDocument::featureView(const std::string& name, const std::string& featureSet,
                                       const std::string& rule, const std::string& click)
 {
-    auto& view = static_cast<frmFeatView&>(doc.add(Kind::FeatureView));
-    view.setName(name);
-    EXPECT_TRUE(view.chooseFeatureSet(featureSet));
-    EXPECT_TRUE(view.chooseDisplayRule(rule));
-    view.setClick(click);
-    EXPECT_TRUE(view.ok()) << name;
-    return view;
+    return admintest::AddFeatureView(doc, name, featureSet, rule, click);
 }
 
 frmThreshold& OxaDocument::threshold(const std::string& name)
 {
-    auto& threshold = static_cast<frmThreshold&>(doc.add(Kind::Threshold));
-    threshold.setName(name);
-    threshold.setMinimum("0");
-    threshold.setMaximum("");
-    EXPECT_TRUE(threshold.ok()) << name;
-    return threshold;
+    return admintest::AddThreshold(doc, name, "0", "");
 }
 
 frmDisplay& OxaDocument::displaySet(const std::string& name, const std::string& thresholdName,
                                     const std::vector<std::string>& display,
                                     const std::vector<std::string>& hotspot)
 {
-    auto& set = static_cast<frmDisplay&>(doc.add(Kind::DisplaySet));
-    set.setName(name);
-    EXPECT_TRUE(set.chooseThreshold(thresholdName));
-    for (const std::string& view : display) EXPECT_TRUE(set.setSelected(ViewList::Display, view, true));
-    for (const std::string& view : hotspot) EXPECT_TRUE(set.setSelected(ViewList::Hotspot, view, true));
-    EXPECT_TRUE(set.ok()) << name;
-    return set;
+    return admintest::AddDisplaySet(doc, name, thresholdName, display, hotspot);
 }
 
 std::vector<std::string> OxaDocument::takeBoxes()

@@ -63,6 +63,65 @@ std::string TalvenEntry(const std::string& name, long number)
     return TalvenCatalogueEntry(name, number);
 }
 
+frmFeatView& AddFeatureView(document::MdfDocument& doc, const std::string& name,
+                            const std::string& featureSet, const std::string& rule, const std::string& click)
+{
+    auto& view = static_cast<frmFeatView&>(doc.add(Kind::FeatureView));
+    view.setName(name);
+    EXPECT_TRUE(view.chooseFeatureSet(featureSet));
+    EXPECT_TRUE(view.chooseDisplayRule(rule));
+    view.setClick(click);
+    EXPECT_TRUE(view.ok()) << name;
+    return view;
+}
+
+frmThreshold& AddThreshold(document::MdfDocument& doc, const std::string& name, const std::string& min,
+                           const std::string& max)
+{
+    auto& threshold = static_cast<frmThreshold&>(doc.add(Kind::Threshold));
+    threshold.setName(name);
+    threshold.setMinimum(min);
+    threshold.setMaximum(max);
+    EXPECT_TRUE(threshold.ok()) << name;
+    return threshold;
+}
+
+frmDisplay& AddDisplaySet(document::MdfDocument& doc, const std::string& name,
+                          const std::string& thresholdName, const std::vector<std::string>& display,
+                          const std::vector<std::string>& hotspot)
+{
+    auto& set = static_cast<frmDisplay&>(doc.add(Kind::DisplaySet));
+    set.setName(name);
+    EXPECT_TRUE(set.chooseThreshold(thresholdName));
+    for (const std::string& view : display) EXPECT_TRUE(set.setSelected(ViewList::Display, view, true));
+    for (const std::string& view : hotspot) EXPECT_TRUE(set.setSelected(ViewList::Hotspot, view, true));
+    EXPECT_TRUE(set.ok()) << name;
+    return set;
+}
+
+testsupport::ProgramResult RunPlenweb(const testsupport::TempDir& folder, const std::string& mdf,
+                                      const std::vector<std::string>& extra)
+{
+    testsupport::ProgramRun run;
+    run.arguments = {testsupport::buildPath("generator/driver/plenweb"),
+                     "-f",
+                     folder / "files.lst",
+                     "-m",
+                     mdf,
+                     "-N",
+                     "maps.example.org",
+                     "-a",
+                     "-o",
+                     folder / "map.cgm",
+                     "-r",
+                     folder / "map.log",
+                     "-d",
+                     "5"};
+    run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
+    run.timeoutSeconds = 120;
+    return testsupport::runProgram(run);
+}
+
 DocumentFixture::DocumentFixture() : connections(none) {}
 
 DocumentFixture::DocumentFixture(DataConnections& databases) : connections(databases) {}
@@ -142,37 +201,20 @@ frmFeature& DocumentFixture::markerSet(const std::string& name, const std::vecto
 frmFeatView& DocumentFixture::featureView(const std::string& name, const std::string& featureSet,
                                           const std::string& rule, const std::string& click)
 {
-    auto& view = static_cast<frmFeatView&>(doc.add(Kind::FeatureView));
-    view.setName(name);
-    EXPECT_TRUE(view.chooseFeatureSet(featureSet));
-    EXPECT_TRUE(view.chooseDisplayRule(rule));
-    view.setClick(click);
-    EXPECT_TRUE(view.ok()) << name;
-    return view;
+    return AddFeatureView(doc, name, featureSet, rule, click);
 }
 
 frmThreshold& DocumentFixture::threshold(const std::string& name, const std::string& min,
                                          const std::string& max)
 {
-    auto& threshold = static_cast<frmThreshold&>(doc.add(Kind::Threshold));
-    threshold.setName(name);
-    threshold.setMinimum(min);
-    threshold.setMaximum(max);
-    EXPECT_TRUE(threshold.ok()) << name;
-    return threshold;
+    return AddThreshold(doc, name, min, max);
 }
 
 frmDisplay& DocumentFixture::displaySet(const std::string& name, const std::string& thresholdName,
                                         const std::vector<std::string>& display,
                                         const std::vector<std::string>& hotspot)
 {
-    auto& set = static_cast<frmDisplay&>(doc.add(Kind::DisplaySet));
-    set.setName(name);
-    EXPECT_TRUE(set.chooseThreshold(thresholdName));
-    for (const std::string& view : display) EXPECT_TRUE(set.setSelected(ViewList::Display, view, true));
-    for (const std::string& view : hotspot) EXPECT_TRUE(set.setSelected(ViewList::Hotspot, view, true));
-    EXPECT_TRUE(set.ok()) << name;
-    return set;
+    return AddDisplaySet(doc, name, thresholdName, display, hotspot);
 }
 
 frmAutoScale& DocumentFixture::autoscaleRule(const std::string& name, const std::string& type,

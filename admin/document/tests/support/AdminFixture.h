@@ -7,6 +7,7 @@
 
 #include "document/MdfDocument.h"
 #include "document/MdfWriter.h"
+#include "testsupport/Program.h"
 #include "testsupport/ScriptedUi.h"
 #include "testsupport/TempDir.h"
 
@@ -37,6 +38,25 @@ struct TalvenProject {
 
 // The entry the feature set editor lists for a TALVEN feature.
 std::string TalvenEntry(const std::string& name, long number);
+
+// Definitions added to `doc` through their editors and accepted with OK,
+// the steps every fixture's document takes alike; each fails the test when
+// OK refuses.
+editors::frmFeatView& AddFeatureView(document::MdfDocument& doc, const std::string& name,
+                                     const std::string& featureSet, const std::string& rule,
+                                     const std::string& click);
+editors::frmThreshold& AddThreshold(document::MdfDocument& doc, const std::string& name,
+                                    const std::string& min, const std::string& max);
+editors::frmDisplay& AddDisplaySet(document::MdfDocument& doc, const std::string& name,
+                                   const std::string& threshold, const std::vector<std::string>& display,
+                                   const std::vector<std::string>& hotspot);
+
+// Runs the built plenweb in clear text at detail level 5 on `mdf` for the
+// server maps.example.org, with the file list files.lst of `folder`, the
+// picture `folder`/map.cgm and the report `folder`/map.log, and the `extra`
+// arguments after those.
+testsupport::ProgramResult RunPlenweb(const testsupport::TempDir& folder, const std::string& mdf,
+                                      const std::vector<std::string>& extra = {});
 
 // A document over a scripted user interface and no databases, or the
 // databases given.

@@ -2,6 +2,7 @@
 
 #include "editors/view/EditorView.h"
 
+#include "FormLayout.h"
 #include "qtui/Text.h"
 
 #include <QApplication>
@@ -44,10 +45,13 @@ void EditorView::forward(const std::function<void()>& action)
         sync();
 }
 
-void EditorView::setDialogButtons(QPushButton* ok, QPushButton* cancel)
+QHBoxLayout* EditorView::makeDialogButtons(std::function<void()> ok, std::function<void()> cancel)
 {
-    ok_ = ok;
-    cancel_ = cancel;
+    ok_ = makeButton("cmdOK", "OK");
+    cancel_ = makeButton("cmdCancel", "Cancel");
+    onClicked(ok_, std::move(ok));
+    onClicked(cancel_, std::move(cancel));
+    return DialogButtonRow(ok_, cancel_);
 }
 
 void EditorView::keyPressEvent(QKeyEvent* event)
@@ -130,6 +134,25 @@ QPushButton* EditorView::makeButton(const char* name, const std::string& caption
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+void EditorView::onTextEdited(QLineEdit* edit, std::function<void(const std::string&)> action)
+{
+    connect(edit, &QLineEdit::textEdited, this, [this, action = std::move(action)](const QString& text) {
+        forward([&] { action(modelText(text)); });
+    });
+}
+
+void EditorView::onChosen(QComboBox* combo, std::function<void(const std::string&)> action)
+{
+    connect(combo, &QComboBox::activated, this, [this, combo, action = std::move(action)](int index) {
+        forward([&] { action(modelText(combo->itemText(index))); });
+    });
+}
+
+void EditorView::onClicked(QAbstractButton* button, std::function<void()> action)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] { forward(action); });
 }
 
 QListWidget* EditorView::makeList(const char* name, bool multiple)

@@ -40,26 +40,15 @@ frmAutoScale::frmAutoScale(editors::frmAutoScale& model, FileDialogs& fileDialog
     widths->addWidget(txtMax, 1, 1);
     layout->addLayout(widths);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(txtRange, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setNumber(modelText(text)); }); });
-    connect(txtMin, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setMinimum(modelText(text)); }); });
-    connect(txtMax, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setMaximum(modelText(text)); }); });
-    connect(cmbRuleType, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.chooseRuleType(modelText(cmbRuleType->itemText(index))); });
-    });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
-    chainTabOrder({txtName, cmbRuleType, txtRange, txtMin, txtMax, cmdOK, cmdCancel});
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onTextEdited(txtRange, [this](const std::string& text) { model_.setNumber(text); });
+    onTextEdited(txtMin, [this](const std::string& text) { model_.setMinimum(text); });
+    onTextEdited(txtMax, [this](const std::string& text) { model_.setMaximum(text); });
+    onChosen(cmbRuleType, [this](const std::string& entry) { model_.chooseRuleType(entry); });
+    chainTabOrder({txtName, cmbRuleType, txtRange, txtMin, txtMax, okButton(), cancelButton()});
 }
 
 void frmAutoScale::mirror()
@@ -73,8 +62,7 @@ void frmAutoScale::mirror()
     showText(txtRange, model_.number());
     showText(txtMin, model_.minimum());
     showText(txtMax, model_.maximum());
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

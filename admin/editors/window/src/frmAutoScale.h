@@ -21,7 +21,6 @@ private:
     QLineEdit *txtName, *txtRange, *txtMin, *txtMax;
     QLabel *lblRange, *lblMin, *lblMax;
     QComboBox* cmbRuleType;
-    QPushButton *cmdOK, *cmdCancel;
 };
 
 } // namespace editors::view

@@ -2,6 +2,7 @@
 
 #include "editors/view/frmCAD.h"
 
+#include "qtui/DialogButtons.h"
 #include "qtui/Text.h"
 
 #include <QComboBox>
@@ -67,17 +68,11 @@ frmCAD::frmCAD(QWidget* mainWindow) : QDialog(mainWindow), mainWindow_(mainWindo
         });
     }
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    const qtui::DialogButtons buttons =
+        qtui::MakeDialogButtons(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {

@@ -59,43 +59,28 @@ frmDataSource::frmDataSource(editors::frmDataSource& model, FileDialogs& fileDia
     layout->addWidget(txtSeed, 9, 0);
     layout->addWidget(BrowseButton(cmdSeed), 9, 1);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel), 10, 0, 1, 2);
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }), 10, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(cmbServer, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.chooseServer(modelText(cmbServer->itemText(index))); });
-    });
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onChosen(cmbServer, [this](const std::string& entry) { model_.chooseServer(entry); });
     // Typing changes only the text; leaving the field checks and probes it.
-    connect(txtDbname, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setDbname(modelText(text)); }); });
+    onTextEdited(txtDbname, [this](const std::string& text) { model_.setDbname(text); });
     onFocusLeft(txtDbname, [this] { model_.dbnameLeft(); });
     onDoubleClick(txtDbname, [this] { model_.dbnameDoubleClicked(); });
-    connect(cmdDbname, &QPushButton::clicked, this, [this] {
-        forward([&] {
-            if (auto path = dialogs().openFile(model_.dbnameDialog())) model_.dbnameChosen(*path);
-        });
+    onClicked(cmdDbname, [this] {
+        if (auto path = dialogs().openFile(model_.dbnameDialog())) model_.dbnameChosen(*path);
     });
-    connect(cmbODBC->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setConnectText(modelText(text)); }); });
+    onTextEdited(cmbODBC->lineEdit(), [this](const std::string& text) { model_.setConnectText(text); });
     connect(cmbODBC, &QComboBox::activated, this,
             [this](int index) { forward([&] { model_.chooseConnectEntry(index); }); });
-    connect(cmdTest, &QPushButton::clicked, this, [this] { forward([&] { model_.test(); }); });
-    connect(txtSeed, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setSeedFile(modelText(text)); }); });
-    connect(cmdSeed, &QPushButton::clicked, this, [this] {
-        forward([&] {
-            if (auto path = dialogs().openFile(model_.seedDialog())) model_.seedChosen(*path);
-        });
+    onClicked(cmdTest, [this] { model_.test(); });
+    onTextEdited(txtSeed, [this](const std::string& text) { model_.setSeedFile(text); });
+    onClicked(cmdSeed, [this] {
+        if (auto path = dialogs().openFile(model_.seedDialog())) model_.seedChosen(*path);
     });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
-    chainTabOrder(
-        {txtName, cmbServer, txtDbname, cmdDbname, cmbODBC, cmdTest, txtSeed, cmdSeed, cmdOK, cmdCancel});
+    chainTabOrder({txtName, cmbServer, txtDbname, cmdDbname, cmbODBC, cmdTest, txtSeed, cmdSeed, okButton(),
+                   cancelButton()});
 }
 
 void frmDataSource::mirror()
@@ -129,8 +114,7 @@ void frmDataSource::mirror()
         showEnabled(w, model_.seedEnabled());
     showEnabled(cmbPDX, model_.pdxEnabled());
     showEnabled(lblPDX, model_.pdxEnabled());
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

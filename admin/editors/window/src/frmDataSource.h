@@ -21,7 +21,7 @@ private:
     QLineEdit *txtName, *txtDbname, *txtSeed;
     QLabel *lblDbname, *lblODBC, *lblSeed, *lblPDX;
     QComboBox *cmbServer, *cmbPDX, *cmbODBC;
-    QPushButton *cmdDbname, *cmdTest, *cmdSeed, *cmdOK, *cmdCancel;
+    QPushButton *cmdDbname, *cmdTest, *cmdSeed;
 };
 
 } // namespace editors::view

@@ -35,24 +35,16 @@ frmDisplay::frmDisplay(editors::frmDisplay& model, FileDialogs& fileDialogs, QWi
     lists->addWidget(lstHotspot, 1, 1);
     layout->addLayout(lists);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(cmbThreshold, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.chooseThreshold(modelText(cmbThreshold->itemText(index))); });
-    });
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onChosen(cmbThreshold, [this](const std::string& entry) { model_.chooseThreshold(entry); });
     connect(lstFeature, &QListWidget::itemSelectionChanged, this,
             [this] { selectionChanged(lstFeature, ViewList::Display); });
     connect(lstHotspot, &QListWidget::itemSelectionChanged, this,
             [this] { selectionChanged(lstHotspot, ViewList::Hotspot); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
-    chainTabOrder({txtName, cmbThreshold, lstFeature, lstHotspot, cmdOK, cmdCancel});
+    chainTabOrder({txtName, cmbThreshold, lstFeature, lstHotspot, okButton(), cancelButton()});
 }
 
 void frmDisplay::selectionChanged(QListWidget* list, ViewList which)
@@ -81,8 +73,7 @@ void frmDisplay::mirror()
         for (std::size_t i = 0; i < views.size(); ++i) selected[i] = model_.isSelected(which, views[i]);
         showSelected(list, selected);
     }
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

@@ -23,7 +23,6 @@ private:
     QLineEdit* txtName;
     QComboBox* cmbThreshold;
     QListWidget *lstFeature, *lstHotspot;
-    QPushButton *cmdOK, *cmdCancel;
 };
 
 } // namespace editors::view

@@ -72,10 +72,7 @@ frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& file
     displayLayout->addWidget(txtFontChar, 2, 3);
     layout->addWidget(display);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const std::pair<QComboBox*, RuleList> lists[] = {{cmbColor, RuleList::Color},
@@ -84,37 +81,26 @@ frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& file
                                                      {cmbStyle, RuleList::Style}};
     for (const auto& [combo, list] : lists) {
         showEntries(combo, editors::frmDisplayRule::listEntries(list));
-        connect(combo, &QComboBox::activated, this, [this, combo = combo, list = list](int index) {
-            forward([&] { model_.chooseListEntry(list, modelText(combo->itemText(index))); });
-        });
+        onChosen(combo,
+                 [this, list = list](const std::string& entry) { model_.chooseListEntry(list, entry); });
     }
-    auto onEdit = [this](QLineEdit* edit, void (editors::frmDisplayRule::*set)(const std::string&)) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, set](const QString& text) { forward([&] { (model_.*set)(modelText(text)); }); });
-    };
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    onEdit(txtColorMap, &editors::frmDisplayRule::setColorMap);
-    onEdit(txtFontMap, &editors::frmDisplayRule::setFontMap);
-    onEdit(txtFontName, &editors::frmDisplayRule::setFontName);
-    onEdit(txtCharSize, &editors::frmDisplayRule::setCharSize);
-    onEdit(txtFontChar, &editors::frmDisplayRule::setFontChar);
-    connect(cmdColorMapBrowse, &QPushButton::clicked, this, [this] {
-        forward([&] {
-            if (auto path = dialogs().openFile(model_.colorMapDialog())) model_.colorMapChosen(*path);
-        });
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onTextEdited(txtColorMap, [this](const std::string& text) { model_.setColorMap(text); });
+    onTextEdited(txtFontMap, [this](const std::string& text) { model_.setFontMap(text); });
+    onTextEdited(txtFontName, [this](const std::string& text) { model_.setFontName(text); });
+    onTextEdited(txtCharSize, [this](const std::string& text) { model_.setCharSize(text); });
+    onTextEdited(txtFontChar, [this](const std::string& text) { model_.setFontChar(text); });
+    onClicked(cmdColorMapBrowse, [this] {
+        if (auto path = dialogs().openFile(model_.colorMapDialog())) model_.colorMapChosen(*path);
     });
-    connect(cmdFontMapBrowse, &QPushButton::clicked, this, [this] {
-        forward([&] {
-            if (auto path = dialogs().openFile(model_.fontMapDialog())) model_.fontMapChosen(*path);
-        });
+    onClicked(cmdFontMapBrowse, [this] {
+        if (auto path = dialogs().openFile(model_.fontMapDialog())) model_.fontMapChosen(*path);
     });
     onDoubleClick(txtFontMap, [this] { model_.fontMapDoubleClicked(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
 
     chainTabOrder({txtName, txtColorMap, cmdColorMapBrowse, txtFontMap, cmdFontMapBrowse, txtFontName,
-                   cmbColor, cmbFill, cmbWeight, cmbStyle, txtCharSize, txtFontChar, cmdOK, cmdCancel});
+                   cmbColor, cmbFill, cmbWeight, cmbStyle, txtCharSize, txtFontChar, okButton(),
+                   cancelButton()});
 }
 
 void frmDisplayRule::mirror()
@@ -133,8 +119,7 @@ void frmDisplayRule::mirror()
     showChoice(cmbFill, model_.listChoice(RuleList::Fill));
     showChoice(cmbWeight, model_.listChoice(RuleList::Weight));
     showChoice(cmbStyle, model_.listChoice(RuleList::Style));
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

@@ -24,7 +24,7 @@ private:
     QLabel* lblFontName;
     QCheckBox* chkDefault;
     QComboBox *cmbColor, *cmbFill, *cmbWeight, *cmbStyle;
-    QPushButton *cmdColorMapBrowse, *cmdFontMapBrowse, *cmdOK, *cmdCancel;
+    QPushButton *cmdColorMapBrowse, *cmdFontMapBrowse;
 };
 
 } // namespace editors::view

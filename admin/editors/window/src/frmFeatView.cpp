@@ -30,25 +30,14 @@ frmFeatView::frmFeatView(editors::frmFeatView& model, FileDialogs& fileDialogs, 
     layout->addWidget(makeLabel("lblDisplayRule", "Select display rule:", cmbDisplayRule));
     layout->addWidget(cmbDisplayRule);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(txtClick, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setClick(modelText(text)); }); });
-    connect(cmbFeatures, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.chooseFeatureSet(modelText(cmbFeatures->itemText(index))); });
-    });
-    connect(cmbDisplayRule, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.chooseDisplayRule(modelText(cmbDisplayRule->itemText(index))); });
-    });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
-    chainTabOrder({txtName, cmbFeatures, txtClick, cmbDisplayRule, cmdOK, cmdCancel});
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onTextEdited(txtClick, [this](const std::string& text) { model_.setClick(text); });
+    onChosen(cmbFeatures, [this](const std::string& entry) { model_.chooseFeatureSet(entry); });
+    onChosen(cmbDisplayRule, [this](const std::string& entry) { model_.chooseDisplayRule(entry); });
+    chainTabOrder({txtName, cmbFeatures, txtClick, cmbDisplayRule, okButton(), cancelButton()});
 }
 
 void frmFeatView::mirror()
@@ -60,8 +49,7 @@ void frmFeatView::mirror()
     showText(txtClick, model_.click());
     showEntries(cmbDisplayRule, model_.displayRuleList().entries());
     showChoice(cmbDisplayRule, model_.displayRule());
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

@@ -20,7 +20,6 @@ private:
     editors::frmFeatView& model_;
     QLineEdit *txtName, *txtClick;
     QComboBox *cmbFeatures, *cmbDisplayRule;
-    QPushButton *cmdOK, *cmdCancel;
 };
 
 } // namespace editors::view

@@ -69,33 +69,25 @@ frmFeature::frmFeature(editors::frmFeature& model, FileDialogs& fileDialogs, QWi
     options->addStretch();
     layout->addLayout(options, 4, 0);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel), 4, 2);
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }), 4, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(cmbSource, &QComboBox::activated, this, [this](int index) {
-        forward([&] { model_.chooseSource(modelText(cmbSource->itemText(index))); });
-    });
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onChosen(cmbSource, [this](const std::string& entry) { model_.chooseSource(entry); });
     connect(lstAvailable, &QListWidget::itemSelectionChanged, this, &frmFeature::availableSelectionChanged);
     connect(lstFeatures, &QListWidget::itemSelectionChanged, this, &frmFeature::selectedSelectionChanged);
     connect(lstAvailable, &QListWidget::itemDoubleClicked, this, [this] { forward([&] { model_.add(); }); });
     connect(lstFeatures, &QListWidget::itemDoubleClicked, this,
             [this] { forward([&] { model_.removeMarked(); }); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { forward([&] { model_.add(); }); });
-    connect(cmdAddAll, &QPushButton::clicked, this, [this] { forward([&] { model_.addAll(); }); });
-    connect(cmdRemoveAll, &QPushButton::clicked, this, [this] { forward([&] { model_.removeMarked(); }); });
-    connect(cmdRemove, &QPushButton::clicked, this, [this] { forward([&] { model_.removeAll(); }); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { forward([&] { model_.edit(); }); });
-    connect(optInclude, &QRadioButton::clicked, this, [this] { forward([&] { model_.setExclude(false); }); });
-    connect(optExclude, &QRadioButton::clicked, this, [this] { forward([&] { model_.setExclude(true); }); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
+    onClicked(cmdAdd, [this] { model_.add(); });
+    onClicked(cmdAddAll, [this] { model_.addAll(); });
+    onClicked(cmdRemoveAll, [this] { model_.removeMarked(); });
+    onClicked(cmdRemove, [this] { model_.removeAll(); });
+    onClicked(cmdEdit, [this] { model_.edit(); });
+    onClicked(optInclude, [this] { model_.setExclude(false); });
+    onClicked(optExclude, [this] { model_.setExclude(true); });
     chainTabOrder({txtName, cmbSource, lstAvailable, cmdAdd, cmdAddAll, cmdRemoveAll, cmdRemove, cmdEdit,
-                   lstFeatures, optInclude, optExclude, cmdOK, cmdCancel});
+                   lstFeatures, optInclude, optExclude, okButton(), cancelButton()});
 }
 
 void frmFeature::availableSelectionChanged()
@@ -144,8 +136,7 @@ void frmFeature::mirror()
     }
     showEnabled(optInclude, model_.includeExcludeEnabled());
     showEnabled(optExclude, model_.includeExcludeEnabled());
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

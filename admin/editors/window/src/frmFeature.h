@@ -27,7 +27,7 @@ private:
     QComboBox* cmbSource;
     QLabel *lblAvailable, *lblFeatures;
     QListWidget *lstAvailable, *lstFeatures;
-    QPushButton *cmdAdd, *cmdAddAll, *cmdRemoveAll, *cmdRemove, *cmdEdit, *cmdOK, *cmdCancel;
+    QPushButton *cmdAdd, *cmdAddAll, *cmdRemoveAll, *cmdRemove, *cmdEdit;
     QRadioButton *optInclude, *optExclude;
 };
 

@@ -44,19 +44,12 @@ frmLayout::frmLayout(editors::frmLayout& model, FileDialogs& fileDialogs, QWidge
         hidden->hide();
     }
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(txtDescription, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setDescription(modelText(text)); }); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
-    chainTabOrder({txtName, txtDescription, cmdOK, cmdCancel});
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onTextEdited(txtDescription, [this](const std::string& text) { model_.setDescription(text); });
+    chainTabOrder({txtName, txtDescription, okButton(), cancelButton()});
 }
 
 void frmLayout::activated()
@@ -73,7 +66,7 @@ void frmLayout::mirror()
     chkDirection->setChecked(model_.northArrow());
     chkLegend->setChecked(model_.legend());
     chkMapGrid->setChecked(model_.mapGrid());
-    showEnabled(cmdOK, model_.okEnabled());
+    showEnabled(okButton(), model_.okEnabled());
 }
 
 } // namespace editors::view

@@ -24,7 +24,7 @@ private:
     QLineEdit *txtName, *txtDescription;
     QComboBox* cmbProjection;
     QCheckBox *chkScaleBar, *chkDirection, *chkLegend, *chkMapGrid;
-    QPushButton *cmdParams, *cmdOK, *cmdCancel;
+    QPushButton* cmdParams;
 };
 
 } // namespace editors::view

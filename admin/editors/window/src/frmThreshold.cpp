@@ -42,23 +42,14 @@ frmThreshold::frmThreshold(editors::frmThreshold& model, FileDialogs& fileDialog
     range->addWidget(txtMax);
     layout->addWidget(fraRange);
 
-    cmdOK = makeButton("cmdOK", "OK");
-    cmdCancel = makeButton("cmdCancel", "Cancel");
-    layout->addLayout(DialogButtonRow(cmdOK, cmdCancel));
-    setDialogButtons(cmdOK, cmdCancel);
+    layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtName, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setName(modelText(text)); }); });
-    connect(txtMin, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setMinimum(modelText(text)); }); });
-    connect(txtMax, &QLineEdit::textEdited, this,
-            [this](const QString& text) { forward([&] { model_.setMaximum(modelText(text)); }); });
-    connect(cmbType, &QComboBox::activated, this,
-            [this](int index) { forward([&] { model_.chooseType(modelText(cmbType->itemText(index))); }); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { forward([&] { model_.ok(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forward([&] { model_.cancel(); }); });
-    chainTabOrder({txtName, txtMin, txtMax, cmdOK, cmdCancel});
+    onTextEdited(txtName, [this](const std::string& text) { model_.setName(text); });
+    onTextEdited(txtMin, [this](const std::string& text) { model_.setMinimum(text); });
+    onTextEdited(txtMax, [this](const std::string& text) { model_.setMaximum(text); });
+    onChosen(cmbType, [this](const std::string& entry) { model_.chooseType(entry); });
+    chainTabOrder({txtName, txtMin, txtMax, okButton(), cancelButton()});
 }
 
 void frmThreshold::mirror()
@@ -71,8 +62,7 @@ void frmThreshold::mirror()
     showText(lblMax, model_.maxLabel());
     showText(txtMin, model_.minimum());
     showText(txtMax, model_.maximum());
-    showEnabled(cmdOK, model_.okEnabled());
-    showEnabled(cmdCancel, model_.cancelEnabled());
+    showDialogButtons(model_);
 }
 
 } // namespace editors::view

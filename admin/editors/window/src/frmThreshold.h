@@ -24,7 +24,6 @@ private:
     QLabel *lblMin, *lblMax;
     QComboBox* cmbType;
     QGroupBox* fraRange;
-    QPushButton *cmdOK, *cmdCancel;
 };
 
 } // namespace editors::view

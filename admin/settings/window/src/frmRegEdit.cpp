@@ -1,6 +1,7 @@
 // The system settings dialog's window.
 #include "settings/view/frmRegEdit.h"
 
+#include "qtui/DialogButtons.h"
 #include "qtui/QtUserInterface.h"
 #include "TextCodec.h"
 
@@ -89,17 +90,10 @@ void frmRegEdit::build()
     diagnostics->addWidget(txtDiagnostics);
     layout->addWidget(fraDiagnostics, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(toQt(kOkCaption), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(toQt(kCancelCaption), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    const qtui::DialogButtons buttons = qtui::MakeDialogButtons(this, toQt(kOkCaption), toQt(kCancelCaption));
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmRegEdit::okClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &frmRegEdit::reject);

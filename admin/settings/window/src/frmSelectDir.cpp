@@ -1,6 +1,7 @@
 // The directory chooser's window.
 #include "settings/view/frmSelectDir.h"
 
+#include "qtui/DialogButtons.h"
 #include "qtui/QtUserInterface.h"
 #include "TextCodec.h"
 
@@ -60,17 +61,10 @@ void frmSelectDir::build()
     layout->addWidget(lblDirectory);
     layout->addWidget(dirList, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(toQt(kOkCaption), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(toQt(kCancelCaption), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    const qtui::DialogButtons buttons = qtui::MakeDialogButtons(this, toQt(kOkCaption), toQt(kCancelCaption));
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    layout->addLayout(buttons.row);
 
     connect(cmbDevice, &QComboBox::activated, this, &frmSelectDir::driveChosen);
     connect(dirList, &QListWidget::itemActivated, this, &frmSelectDir::entryOpened);

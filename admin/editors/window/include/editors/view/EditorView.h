@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -61,8 +63,12 @@ protected:
     void forward(const std::function<void()>& action);
     bool mirroring() const { return mirroring_; }
 
-    // The dialog buttons Return and Escape press.
-    void setDialogButtons(QPushButton* ok, QPushButton* cancel);
+    // The form's OK and Cancel buttons (cmdOK, cmdCancel), which Return and
+    // Escape press, their clicks forwarded to `ok` and `cancel`. Returns the
+    // row that holds them, for the form to place.
+    QHBoxLayout* makeDialogButtons(std::function<void()> ok, std::function<void()> cancel);
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
     void keyPressEvent(QKeyEvent* event) override;
 
     FileDialogs& dialogs() { return dialogs_; }
@@ -81,6 +87,15 @@ protected:
     QPushButton* makeButton(const char* name, const std::string& caption);
     QListWidget* makeList(const char* name, bool multiple);
 
+    // --- Forwarding: each runs the action through forward ---
+    // Every edit of the field's text, in the model's code page.
+    void onTextEdited(QLineEdit* edit, std::function<void(const std::string&)> action);
+    // Every entry the person chooses in the list, by its text in the model's
+    // code page.
+    void onChosen(QComboBox* combo, std::function<void(const std::string&)> action);
+    // Every click of the button.
+    void onClicked(QAbstractButton* button, std::function<void()> action);
+
     // The tab order of the form's controls, in the order given.
     static void chainTabOrder(std::initializer_list<QWidget*> controls);
 
@@ -94,6 +109,13 @@ protected:
     static void showSelected(QListWidget* list, const std::vector<bool>& selected);
     static void showEnabled(QWidget* widget, bool enabled);
     static void showVisible(QWidget* widget, bool visible);
+    // OK and Cancel enabled as the model's okEnabled() and cancelEnabled().
+    template <class Model>
+    void showDialogButtons(const Model& model)
+    {
+        showEnabled(ok_, model.okEnabled());
+        showEnabled(cancel_, model.cancelEnabled());
+    }
 
     // Widget text to the model's code page and back.
     static std::string modelText(const QString& text);
