@@ -3,6 +3,8 @@
 #include "elements/ElementTranslation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -50,10 +52,34 @@ void CompleteFromElement(const TranslationSettings& settings, const DecodedEleme
     mdf::CompleteFromElement(completion, FactsOf(element), side, is3D, overlayFloor);
 }
 
+namespace {
+
+// The real a CHARSIZE text starts with, as sscanf's "%f" reads it (0 when it
+// holds none). A plain decimal, the common case and the completion's own
+// text, is read with from_chars, which rounds as strtof does; leading
+// blanks, a '+', hexadecimal, "inf" and "nan" and values out of range go to
+// sscanf itself.
+float LeadingReal(const std::string& text)
+{
+    const char* const begin = text.c_str();
+    const char* const end = begin + text.size();
+    const char* digits = begin != end && *begin == '-' ? begin + 1 : begin;
+    const bool hexadecimal = end - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (digits != end && (std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.') &&
+        !hexadecimal) {
+        float value = 0.0f;
+        if (std::from_chars(begin, end, value).ec == std::errc()) return value;
+    }
+    float value = 0.0f;
+    if (std::sscanf(begin, "%f", &value) != 1) value = 0.0f;
+    return value;
+}
+
+} // namespace
+
 double CharacterSize(const TranslationSettings& settings, const std::string& charSize)
 {
-    float value = 0.0f;
-    if (std::sscanf(charSize.c_str(), "%f", &value) != 1) value = 0.0f;
+    const float value = LeadingReal(charSize);
     if (charSize.find('%') != std::string::npos && settings.clip) {
         const double width = settings.clipRectangle[2] - settings.clipRectangle[0];
         const double height = settings.clipRectangle[3] - settings.clipRectangle[1];

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 using namespace elements;
@@ -501,4 +503,54 @@ TEST(CharacterSize, PercentOfTheClipWindow)
     EXPECT_NEAR(CharacterSize(settings, "2.5%"), 1.6, 1e-6); // 2.5 % of 64 master units
     EXPECT_NEAR(CharacterSize(settings, "1.5"), 1.5, 1e-6);
     EXPECT_EQ(CharacterSize(settings, "big"), 0.0);
+}
+
+// CHARSIZE is read as sscanf's "%f" reads it, whatever the text: the plain
+// decimals the fast reader takes and the forms it leaves to sscanf.
+TEST(CharacterSize, ReadsTheLeadingRealAsScanfDoes)
+{
+    TranslationSettings settings;
+    const char* const texts[] = {"2.5",   "0.006000", "-0.25", ".5",    "7.",  "1e3",      "1.5E-2",
+                                 "1e",    "1.5e+",    "12abc", "0.1",   "0.3", "16777217", "3.4028235e38",
+                                 "1e39",  "-1e39",    "1e-50", "1e-40", "  2", "+3",       "0x1p3",
+                                 "-0X10", "00x1",     "inf",   "-nan",  "nan", ".",        "-",
+                                 "",      "abc",      "%",     "2.5%"};
+    for (const char* text : texts) {
+        float expected = 0.0f;
+        if (std::sscanf(text, "%f", &expected) != 1) expected = 0.0f;
+        const double size = CharacterSize(settings, text);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(size)) << text;
+        else
+            EXPECT_EQ(size, static_cast<double>(expected)) << text;
+    }
+}
+
+// The completion's CHARSIZE is the text "%f" makes of the height.
+TEST(CompleteFromElement, CharacterSizeIsTheHeightAsPercentFPrintsIt)
+{
+    for (const std::int32_t uors : {1, 3, 7, 1000, 254000}) {
+        for (const int multiplier : {0, 1, 1000, 33333, 123456789, INT32_MAX}) {
+            TranslationSettings settings;
+            settings.uorsPerMasterUnit = uors;
+            auto text = DecodedOf(ElementBytes(17)
+                                      .Byte(5)
+                                      .Byte(0)
+                                      .Int32(multiplier)
+                                      .Int32(multiplier)
+                                      .Int32(0)
+                                      .Int32(0)
+                                      .Int32(0)
+                                      .Byte(1)
+                                      .Byte(0)
+                                      .Text("Q")
+                                      .Build(),
+                                  false);
+            mdf::DisplayAttributes side;
+            CompleteFromElement(settings, *text, side, false, 0);
+            char printed[400];
+            std::snprintf(printed, sizeof printed, "%f", text->heightMultiplier / double(uors) * 0.006);
+            EXPECT_EQ(side.charSize, printed) << multiplier << " / " << uors;
+        }
+    }
 }

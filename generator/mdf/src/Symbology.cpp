@@ -2,6 +2,7 @@
 
 #include "mdf/Symbology.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace mdf {
@@ -107,9 +108,16 @@ void CompleteFromElement(const CompletionSettings& settings, const ElementFacts&
         // in design units.
         const double uors = settings.uorsPerMaster > 0 ? settings.uorsPerMaster : 1.0;
         const double height = element.heightMultiplier / uors * 0.006;
-        std::string size(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%f", height)), '\0');
-        std::snprintf(size.data(), size.size() + 1, "%f", height);
-        side.charSize = size;
+        // The text "%f" prints (six decimals), made without the printf
+        // machinery: that was a noticeable part of a map of many texts.
+        char digits[400]; // the largest double has 309 digits
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, height, std::chars_format::fixed, 6);
+        if (written.ec == std::errc())
+            side.charSize.assign(digits, written.ptr);
+        else
+            side.charSize.assign(
+                digits, static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%f", height)));
     }
     if (side.font.empty()) side.font = std::to_string(element.fontNumber);
     side.rotation = is3d ? 0.0f : static_cast<float>(element.rotationAngle * 2.7777778e-06);
