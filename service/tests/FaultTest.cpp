@@ -54,7 +54,7 @@ TEST(Faults, AGeneratorPastTheTimeLimitIsKilledAndNothingIsCached)
     setup.timeLimitSeconds = 1;
     ServiceFixture service(setup);
 
-    const std::string target = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
+    const std::string& target = kDetailTarget;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto started = std::chrono::steady_clock::now();
         const HttpReply reply = service.get(target);
