@@ -101,9 +101,55 @@ int writeWidth(int row, int widthMode, const RtgValue& width)
     return writeElement(row, [&](auto& out) { out.vdc(width); });
 }
 
+namespace {
+
+// A point list of 16-bit integer VDC straight into the output buffer, when
+// it takes the element whole with 16 bytes to spare: the bytes StagingWriter
+// would stage and commit (a header of two bytes up to 30 parameter bytes,
+// else four; points high byte first; an even length, so no padding), without
+// staging them. False, and nothing written, otherwise.
+bool writePointListWhole(CgmHandle& h, int row, const RtgPointList& points)
+{
+    if (h.encoding != RTG_ENCODING_BINARY || h.capturingDefaults || h.vdcType != RTG_VDC_INTEGER ||
+        h.vdcIntegerPrecision != 1)
+        return false;
+    const size_t parameters = static_cast<size_t>(points.count) * 4;
+    if (parameters > StagingWriter::kRoom) return false;
+    const size_t headerBytes = parameters <= 30 ? 2 : 4;
+    if (kOutputBufferUsed - h.position < headerBytes + parameters + kOutputMinimumFree) return false;
+    const ElementInfo& element = *elementInfo(row);
+    const auto head = static_cast<uint16_t>((element.elementClass << 12) | (element.id << 5));
+    uint8_t* out = h.buffer + h.position;
+    if (headerBytes == 2) {
+        const auto word = static_cast<uint16_t>(head | parameters);
+        out[0] = static_cast<uint8_t>(word >> 8);
+        out[1] = static_cast<uint8_t>(word);
+    } else {
+        out[0] = static_cast<uint8_t>((head | 31) >> 8);
+        out[1] = static_cast<uint8_t>(head | 31);
+        out[2] = static_cast<uint8_t>(parameters >> 8);
+        out[3] = static_cast<uint8_t>(parameters);
+    }
+    out += headerBytes;
+    for (int32_t i = 0; i < points.count; ++i, out += 4) {
+        const auto x = static_cast<uint32_t>(points.points[i].x.i),
+                   y = static_cast<uint32_t>(points.points[i].y.i);
+        out[0] = static_cast<uint8_t>(x >> 8);
+        out[1] = static_cast<uint8_t>(x);
+        out[2] = static_cast<uint8_t>(y >> 8);
+        out[3] = static_cast<uint8_t>(y);
+    }
+    h.position += headerBytes + parameters;
+    return true;
+}
+
+} // namespace
+
 int writePointList(int row, const RtgPointList& points)
 {
     if (points.count < 0 || (points.count > 0 && !points.points)) return fail(RTG_ERR_ENUM);
+    // Lines and polygons are most of a map's elements.
+    if (CgmHandle* h = activeHandle(); h && writePointListWhole(*h, row, points)) return 0;
     return writeElement(row, [&](auto& out) { out.points(points.points, points.count); });
 }
 

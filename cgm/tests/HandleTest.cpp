@@ -345,3 +345,48 @@ TEST(HotspotHead, NothingIsWrittenInClearTextOrWithoutAHandle)
     RTG_Terminate();
     EXPECT_EQ(testsupport::readFile(dir / "a.cgm"), "");
 }
+
+TEST(PointListsWhole, SameBytesWhereverTheBufferStandsAndNoFlushWhileTheyFit)
+{
+    for (const int count : {0, 7, 8, 512, 513}) {
+        std::vector<RtgPoint> points;
+        std::string encoded;
+        for (int i = 0; i < count; ++i) {
+            const int x = -3 * i - 1, y = 1000 * i;
+            points.push_back(RtgIntPoint(x, y));
+            encoded += bytes({(x >> 8) & 0xFF, x & 0xFF, (y >> 8) & 0xFF, y & 0xFF});
+        }
+        // LINE is class 4, id 1; up to 30 parameter bytes in the short form.
+        const std::size_t length = 4 * static_cast<std::size_t>(count);
+        const std::string line =
+            (length <= 30
+                 ? bytes({0x40, 0x20 | static_cast<int>(length)})
+                 : bytes({0x40, 0x3F, static_cast<int>(length >> 8), static_cast<int>(length & 0xFF)})) +
+            encoded;
+        for (std::size_t fill = 7600; fill < 8250; ++fill) {
+            WriteLog log;
+            FILE* stream = fopencookie(&log, "w", {nullptr, logWrite, nullptr, nullptr});
+            std::setvbuf(stream, nullptr, _IONBF, 0);
+            RTG_Initialize(nullptr, nullptr);
+            const int h = RTG_OpenCgmStream(stream, RTG_ENCODING_BINARY);
+            RTG_SetActiveHandle(h);
+            RTG_MFDescription(std::string(fill, 'd').c_str());
+            // The description: a long-form header, a three-byte count, the
+            // text and its padding; what was not written is in the buffer.
+            const std::size_t parameters = 3 + fill;
+            const std::size_t buffered = 4 + parameters + (parameters & 1) - log.bytes.size();
+            const std::size_t writes = log.sizes.size();
+            ASSERT_EQ(RTG_Line({count, points.data()}), 0);
+            const bool flushed = log.sizes.size() != writes;
+            RTG_CloseCgmFile(h);
+            RTG_Terminate();
+            std::fclose(stream);
+            ASSERT_GE(log.bytes.size(), line.size());
+            ASSERT_TRUE(log.bytes.substr(log.bytes.size() - line.size()) == line)
+                << count << " points, fill " << fill;
+            if (8191 - buffered >= line.size() + 16)
+                EXPECT_FALSE(flushed) << count << " points, fill " << fill;
+            if (8191 - buffered < 16) EXPECT_TRUE(flushed) << count << " points, fill " << fill;
+        }
+    }
+}

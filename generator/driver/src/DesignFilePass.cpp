@@ -193,17 +193,18 @@ void Translate(RunOptions& options, const elements::TranslationSettings& setting
 bool Matches(RunOptions& options, const mdf::SourceSelection& selection, const mdf::ElementIdentity& identity,
              mdf::ElementMatch& match)
 {
-    match = mdf::ElementMatch{};
     return mdf::MatchElement(*options.mapDefinition, &selection, identity, match);
 }
 
 // Steps through the identities of one element until an entry accepts it.
+// `match` is the pass's, reused from element to element (its URL's storage
+// with it).
 void SelectAndTranslate(RunOptions& options, const elements::TranslationSettings& settings,
                         const FileListEntry& entry, const mdf::SourceSelection& selection,
-                        elements::ElementStream& file, const elements::RawElement& element, bool is3D)
+                        elements::ElementStream& file, const elements::RawElement& element, bool is3D,
+                        mdf::ElementMatch& match)
 {
     mdf::ElementIdentity identity;
-    mdf::ElementMatch match;
     bool matched = false;
     for (int n = 0; !matched; ++n) {
         if (BuildIdentity(entry, selection, element, n, identity) == -1) {
@@ -231,6 +232,7 @@ struct FilePass {
     bool is3D;
     ClipBounds clipBounds;
     elements::RawElement& element;
+    mdf::ElementMatch match = {};
 
     // Reads and translates the elements of `file` from its position on, up
     // to the file offset `end` (-1: to the end of the design file). False
@@ -270,7 +272,7 @@ bool FilePass::Elements(elements::ElementStream& file, long end)
             Translate(options, settings, file, request, entry.path, element.offset);
             continue;
         }
-        SelectAndTranslate(options, settings, entry, *selection, file, element, is3D);
+        SelectAndTranslate(options, settings, entry, *selection, file, element, is3D, match);
     }
 }
 

@@ -42,6 +42,56 @@ bool ReadNextComponent(ElementStream& file, RawElement& component)
     return false;
 }
 
+// The sides a translation completes, copied from the display rules for
+// each element. They are kept from element to element (one pair per
+// thread), so that copying a rule's texts reuses their storage: fresh copies
+// were an allocation or two per element for the colour table's path alone.
+struct SideCopies {
+    mdf::DisplayAttributes draw, hot;
+};
+
+SideCopies& Copies()
+{
+    thread_local SideCopies copies;
+    return copies;
+}
+
+// `to` becomes `from`. A COLORMAP that is not given is left an empty text
+// (which counts as not given as well) when `to` has one, so that its
+// storage takes the path the completion puts there.
+void CopySide(mdf::DisplayAttributes& to, const mdf::DisplayAttributes& from)
+{
+    static_assert(sizeof(mdf::DisplayAttributes) ==
+                      7 * sizeof(std::string) + 2 * sizeof(std::optional<std::string>) + 8,
+                  "CopySide copies every field");
+    to.color = from.color;
+    to.weight = from.weight;
+    to.style = from.style;
+    to.fontMap = from.fontMap;
+    to.font = from.font;
+    to.fontChar = from.fontChar;
+    to.charSize = from.charSize;
+    to.fillColor = from.fillColor;
+    if (from.colorMap && !from.colorMap->empty()) {
+        if (to.colorMap)
+            *to.colorMap = *from.colorMap;
+        else
+            to.colorMap = from.colorMap;
+    } else if (to.colorMap) {
+        to.colorMap->clear();
+    }
+    to.rotation = from.rotation;
+    to.overlayNumber = from.overlayNumber;
+}
+
+// The copy of `rule` in `copy`, or null without a rule.
+mdf::DisplayAttributes* SideOf(const mdf::DisplayAttributes* rule, mdf::DisplayAttributes& copy)
+{
+    if (!rule) return nullptr;
+    CopySide(copy, *rule);
+    return &copy;
+}
+
 } // namespace
 
 int TranslateElement(ElementStream& file, const TranslationSettings& settings,
@@ -55,11 +105,9 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     const std::int32_t overlayFloor = request.overlayFloor;
 
     // Work on copies: the display rules themselves stay as they are.
-    // (Made in place: an empty optional of this size is cleared byte by byte
-    // first, a noticeable part of a million translations.)
-    using Side = std::optional<mdf::DisplayAttributes>;
-    Side drawSide = request.draw ? Side(std::in_place, *request.draw) : Side();
-    Side hotSide = request.hotspot ? Side(std::in_place, *request.hotspot) : Side();
+    SideCopies& copies = Copies();
+    mdf::DisplayAttributes* drawSide = SideOf(request.draw, copies.draw);
+    mdf::DisplayAttributes* hotSide = SideOf(request.hotspot, copies.hot);
 
     const bool complexHeader = IsComplexHeaderType(element.Type());
     const bool sessionMarker = request.identity && request.identity->kind == mdf::kIdentitySessionMarker;
@@ -88,32 +136,36 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
             }
             if (drawSymbol) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
             if (hotSymbol) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
-            const TranslationSides symbolSides{settings, drawSymbol ? &*drawSide : nullptr,
-                                               hotSymbol ? &*hotSide : nullptr, request.url};
-            result = InsertVTF_symbol(symbolSides, decoded, drawSide ? &*drawSide : &*hotSide);
+            const TranslationSides symbolSides{settings, drawSymbol ? drawSide : nullptr,
+                                               hotSymbol ? hotSide : nullptr, request.url};
+            result = InsertVTF_symbol(symbolSides, decoded, drawSide ? drawSide : hotSide);
             if (result != 0) {
                 finishGroup();
                 return result;
             }
-            if (drawSymbol) drawSide.reset();
-            if (hotSymbol) hotSide.reset();
+            if (drawSymbol) drawSide = nullptr;
+            if (hotSymbol) hotSide = nullptr;
         }
         if (!drawSide && !hotSide) {
             finishGroup();
             return result;
         }
     } else {
-        drawSide.emplace(); // drawn in the element's own symbology
+        static const mdf::DisplayAttributes kOwnSymbology;
+        drawSide = SideOf(&kOwnSymbology, copies.draw); // drawn in the element's own symbology
     }
 
     if (drawSide && request.paintOverride) mdf::ApplyPaintOverride(*drawSide, *request.paintOverride);
     // Each component starts again from the attributes as they are now (kept
     // only for groups).
+    using Side = std::optional<mdf::DisplayAttributes>;
     struct KeptSides {
         Side draw, hot;
     };
     std::unique_ptr<KeptSides> kept;
-    if (grouped) kept = std::make_unique<KeptSides>(KeptSides{drawSide, hotSide});
+    if (grouped)
+        kept = std::make_unique<KeptSides>(
+            KeptSides{drawSide ? Side(*drawSide) : Side(), hotSide ? Side(*hotSide) : Side()});
 
     RawElement component;
     const RawElement* current = &element;
@@ -125,8 +177,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
         } else {
             if (drawSide) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
             if (hotSide) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
-            const TranslationSides sides{settings, drawSide ? &*drawSide : nullptr,
-                                         hotSide ? &*hotSide : nullptr, request.url};
+            const TranslationSides sides{settings, drawSide, hotSide, request.url};
             bool ends = false;
             switch (decoded.type) {
             case DGNT_CELL_LIBRARY:
@@ -183,8 +234,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
             PLXEndGroup(settings.context);
             return result;
         }
-        drawSide = kept->draw;
-        hotSide = kept->hot;
+        drawSide = kept->draw ? SideOf(&*kept->draw, copies.draw) : nullptr;
+        hotSide = kept->hot ? SideOf(&*kept->hot, copies.hot) : nullptr;
         current = &component;
     }
 }

@@ -446,6 +446,16 @@ TEST(CompleteFromElement, FillLinkageHoleAndTextDefaults)
     EXPECT_EQ(side.style, "1");
     EXPECT_EQ(side.fillColor, "12");
     EXPECT_EQ(side.colorMap.value_or(""), "/maps/first.dgn");
+    // An empty COLORMAP is not given either (the translation's copies of the
+    // rules keep one so, to reuse its storage).
+    mdf::DisplayAttributes emptyMap;
+    emptyMap.colorMap = "";
+    CompleteFromElement(settings, *shape, emptyMap, false, 0);
+    EXPECT_EQ(emptyMap.colorMap.value_or(""), "/maps/first.dgn");
+    mdf::DisplayAttributes ownMap;
+    ownMap.colorMap = "/maps/own.tbl";
+    CompleteFromElement(settings, *shape, ownMap, false, 0);
+    EXPECT_EQ(ownMap.colorMap.value_or(""), "/maps/own.tbl");
 
     auto hole = decode(ElementBytes(6).Properties(0x8000).Word(0).BeginLinkages().FillLinkage(12).Build());
     mdf::DisplayAttributes holeSide;

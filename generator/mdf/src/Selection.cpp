@@ -189,9 +189,18 @@ const std::string& UrlStem(const FeatureView& view, const std::string& click, co
 std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity,
                             const MapDefinition& map)
 {
+    std::string url;
+    BuildHotspotURL(view, identity, map, url);
+    return url;
+}
+
+void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
+                     std::string& url)
+{
+    url.clear();
     const std::optional<std::string>& click = view.ClickTemplate();
-    if (!click || click->size() >= kUrlBuffer) return {};
-    std::string url = UrlStem(view, *click, identity, map);
+    if (!click || click->size() >= kUrlBuffer) return;
+    url.assign(UrlStem(view, *click, identity, map));
     switch (identity.sourceType) {
     case kSourceOxaDirect:
         Substitute(url, "%entity%", identity.attributeEntity);
@@ -210,13 +219,14 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
     default:
         break;
     }
-    return url;
 }
 
 bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
                   ElementMatch& match)
 {
-    match = ElementMatch{};
+    match.draw = nullptr;
+    match.hotspot = nullptr;
+    match.url.clear();
     if (selection == nullptr || selection->entries.empty()) return false;
     bool matched = false;
     for (const ViewEntry& entry : selection->entries) {
@@ -233,7 +243,7 @@ bool MatchElement(MapDefinition& map, const SourceSelection* selection, const El
             break;
         case ViewRole::Hotspot:
             match.hotspot = RuleOrDefaults(rule, map.DefaultHotspotAttributes());
-            match.url = BuildHotspotURL(view, identity, map);
+            BuildHotspotURL(view, identity, map, match.url);
             break;
         }
         matched = true;

@@ -82,9 +82,15 @@ void CompleteFromElement(const CompletionSettings& settings, const ElementFacts&
         if (side.fillColor.empty()) side.fillColor = std::to_string(element.fillLinkageColor);
     }
 
-    if (!Given(side.colorMap))
-        side.colorMap =
-            std::string(!settings.colorTableFile.empty() ? settings.colorTableFile : settings.firstListPath);
+    if (!Given(side.colorMap)) {
+        const std::string_view path =
+            !settings.colorTableFile.empty() ? settings.colorTableFile : settings.firstListPath;
+        // Into the text the side may already hold: its storage is reused.
+        if (side.colorMap)
+            side.colorMap->assign(path);
+        else
+            side.colorMap.emplace(path);
+    }
 
     if (side.overlayNumber < overlayFloor) side.overlayNumber = overlayFloor;
 

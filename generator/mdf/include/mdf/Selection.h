@@ -62,6 +62,9 @@ bool FeatureSetMatches(const FeatureSet& featureSet, const ElementIdentity& iden
 // empty when the view has none or it is 500 characters or longer.
 std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity,
                             const MapDefinition& map);
+// The same into `url`, whose storage is reused.
+void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
+                     std::string& url);
 
 // What MatchElement hands back: references to the attribute records (owned
 // by the display rules or the map definition), and the URL.
@@ -73,6 +76,7 @@ struct ElementMatch {
 
 // Runs the identity through the selection's entries; later matching
 // entries overwrite earlier ones. False when no entry accepted the element.
+// `match` is set afresh; its URL's storage is reused.
 bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
                   ElementMatch& match);
 
