@@ -25,8 +25,7 @@ frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& file
     auto* layout = new QVBoxLayout(this);
 
     txtName = makeLineEdit("txtName", 260);
-    layout->addWidget(makeLabel("lblName", "Enter display rule name:", txtName));
-    layout->addWidget(txtName);
+    addLabelled(layout, "lblName", "Enter display rule name:", txtName);
     chkDefault = new QCheckBox(widgetText("Default"), this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkDefault->setEnabled(false);
