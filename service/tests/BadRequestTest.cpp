@@ -43,8 +43,7 @@ struct Bad {
 TEST(BadRequests, EachIsRefusedAndLeavesNothingBehind)
 {
     testsupport::TempDir counter("counter");
-    ServiceSetup setup;
-    setup.generator = ServiceFixture::writeCountingGenerator(counter, counter / "runs");
+    ServiceSetup setup = ServiceFixture::countingSetup(counter);
     setup.maxSize = "250000";
     ServiceFixture service(setup);
     const std::map<std::string, std::string> before = Files(service);

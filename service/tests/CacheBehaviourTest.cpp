@@ -15,7 +15,7 @@ using namespace servicetest;
 
 namespace {
 
-const std::string kTarget = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow + "&session=s1";
+const std::string kTarget = kDetailTarget + "&session=s1";
 
 void MoveTimeOn(const std::string& path, std::chrono::seconds by)
 {
@@ -27,9 +27,7 @@ void MoveTimeOn(const std::string& path, std::chrono::seconds by)
 TEST(Cache, ASecondRequestIsAHitAndATouchedDesignFileAMiss)
 {
     testsupport::TempDir counter("counter");
-    ServiceSetup setup;
-    setup.generator = ServiceFixture::writeCountingGenerator(counter, counter / "runs");
-    ServiceFixture service(setup);
+    ServiceFixture service(ServiceFixture::countingSetup(counter));
 
     const HttpReply first = service.get(kTarget);
     ASSERT_EQ(first.status, 200) << first.body;
@@ -63,9 +61,7 @@ TEST(Cache, ASecondRequestIsAHitAndATouchedDesignFileAMiss)
 TEST(Cache, AMatchingIfNoneMatchIsNotModified)
 {
     testsupport::TempDir counter("counter");
-    ServiceSetup setup;
-    setup.generator = ServiceFixture::writeCountingGenerator(counter, counter / "runs");
-    ServiceFixture service(setup);
+    ServiceFixture service(ServiceFixture::countingSetup(counter));
     const HttpReply first = service.get(kTarget);
     ASSERT_EQ(first.status, 200);
     const std::string tag = first.header("etag");
@@ -102,7 +98,7 @@ TEST(Cache, TheCleanupRemovesOldEntries)
     setup.loggingLevel = 3;
     ServiceFixture service(setup);
     ASSERT_EQ(service.get(kTarget).status, 200);
-    ASSERT_EQ(service.get(std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow).status, 200);
+    ASSERT_EQ(service.get(kDetailTarget).status, 200);
     service.stopInstance(0);
     const std::vector<std::string> old = service.cacheEntries();
     ASSERT_EQ(old.size(), 4u); // two pictures, two locks

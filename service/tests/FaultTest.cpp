@@ -14,17 +14,6 @@ using namespace servicetest;
 
 namespace {
 
-bool Gone(pid_t pid)
-{
-    for (int i = 0; i < 300; ++i) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidText, name, state;
-        if (!(stat >> pidText >> name >> state) || state == "Z") return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 std::size_t FilesBelow(const std::string& folder)
 {
     std::size_t count = 0;
@@ -54,7 +43,7 @@ TEST(Faults, AGeneratorPastTheTimeLimitIsKilledAndNothingIsCached)
     setup.timeLimitSeconds = 1;
     ServiceFixture service(setup);
 
-    const std::string target = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
+    const std::string& target = kDetailTarget;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto started = std::chrono::steady_clock::now();
         const HttpReply reply = service.get(target);
@@ -70,7 +59,8 @@ TEST(Faults, AGeneratorPastTheTimeLimitIsKilledAndNothingIsCached)
     EXPECT_NE(service.log(0).find("generator killed after 1000 ms"), std::string::npos);
     const std::vector<std::string> pids = testsupport::readLines(scripts / "pids");
     ASSERT_EQ(pids.size(), 2u); // the second request ran again: nothing was cached
-    for (const std::string& pid : pids) EXPECT_TRUE(Gone(std::stoi(pid))) << pid;
+    for (const std::string& pid : pids)
+        EXPECT_TRUE(WaitUntilGone(std::stoi(pid), std::chrono::seconds(3))) << pid;
 }
 
 TEST(Faults, AKilledInstanceLosesNoRequest)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BackgroundProcess.h"
 #include "testsupport/Files.h"
 #include "testsupport/TempDir.h"
 
@@ -26,18 +27,6 @@ GeneratorCall Shell(const std::string& script, int limitMilliseconds = 10000)
     call.environment = {"PATH=/usr/bin:/bin"};
     call.timeLimitMilliseconds = limitMilliseconds;
     return call;
-}
-
-// True once the process is gone (or only a zombie waiting for its reaper).
-bool Gone(pid_t pid)
-{
-    for (int i = 0; i < 200; ++i) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidText, name, state;
-        if (!(stat >> pidText >> name >> state) || state == "Z") return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 pid_t ReadPid(const std::string& file)
@@ -81,7 +70,7 @@ TEST(GeneratorRun, KillsARunPastItsLimitWithEverythingItStarted)
     EXPECT_LT(seconds, 5.0);
     const pid_t child = ReadPid(pidFile);
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(Gone(child));
+    EXPECT_TRUE(servicetest::WaitUntilGone(child, std::chrono::seconds(2)));
 }
 
 TEST(GeneratorRun, WhatAFinishedRunLeftRunningIsKilled)
@@ -96,7 +85,7 @@ TEST(GeneratorRun, WhatAFinishedRunLeftRunningIsKilled)
     EXPECT_LT(result.milliseconds, 5000);
     const pid_t child = ReadPid(pidFile);
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(Gone(child));
+    EXPECT_TRUE(servicetest::WaitUntilGone(child, std::chrono::seconds(2)));
 }
 
 TEST(GeneratorRun, KeepsTheServiceDescriptorsToItself)

@@ -73,7 +73,7 @@ TEST(Response, TheCgmIsWhatPlenwebWritesByHand)
 TEST(Response, HeadGivesTheHeadersAlone)
 {
     ServiceFixture service;
-    const std::string target = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
+    const std::string& target = kDetailTarget;
     const HttpReply get = service.get(target);
     const HttpReply head = service.get(target, {}, "HEAD");
     ASSERT_EQ(get.status, 200);
@@ -89,7 +89,7 @@ TEST(Response, OneLogLinePerRequestAtLevelOneAndNoneAtZero)
         ServiceSetup setup;
         setup.loggingLevel = 1;
         ServiceFixture service(setup);
-        const std::string target = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
+        const std::string& target = kDetailTarget;
         ASSERT_EQ(service.get(target).status, 200);
         ASSERT_EQ(service.get(target).status, 200);
         ASSERT_EQ(service.get("/maps/millbrook.cgm?bbox=nan,0,1,1").status, 400);
@@ -114,7 +114,7 @@ TEST(Response, OneLogLinePerRequestAtLevelOneAndNoneAtZero)
         ServiceSetup setup;
         setup.loggingLevel = 0;
         ServiceFixture service(setup);
-        ASSERT_EQ(service.get(std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow).status, 200);
+        ASSERT_EQ(service.get(kDetailTarget).status, 200);
         EXPECT_EQ(service.log(0).find("request "), std::string::npos) << service.log(0);
     }
 }

@@ -36,7 +36,7 @@ TEST(SettingsChange, LoggingAndCacheFolderTakeEffectWithoutARestart)
     ServiceSetup setup;
     setup.loggingLevel = 3;
     ServiceFixture service(setup);
-    const std::string target = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
+    const std::string& target = kDetailTarget;
     ASSERT_EQ(service.get(target).status, 200);
     EXPECT_EQ(Count(service.log(0), "request map=millbrook"), 1);
     EXPECT_EQ(Count(service.log(0), "generator: "), 0);

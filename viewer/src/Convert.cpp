@@ -18,16 +18,21 @@ namespace viewer {
 
 namespace detail {
 
+// A conversion that failed before it drew anything.
+Conversion failure(std::string error)
+{
+    Conversion result;
+    result.error = std::move(error);
+    return result;
+}
+
 // Reads `input` and draws it on `canvas`.
 Conversion compose(const Input& input, Canvas& canvas, FontLibrary& fonts)
 {
     Conversion result;
     std::string error;
     const std::unique_ptr<ByteStream> stream = input.open(error);
-    if (!stream) {
-        result.error = error;
-        return result;
-    }
+    if (!stream) return failure(error);
     Reader reader(*stream);
     Composer composer(canvas, fonts);
     result.ok = composer.run(reader, error);
@@ -36,49 +41,42 @@ Conversion compose(const Input& input, Canvas& canvas, FontLibrary& fonts)
     return result;
 }
 
+// Opens `output` and draws `input` on a canvas of type C over it (a canvas
+// made of the output's sink and the options).
+template <class C, class Options>
+Conversion composeInto(const Input& input, const Output& output, const Options& options)
+{
+    std::string error;
+    const std::unique_ptr<Sink> sink = output.open(error);
+    if (!sink) return failure(error);
+    FontLibrary fonts;
+    C canvas(*sink, options);
+    return compose(input, canvas, fonts);
+}
+
 } // namespace detail
 
 Conversion writeSvg(const Input& input, const Output& svg, const SvgOptions& options)
 {
-    Conversion result;
-    if (options.width < 1 || options.width > 1000000 || !(options.hitWidth >= 0)) {
-        result.error = "the SVG size or hit width is out of range";
-        return result;
-    }
-    std::string error;
-    const std::unique_ptr<detail::Sink> sink = svg.open(error);
-    if (!sink) {
-        result.error = error;
-        return result;
-    }
-    FontLibrary fonts;
-    detail::SvgCanvas canvas(*sink, options);
-    return detail::compose(input, canvas, fonts);
+    if (options.width < 1 || options.width > 1000000 || !(options.hitWidth >= 0))
+        return detail::failure("the SVG size or hit width is out of range");
+    return detail::composeInto<detail::SvgCanvas>(input, svg, options);
 }
 
 Conversion writePng(const Input& input, const Output& png, const Output* page, const PngOptions& options,
                     const PageOptions& pageOptions)
 {
-    Conversion result;
     // A raster of more than a gigabyte is a mistake, not a map.
-    if (options.width < 1 || options.width > 16384 || !(options.hitWidth >= 0)) {
-        result.error = "the PNG width must be 1 to 16384 pixels";
-        return result;
-    }
+    if (options.width < 1 || options.width > 16384 || !(options.hitWidth >= 0))
+        return detail::failure("the PNG width must be 1 to 16384 pixels");
     std::string error;
     const std::unique_ptr<detail::Sink> pngSink = png.open(error);
-    if (!pngSink) {
-        result.error = error;
-        return result;
-    }
+    if (!pngSink) return detail::failure(error);
     std::unique_ptr<detail::Sink> pageSink;
     PageOptions pageOptions2 = pageOptions;
     if (page) {
         pageSink = page->open(error);
-        if (!pageSink) {
-            result.error = error;
-            return result;
-        }
+        if (!pageSink) return detail::failure(error);
         if (pageOptions2.imageHref.empty()) {
             // The PNG as the page finds it: its path from the page's folder.
             namespace fs = std::filesystem;
@@ -126,7 +124,7 @@ Conversion writePng(const Input& input, const Output& png, const Output* page, c
     }
     for (const Conversion& r : results)
         if (!r.ok) return r;
-    result = results[0];
+    Conversion result = results[0];
     if (!detail::writeBuffer(buffer, *pngSink, error) || (map && !map->endMap(error))) {
         result.ok = false;
         result.error = error;
@@ -136,20 +134,9 @@ Conversion writePng(const Input& input, const Output& png, const Output* page, c
 
 Conversion writePdf(const Input& input, const Output& pdf, const PdfOptions& options)
 {
-    Conversion result;
-    if (!(options.widthMillimetres >= 10 && options.widthMillimetres <= 5000)) {
-        result.error = "the PDF width must be 10 to 5000 millimetres";
-        return result;
-    }
-    std::string error;
-    const std::unique_ptr<detail::Sink> sink = pdf.open(error);
-    if (!sink) {
-        result.error = error;
-        return result;
-    }
-    FontLibrary fonts;
-    detail::PdfCanvas canvas(*sink, options);
-    return detail::compose(input, canvas, fonts);
+    if (!(options.widthMillimetres >= 10 && options.widthMillimetres <= 5000))
+        return detail::failure("the PDF width must be 10 to 5000 millimetres");
+    return detail::composeInto<detail::PdfCanvas>(input, pdf, options);
 }
 
 } // namespace viewer

@@ -36,22 +36,30 @@ std::string Join(const std::vector<std::string>& items)
 
 // --- The available list ---
 
+template <typename Visit>
+void frmFeature::forEachAvailable(Visit visit) const
+{
+    const std::size_t catalogueSize = catalogue_ ? catalogue_->entries.size() : 0;
+    std::size_t c = 0, e = 0;
+    while (c < catalogueSize || e < extras_.size()) {
+        if (c < catalogueSize && moved_[c]) {
+            ++c;
+            continue;
+        }
+        const bool fromExtras =
+            e < extras_.size() && (c >= catalogueSize || Less(extras_[e], catalogue_->entries[c]));
+        if (!visit(fromExtras, fromExtras ? e++ : c++)) return;
+    }
+}
+
 std::vector<std::string> frmFeature::availableEntries() const
 {
     std::vector<std::string> entries;
     if (!pseudo_.empty()) entries.push_back(pseudo_);
-    const std::vector<std::string> none;
-    const std::vector<std::string>& catalogue = catalogue_ ? catalogue_->entries : none;
-    std::size_t c = 0, e = 0;
-    while (c < catalogue.size() || e < extras_.size()) {
-        if (c < catalogue.size() && moved_[c]) {
-            ++c;
-            continue;
-        }
-        const bool takeExtra =
-            e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
-        entries.push_back(takeExtra ? extras_[e++] : catalogue[c++]);
-    }
+    forEachAvailable([&](bool fromExtras, std::size_t i) {
+        entries.push_back(fromExtras ? extras_[i] : catalogue_->entries[i]);
+        return true;
+    });
     return entries;
 }
 
@@ -66,18 +74,10 @@ std::vector<bool> frmFeature::availableMarks() const
 {
     std::vector<bool> marks;
     if (!pseudo_.empty()) marks.push_back(pseudoMarked_);
-    const std::vector<std::string> none;
-    const std::vector<std::string>& catalogue = catalogue_ ? catalogue_->entries : none;
-    std::size_t c = 0, e = 0;
-    while (c < catalogue.size() || e < extras_.size()) {
-        if (c < catalogue.size() && moved_[c]) {
-            ++c;
-            continue;
-        }
-        const bool takeExtra =
-            e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
-        marks.push_back(takeExtra ? extrasMarked_[e++] : marked_[c++]);
-    }
+    forEachAvailable([&](bool fromExtras, std::size_t i) {
+        marks.push_back(fromExtras ? extrasMarked_[i] : marked_[i]);
+        return true;
+    });
     return marks;
 }
 
@@ -91,28 +91,15 @@ void frmFeature::markAvailable(std::size_t position, bool marked)
         }
         --position;
     }
-    const std::vector<std::string> none;
-    const std::vector<std::string>& catalogue = catalogue_ ? catalogue_->entries : none;
-    std::size_t c = 0, e = 0, at = 0;
-    while (c < catalogue.size() || e < extras_.size()) {
-        if (c < catalogue.size() && moved_[c]) {
-            ++c;
-            continue;
-        }
-        const bool takeExtra =
-            e < extras_.size() && (c >= catalogue.size() || Less(extras_[e], catalogue[c]));
-        if (at++ == position) {
-            if (takeExtra)
-                extrasMarked_[e] = marked;
-            else
-                marked_[c] = marked;
-            break;
-        }
-        if (takeExtra)
-            ++e;
+    std::size_t at = 0;
+    forEachAvailable([&](bool fromExtras, std::size_t i) {
+        if (at++ != position) return true;
+        if (fromExtras)
+            extrasMarked_[i] = marked;
         else
-            ++c;
-    }
+            marked_[i] = marked;
+        return false;
+    });
     refreshEnabling();
 }
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <fstream>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -40,6 +41,18 @@ bool WaitForPort(int port, int timeoutSeconds)
         ::close(fd);
         if (connected) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool WaitUntilGone(pid_t pid, std::chrono::milliseconds within)
+{
+    const auto step = std::chrono::milliseconds(10);
+    for (auto waited = std::chrono::milliseconds(0); waited < within; waited += step) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, name, state;
+        if (!(stat >> pidText >> name >> state) || state == "Z") return true;
+        std::this_thread::sleep_for(step);
     }
     return false;
 }

@@ -227,6 +227,13 @@ std::string ServiceFixture::writeCountingGenerator(const testsupport::TempDir& d
     return path;
 }
 
+ServiceSetup ServiceFixture::countingSetup(const testsupport::TempDir& dir)
+{
+    ServiceSetup setup;
+    setup.generator = writeCountingGenerator(dir, dir / "runs");
+    return setup;
+}
+
 int ServiceFixture::countLines(const std::string& file)
 {
     return static_cast<int>(testsupport::readLines(file).size());

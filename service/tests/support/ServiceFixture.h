@@ -28,6 +28,8 @@ struct ServiceSetup {
 
 // The detail window of the sample (200 m x 150 m round the crossing).
 inline constexpr const char* kDetailWindow = "10050000,20100000,10250000,20250000";
+// The sample map's picture of that window.
+inline const std::string kDetailTarget = std::string("/maps/millbrook.cgm?bbox=") + kDetailWindow;
 
 class ServiceFixture {
 public:
@@ -68,6 +70,9 @@ public:
     // A generator that counts its runs (one line in a file) and then runs
     // plenweb with its arguments.
     static std::string writeCountingGenerator(const testsupport::TempDir& dir, const std::string& countFile);
+    // A setup whose generator is that counting one, written in `dir`, which
+    // counts into dir/runs.
+    static ServiceSetup countingSetup(const testsupport::TempDir& dir);
     static int countLines(const std::string& file);
 
     // The cache's files of the millbrook map, by name.

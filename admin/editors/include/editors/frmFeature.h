@@ -112,6 +112,12 @@ private:
     // Marks every catalogue or extra entry the predicate takes; how many.
     template <typename Predicate>
     std::size_t markWhere(Predicate take);
+    // Calls visit(fromExtras, index) for each entry of the available list
+    // after the pseudo-entry, in the order shown: the catalogue's entries
+    // not moved merged with the extras. `index` is into extras_ when
+    // fromExtras, else into the catalogue; a visit returning false stops.
+    template <typename Visit>
+    void forEachAvailable(Visit visit) const;
 
     std::string source_;
     bool markerMode_ = false;

@@ -6,6 +6,7 @@
 #include "qtui/Text.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,6 +135,15 @@ QPushButton* EditorView::makeButton(const char* name, const std::string& caption
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
+}
+
+QLabel* EditorView::addLabelled(QBoxLayout* layout, const char* labelName, const std::string& text,
+                                QWidget* field)
+{
+    QLabel* label = makeLabel(labelName, text, field);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    return label;
 }
 
 void EditorView::onTextEdited(QLineEdit* edit, std::function<void(const std::string&)> action)

@@ -34,12 +34,16 @@ frmDataSource::frmDataSource(editors::frmDataSource& model, FileDialogs& fileDia
     cmbPDX->hide();
     lblPDX->hide();
 
+    // A label over a field with its button at the right.
+    const auto addFieldRows = [layout](int row, QLabel* label, QWidget* field, QPushButton* button) {
+        layout->addWidget(label, row, 0, 1, 2);
+        layout->addWidget(field, row + 1, 0);
+        layout->addWidget(button, row + 1, 1);
+    };
     txtDbname = makeLineEdit("txtDbname", 320);
     cmdDbname = makeButton("cmdDbname", "...");
     lblDbname = makeLabel("lblDbname", "Enter data source:", txtDbname);
-    layout->addWidget(lblDbname, 4, 0, 1, 2);
-    layout->addWidget(txtDbname, 5, 0);
-    layout->addWidget(BrowseButton(cmdDbname), 5, 1);
+    addFieldRows(4, lblDbname, txtDbname, BrowseButton(cmdDbname));
 
     cmbODBC = new QComboBox(this);
     cmbODBC->setObjectName(QStringLiteral("cmbODBC"));
@@ -48,16 +52,12 @@ frmDataSource::frmDataSource(editors::frmDataSource& model, FileDialogs& fileDia
     cmbODBC->setMinimumWidth(320);
     cmdTest = makeButton("cmdTest", "Test");
     lblODBC = makeLabel("lblODBC", "Select ODBC connect string:", cmbODBC);
-    layout->addWidget(lblODBC, 6, 0, 1, 2);
-    layout->addWidget(cmbODBC, 7, 0);
-    layout->addWidget(cmdTest, 7, 1);
+    addFieldRows(6, lblODBC, cmbODBC, cmdTest);
 
     txtSeed = makeLineEdit("txtSeed", 320);
     cmdSeed = makeButton("cmdSeed", "...");
     lblSeed = makeLabel("lblSeed", "Enter seed file:", txtSeed);
-    layout->addWidget(lblSeed, 8, 0, 1, 2);
-    layout->addWidget(txtSeed, 9, 0);
-    layout->addWidget(BrowseButton(cmdSeed), 9, 1);
+    addFieldRows(8, lblSeed, txtSeed, BrowseButton(cmdSeed));
 
     layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }), 10, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -20,11 +20,9 @@ frmDisplay::frmDisplay(editors::frmDisplay& model, FileDialogs& fileDialogs, QWi
     setObjectName(QStringLiteral("frmDisplay"));
     auto* layout = new QVBoxLayout(this);
     txtName = makeLineEdit("txtName", 300);
-    layout->addWidget(makeLabel("lblName", "Enter display set name:", txtName));
-    layout->addWidget(txtName);
+    addLabelled(layout, "lblName", "Enter display set name:", txtName);
     cmbThreshold = makeDropDown("cmbThreshold");
-    layout->addWidget(makeLabel("lblThreshold", "Select threshold name:", cmbThreshold));
-    layout->addWidget(cmbThreshold);
+    addLabelled(layout, "lblThreshold", "Select threshold name:", cmbThreshold);
     auto* lists = new QGridLayout;
     lstFeature = makeList("lstFeature", true);
     lstHotspot = makeList("lstHotspot", true);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace editors::view {
 
 frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& fileDialogs, QWidget* parent)
@@ -23,8 +25,7 @@ frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& file
     auto* layout = new QVBoxLayout(this);
 
     txtName = makeLineEdit("txtName", 260);
-    layout->addWidget(makeLabel("lblName", "Enter display rule name:", txtName));
-    layout->addWidget(txtName);
+    addLabelled(layout, "lblName", "Enter display rule name:", txtName);
     chkDefault = new QCheckBox(widgetText("Default"), this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkDefault->setEnabled(false);
@@ -58,18 +59,22 @@ frmDisplayRule::frmDisplayRule(editors::frmDisplayRule& model, FileDialogs& file
     cmbStyle = makeDropDown("cmbStyle");
     txtCharSize = makeLineEdit("txtCharSize");
     txtFontChar = makeLineEdit("txtFontChar");
-    displayLayout->addWidget(makeLabel("lblColor", "Color:", cmbColor), 0, 0);
-    displayLayout->addWidget(cmbColor, 0, 1);
-    displayLayout->addWidget(makeLabel("lblFill", "Fill Color:", cmbFill), 0, 2);
-    displayLayout->addWidget(cmbFill, 0, 3);
-    displayLayout->addWidget(makeLabel("lblWeight", "Weight:", cmbWeight), 1, 0);
-    displayLayout->addWidget(cmbWeight, 1, 1);
-    displayLayout->addWidget(makeLabel("lblStyle", "Style:", cmbStyle), 1, 2);
-    displayLayout->addWidget(cmbStyle, 1, 3);
-    displayLayout->addWidget(makeLabel("lblCharSize", "Char. size:", txtCharSize), 2, 0);
-    displayLayout->addWidget(txtCharSize, 2, 1);
-    displayLayout->addWidget(makeLabel("lblFontChar", "Font char.:", txtFontChar), 2, 2);
-    displayLayout->addWidget(txtFontChar, 2, 3);
+    // Two labelled fields a row.
+    const struct {
+        const char* label;
+        const char* text;
+        QWidget* field;
+    } cells[] = {{"lblColor", "Color:", cmbColor},
+                 {"lblFill", "Fill Color:", cmbFill},
+                 {"lblWeight", "Weight:", cmbWeight},
+                 {"lblStyle", "Style:", cmbStyle},
+                 {"lblCharSize", "Char. size:", txtCharSize},
+                 {"lblFontChar", "Font char.:", txtFontChar}};
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
+        const int row = static_cast<int>(i / 2), column = static_cast<int>(i % 2 * 2);
+        displayLayout->addWidget(makeLabel(cells[i].label, cells[i].text, cells[i].field), row, column);
+        displayLayout->addWidget(cells[i].field, row, column + 1);
+    }
     layout->addWidget(display);
 
     layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));

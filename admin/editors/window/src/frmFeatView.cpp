@@ -18,17 +18,13 @@ frmFeatView::frmFeatView(editors::frmFeatView& model, FileDialogs& fileDialogs, 
     setObjectName(QStringLiteral("frmFeatView"));
     auto* layout = new QVBoxLayout(this);
     txtName = makeLineEdit("txtName", 380);
-    layout->addWidget(makeLabel("lblName", "Enter view name:", txtName));
-    layout->addWidget(txtName);
+    addLabelled(layout, "lblName", "Enter view name:", txtName);
     cmbFeatures = makeDropDown("cmbFeatures");
-    layout->addWidget(makeLabel("lblFeatures", "Select feature set:", cmbFeatures));
-    layout->addWidget(cmbFeatures);
+    addLabelled(layout, "lblFeatures", "Select feature set:", cmbFeatures);
     txtClick = makeLineEdit("txtClick");
-    layout->addWidget(makeLabel("lblClick", "URL command for \"click\" event:", txtClick));
-    layout->addWidget(txtClick);
+    addLabelled(layout, "lblClick", "URL command for \"click\" event:", txtClick);
     cmbDisplayRule = makeDropDown("cmbDisplayRule");
-    layout->addWidget(makeLabel("lblDisplayRule", "Select display rule:", cmbDisplayRule));
-    layout->addWidget(cmbDisplayRule);
+    addLabelled(layout, "lblDisplayRule", "Select display rule:", cmbDisplayRule);
 
     layout->addLayout(makeDialogButtons([this] { model_.ok(); }, [this] { model_.cancel(); }));
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -19,11 +19,9 @@ frmLayout::frmLayout(editors::frmLayout& model, FileDialogs& fileDialogs, QWidge
     setObjectName(QStringLiteral("frmLayout"));
     auto* layout = new QVBoxLayout(this);
     txtName = makeLineEdit("txtName", 360);
-    layout->addWidget(makeLabel("lblName", "Enter map name:", txtName));
-    layout->addWidget(txtName);
+    addLabelled(layout, "lblName", "Enter map name:", txtName);
     txtDescription = makeLineEdit("txtDescription", 360);
-    layout->addWidget(makeLabel("lblDescription", "Enter description:", txtDescription));
-    layout->addWidget(txtDescription);
+    addLabelled(layout, "lblDescription", "Enter description:", txtDescription);
 
     // Controls of a design never finished: kept (their values are part of
     // the accepted values), never shown nor enabled.

@@ -19,8 +19,7 @@ frmThreshold::frmThreshold(editors::frmThreshold& model, FileDialogs& fileDialog
     setObjectName(QStringLiteral("frmThreshold"));
     auto* layout = new QVBoxLayout(this);
     txtName = makeLineEdit("txtName", 240);
-    layout->addWidget(makeLabel("lblName", "Enter threshold name:", txtName));
-    layout->addWidget(txtName);
+    addLabelled(layout, "lblName", "Enter threshold name:", txtName);
 
     // The type is always BY_RANGE: list and label are never shown.
     cmbType = makeDropDown("cmbType");

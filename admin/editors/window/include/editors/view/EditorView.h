@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QBoxLayout;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -86,6 +87,9 @@ protected:
     QComboBox* makeDropDown(const char* name);
     QPushButton* makeButton(const char* name, const std::string& caption);
     QListWidget* makeList(const char* name, bool multiple);
+    // A label (its buddy the field) above its field, both added to the
+    // column `layout`; returns the label.
+    QLabel* addLabelled(QBoxLayout* layout, const char* labelName, const std::string& text, QWidget* field);
 
     // --- Forwarding: each runs the action through forward ---
     // Every edit of the field's text, in the model's code page.
