@@ -40,6 +40,7 @@ elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
     settings.symbolFonts = &options.symbolFonts;
     settings.errorText = &options.errorText;
     settings.report = &options.report;
+    settings.scratch = &options.translationScratch;
     return settings;
 }
 

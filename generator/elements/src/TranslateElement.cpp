@@ -42,20 +42,6 @@ bool ReadNextComponent(ElementStream& file, RawElement& component)
     return false;
 }
 
-// The sides a translation completes, copied from the display rules for
-// each element. They are kept from element to element (one pair per
-// thread), so that copying a rule's texts reuses their storage: fresh copies
-// were an allocation or two per element for the colour table's path alone.
-struct SideCopies {
-    mdf::DisplayAttributes draw, hot;
-};
-
-SideCopies& Copies()
-{
-    thread_local SideCopies copies;
-    return copies;
-}
-
 // `to` becomes `from`. A COLORMAP that is not given is left an empty text
 // (which counts as not given as well) when `to` has one, so that its
 // storage takes the path the completion puts there.
@@ -105,7 +91,8 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     const std::int32_t overlayFloor = request.overlayFloor;
 
     // Work on copies: the display rules themselves stay as they are.
-    SideCopies& copies = Copies();
+    std::optional<TranslationScratch> fresh;
+    TranslationScratch& copies = settings.scratch ? *settings.scratch : fresh.emplace();
     mdf::DisplayAttributes* drawSide = SideOf(request.draw, copies.draw);
     mdf::DisplayAttributes* hotSide = SideOf(request.hotspot, copies.hot);
 

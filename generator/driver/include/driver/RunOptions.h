@@ -14,6 +14,7 @@
 #include "common/FileHandle.h"
 #include "driver/FileList.h"
 #include "driver/MarkerLists.h"
+#include "elements/ElementTranslation.h"
 #include "mdf/MapDefinition.h"
 #include "mdf/PaintSpec.h"
 #include "output/Plx.h"
@@ -77,6 +78,7 @@ struct RunOptions {
     std::unique_ptr<mdf::MapDefinition> mapDefinition; // after `report`: it writes there, so goes first
     common::FileHandle markerStream;                   // -M, opened read-only binary
     resources::SymbolFontLists symbolFonts;            // each font map read once for the run
+    elements::TranslationScratch translationScratch;   // the element translation's working copies
 };
 
 } // namespace driver

@@ -28,6 +28,15 @@ namespace elements {
 // Overlay floor of the elements of the session marker file.
 inline constexpr std::int32_t kSessionMarkerOverlayFloor = mdf::kSessionMarkerOverlayFloor;
 
+// The sides a translation completes, copied from the display rules for each
+// element. One pair kept by the run from element to element, so that copying
+// a rule's texts reuses their storage: fresh copies were an allocation or two
+// per element for the colour table's path alone (about 8 % of the whole map's
+// instructions with the URL's, generator/bench/run.sh).
+struct TranslationScratch {
+    mdf::DisplayAttributes draw, hot;
+};
+
 // What the translation needs of the run: the run driver fills it from its
 // run options before the design-file pass.
 struct TranslationSettings {
@@ -40,6 +49,7 @@ struct TranslationSettings {
     resources::SymbolFontLists* symbolFonts = nullptr; // the run's; none: no text is a symbol
     std::string* errorText = nullptr;                  // the run's error text (may be null)
     report::ReportLog* report = nullptr;               // the run's report log (may be null)
+    TranslationScratch* scratch = nullptr;             // the run's; null: fresh copies per element
 };
 
 // Result of a translation refused by the element itself (bad counts).
