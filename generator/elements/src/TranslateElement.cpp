@@ -83,6 +83,13 @@ mdf::DisplayAttributes* SideOf(const mdf::DisplayAttributes* rule, mdf::DisplayA
 int TranslateElement(ElementStream& file, const TranslationSettings& settings,
                      const TranslationRequest& request)
 {
+    if (!settings.scratch) {
+        // A caller without the run's working copies: fresh ones for this element.
+        TranslationScratch fresh;
+        TranslationSettings withCopies = settings;
+        withCopies.scratch = &fresh;
+        return TranslateElement(file, withCopies, request);
+    }
     const RawElement& element = *request.element;
     const bool is3D = request.is3D;
     // The converters divide design units by this: the list keeps points that
@@ -91,8 +98,7 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
     const std::int32_t overlayFloor = request.overlayFloor;
 
     // Work on copies: the display rules themselves stay as they are.
-    std::optional<TranslationScratch> fresh;
-    TranslationScratch& copies = settings.scratch ? *settings.scratch : fresh.emplace();
+    TranslationScratch& copies = *settings.scratch;
     mdf::DisplayAttributes* drawSide = SideOf(request.draw, copies.draw);
     mdf::DisplayAttributes* hotSide = SideOf(request.hotspot, copies.hot);
 
