@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace elements {
@@ -82,26 +83,58 @@ int DrawnVertices(const DecodedElement& element, double uors, PLXPoint* out)
     return count;
 }
 
-int InsertPolyline(const TranslationSides& sides, const PLXPoint* points, int count)
+// The drawn vertices in whole design units, as DrawnVertices takes them.
+int DrawnUnitVertices(const DecodedElement& element, PLXUnitPoint* out)
 {
-    const TranslationSettings& s = sides.settings;
-    const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
-    const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
-    return PLXInsertPolyline(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr,
-                             Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.colorMap), sides.url,
-                             Text(h.weight), 0, Text(h.style), 0, Text(h.color), Text(h.colorMap),
-                             OverlayOf(sides));
+    const VertexSpan span = DrawnSpan(element);
+    int count = 0;
+    for (int i = span.first; i < span.last; ++i) out[count++] = {element.points[i].x, element.points[i].y};
+    if (element.vertexCount == 1) out[count++] = out[0];
+    return count;
 }
 
-int InsertPolygon(const TranslationSides& sides, const PLXPoint* points, int count)
+// Whether the list can take an element's design units as they are: the
+// design units per master unit set for it are the divisor (TranslateElement
+// sets them, and keeps 0 for a divisor that is not positive).
+bool TakesDesignUnits(const TranslationSettings& settings)
+{
+    return settings.uorsPerMasterUnit > 0;
+}
+
+// Points in master units (PLXPoint) or in design units (PLXUnitPoint).
+template <class Point>
+int InsertPolyline(const TranslationSides& sides, const Point* points, int count)
 {
     const TranslationSettings& s = sides.settings;
     const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
     const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
-    return PLXInsertPolygon(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr,
-                            Text(d.weight), 0, Text(d.style), 0, Text(d.color), Text(d.fillColor),
-                            Text(d.colorMap), sides.url, Text(h.weight), 0, Text(h.style), 0, Text(h.color),
-                            Text(h.fillColor), Text(h.colorMap), OverlayOf(sides));
+    constexpr auto insert = [] {
+        if constexpr (std::is_same_v<Point, PLXUnitPoint>)
+            return PLXInsertPolylineUnits;
+        else
+            return PLXInsertPolyline;
+    }();
+    return insert(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr, Text(d.weight),
+                  0, Text(d.style), 0, Text(d.color), Text(d.colorMap), sides.url, Text(h.weight), 0,
+                  Text(h.style), 0, Text(h.color), Text(h.colorMap), OverlayOf(sides));
+}
+
+template <class Point>
+int InsertPolygon(const TranslationSides& sides, const Point* points, int count)
+{
+    const TranslationSettings& s = sides.settings;
+    const mdf::DisplayAttributes& d = SideOrEmpty(sides.draw);
+    const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
+    constexpr auto insert = [] {
+        if constexpr (std::is_same_v<Point, PLXUnitPoint>)
+            return PLXInsertPolygonUnits;
+        else
+            return PLXInsertPolygon;
+    }();
+    return insert(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr, Text(d.weight),
+                  0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap), sides.url,
+                  Text(h.weight), 0, Text(h.style), 0, Text(h.color), Text(h.fillColor), Text(h.colorMap),
+                  OverlayOf(sides));
 }
 
 // Appends the points a complex shape component contributes, in design units.
@@ -179,27 +212,52 @@ ArcGeometry ArcOf(const DecodedElement& element)
     return arc;
 }
 
+// Lines, line strings and shapes hand their design units to the list as
+// they are; master units only where the divisor is not positive.
 int InsertVTF_line(const TranslationSides& sides, const DecodedElement& element)
 {
     const double uors = sides.settings.uorsPerMasterUnit;
-    const PLXPoint points[2] = {ToMaster(element.points[0], uors), ToMaster(element.points[1], uors)};
-    return Checked(sides.settings, InsertPolyline(sides, points, 2), "Error on PLXInsertPolyline");
+    int result;
+    if (TakesDesignUnits(sides.settings)) {
+        const PLXUnitPoint points[2] = {{element.points[0].x, element.points[0].y},
+                                        {element.points[1].x, element.points[1].y}};
+        result = InsertPolyline(sides, points, 2);
+    } else {
+        const PLXPoint points[2] = {ToMaster(element.points[0], uors), ToMaster(element.points[1], uors)};
+        result = InsertPolyline(sides, points, 2);
+    }
+    return Checked(sides.settings, result, "Error on PLXInsertPolyline");
 }
 
 int InsertVTF_linestring(const TranslationSides& sides, const DecodedElement& element)
 {
-    PLXPoint points[kMaxVertices + 1];
-    const int count = DrawnVertices(element, sides.settings.uorsPerMasterUnit, points);
-    return Checked(sides.settings, InsertPolyline(sides, points, count), "Error on PLXInsertPolyline");
+    int result;
+    if (TakesDesignUnits(sides.settings)) {
+        PLXUnitPoint points[kMaxVertices + 1];
+        const int count = DrawnUnitVertices(element, points);
+        result = InsertPolyline(sides, points, count);
+    } else {
+        PLXPoint points[kMaxVertices + 1];
+        const int count = DrawnVertices(element, sides.settings.uorsPerMasterUnit, points);
+        result = InsertPolyline(sides, points, count);
+    }
+    return Checked(sides.settings, result, "Error on PLXInsertPolyline");
 }
 
 int InsertVTF_shape(const TranslationSides& sides, const DecodedElement& element)
 {
-    PLXPoint points[kMaxVertices];
-    const double uors = sides.settings.uorsPerMasterUnit;
-    for (int i = 0; i < element.vertexCount; ++i) points[i] = ToMaster(element.points[i], uors);
-    return Checked(sides.settings, InsertPolygon(sides, points, element.vertexCount),
-                   "Error on PLXInsertPolygon");
+    int result;
+    if (TakesDesignUnits(sides.settings)) {
+        PLXUnitPoint points[kMaxVertices];
+        for (int i = 0; i < element.vertexCount; ++i) points[i] = {element.points[i].x, element.points[i].y};
+        result = InsertPolygon(sides, points, element.vertexCount);
+    } else {
+        PLXPoint points[kMaxVertices];
+        const double uors = sides.settings.uorsPerMasterUnit;
+        for (int i = 0; i < element.vertexCount; ++i) points[i] = ToMaster(element.points[i], uors);
+        result = InsertPolygon(sides, points, element.vertexCount);
+    }
+    return Checked(sides.settings, result, "Error on PLXInsertPolygon");
 }
 
 int InsertVTF_cplxshape(ElementStream& file, const TranslationSides& sides, const DecodedElement& header,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -344,6 +345,65 @@ EntryGeometry* PointGeometry(MapContext* context, GeometryKind kind, const PLXPo
     return g;
 }
 
+// Whether design units of `designUnits` per master unit keep every whole
+// number k of design units in [kMinExactUnit, kMaxExactUnit] on the round
+// trip PointGeometry makes: m = k / designUnits is then zero or a normal
+// double, so m * designUnits lies within 2^31 * 2^-51 (under 10^-6) of k
+// and rounds to k, and k / designUnits gives m again, bit for bit. Values
+// nearer the ends of the 32-bit range may fail the range check there.
+constexpr std::int32_t kMinExactUnit = INT32_MIN + 2;
+constexpr std::int32_t kMaxExactUnit = INT32_MAX - 2;
+
+bool UnitsRoundTrip(double designUnits)
+{
+    return designUnits >= 0x1p-900 && designUnits <= 0x1p900; // false for NaN
+}
+
+bool IsExactUnit(std::int32_t v)
+{
+    return v >= kMinExactUnit && v <= kMaxExactUnit;
+}
+
+// Polylines and polygons given in whole design units: the points as they
+// are, when PointGeometry would have kept each of them so, with the box of
+// the points in master units in `box` (the extent and group size depend on
+// nothing else). Null when they must take the master-unit path, or when
+// there is no memory (`*noMemory` set).
+EntryGeometry* UnitGeometry(MapContext* context, GeometryKind kind, const PLXUnitPoint* points, int count,
+                            Point2 box[2], bool* noMemory)
+{
+    *noMemory = false;
+    constexpr int kStack = 128; // as PointGeometry: more points are kept as doubles
+    if (count > kStack || !UnitsRoundTrip(context->designUnits)) return nullptr;
+    std::int32_t xmin = points[0].x, xmax = xmin, ymin = points[0].y, ymax = ymin;
+    for (int i = 0; i < count; ++i) {
+        if (!IsExactUnit(points[i].x) || !IsExactUnit(points[i].y)) return nullptr;
+        xmin = std::min(xmin, points[i].x);
+        xmax = std::max(xmax, points[i].x);
+        ymin = std::min(ymin, points[i].y);
+        ymax = std::max(ymax, points[i].y);
+    }
+    const std::size_t n = static_cast<std::size_t>(count);
+    EntryGeometry* g = NewGeometry(context, kind, n * 2 * sizeof(std::int32_t));
+    if (!g) {
+        *noMemory = true;
+        return nullptr;
+    }
+    auto* out = static_cast<std::int32_t*>(static_cast<void*>(g + 1));
+    for (std::size_t i = 0; i < n; ++i) {
+        out[2 * i] = points[i].x;
+        out[2 * i + 1] = points[i].y;
+    }
+    g->count = count;
+    g->unitPoints = 1;
+    // Dividing by a positive number keeps the order, so the smallest and
+    // largest master-unit values are those of the smallest and largest units.
+    const double d = context->designUnits;
+    box[0] = {xmin / d, ymin / d};
+    box[1] = {xmax / d, ymax / d};
+    return g;
+}
+
 // How an entry is drawn or made clickable: what PLXLoadEle and PLXLoadHot
 // take besides the geometry.
 struct EntryLook {
@@ -384,33 +444,80 @@ void GrowExtentAround(MapContext* context, double x, double y, double r)
     GrowExtentByBox(context, box, 2);
 }
 
-int InsertPoints(MapContext* context, GeometryKind kind, const PLXPoint* points, int count,
-                 unsigned char show, unsigned char hot, const char* weight, const char* style,
-                 const char* colour, const char* fillColour, const char* colourTable, const char* url,
-                 const char* hotWeight, const char* hotStyle, const char* hotColour,
-                 const char* hotFillColour, const char* hotColourTable, int overlay)
+// What a polyline or polygon insertion takes besides its points.
+struct PointInsertion {
+    unsigned char show;
+    unsigned char hot;
+    EntryLook look;
+    EntryLook hotLook;
+    const char* url;
+    int overlay;
+};
+
+PointInsertion PointLooks(unsigned char show, unsigned char hot, const char* weight, const char* style,
+                          const char* colour, const char* fillColour, const char* colourTable,
+                          const char* url, const char* hotWeight, const char* hotStyle, const char* hotColour,
+                          const char* hotFillColour, const char* hotColourTable, int overlay)
 {
-    if (!show && !hot) return 0;
+    return {show,
+            hot,
+            {.weight = weight,
+             .style = style,
+             .colour = colour,
+             .fillColour = fillColour,
+             .colourTable = colourTable},
+            {.weight = hotWeight,
+             .style = hotStyle,
+             .colour = hotColour,
+             .fillColour = hotFillColour,
+             .colourTable = hotColourTable},
+            url,
+            overlay};
+}
+
+int NoGeometryMemory(MapContext* context)
+{
+    SetMessage(context, "PLXInsertPolyline ERROR adding element to translation list");
+    return PLX_ERR_NO_MEMORY;
+}
+
+// Records `g`, grows the extent by `points` (the element's points or its
+// box) and adds the entries.
+template <class Point>
+int LoadPointEntries(MapContext* context, EntryGeometry* g, const Point* points, int count,
+                     const PointInsertion& in)
+{
+    GrowExtentByBox(context, points, count);
+    return LoadEntries(context, g, in.show, in.look, in.overlay, in.hot, in.hotLook, in.url);
+}
+
+int InsertPoints(MapContext* context, GeometryKind kind, const PLXPoint* points, int count,
+                 const PointInsertion& in)
+{
+    if (!in.show && !in.hot) return 0;
     if (count <= 0 || !points) return 1;
     EntryGeometry* g = PointGeometry(context, kind, points, count);
-    if (!g) {
-        SetMessage(context, "PLXInsertPolyline ERROR adding element to translation list");
-        return PLX_ERR_NO_MEMORY;
-    }
-    GrowExtentByBox(context, points, count);
-    return LoadEntries(context, g, show,
-                       {.weight = weight,
-                        .style = style,
-                        .colour = colour,
-                        .fillColour = fillColour,
-                        .colourTable = colourTable},
-                       overlay, hot,
-                       {.weight = hotWeight,
-                        .style = hotStyle,
-                        .colour = hotColour,
-                        .fillColour = hotFillColour,
-                        .colourTable = hotColourTable},
-                       url);
+    if (!g) return NoGeometryMemory(context);
+    return LoadPointEntries(context, g, points, count, in);
+}
+
+int InsertUnitPoints(MapContext* context, GeometryKind kind, const PLXUnitPoint* points, int count,
+                     const PointInsertion& in)
+{
+    if (!in.show && !in.hot) return 0;
+    if (count <= 0 || !points || !(context->designUnits > 0)) return 1;
+    Point2 box[2];
+    bool noMemory = false;
+    if (EntryGeometry* g = UnitGeometry(context, kind, points, count, box, &noMemory))
+        return LoadPointEntries(context, g, box, 2, in);
+    if (noMemory) return NoGeometryMemory(context);
+    // Points that may not survive the round trip: in master units, as
+    // any other caller would give them.
+    std::unique_ptr<PLXPoint[]> master(new (std::nothrow) PLXPoint[static_cast<std::size_t>(count)]);
+    if (!master) return NoGeometryMemory(context);
+    const double d = context->designUnits;
+    for (int i = 0; i < count; ++i) master[i] = {points[i].x / d, points[i].y / d, 0.0};
+    return InsertPoints(context, kind, master.get(), count, in);
 }
 
 double Distance(const PLXPoint* a, const PLXPoint* b)
@@ -460,9 +567,9 @@ int PLXInsertPolyline(MapContext* context, const PLXPoint* points, int count, un
                       const char* hotStyle, int, const char* hotColour, const char* hotColourTable,
                       int overlay)
 {
-    return InsertPoints(context, GeometryKind::Polyline, points, count, show, hot, weight, style, colour,
-                        nullptr, colourTable, url, hotWeight, hotStyle, hotColour, nullptr, hotColourTable,
-                        overlay);
+    return InsertPoints(context, GeometryKind::Polyline, points, count,
+                        PointLooks(show, hot, weight, style, colour, nullptr, colourTable, url, hotWeight,
+                                   hotStyle, hotColour, nullptr, hotColourTable, overlay));
 }
 
 int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count, unsigned char show,
@@ -471,9 +578,33 @@ int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count, uns
                      int, const char* hotStyle, int, const char* hotColour, const char* hotFillColour,
                      const char* hotColourTable, int overlay)
 {
-    return InsertPoints(context, GeometryKind::Polygon, points, count, show, hot, weight, style, colour,
-                        fillColour, colourTable, url, hotWeight, hotStyle, hotColour, hotFillColour,
-                        hotColourTable, overlay);
+    return InsertPoints(context, GeometryKind::Polygon, points, count,
+                        PointLooks(show, hot, weight, style, colour, fillColour, colourTable, url, hotWeight,
+                                   hotStyle, hotColour, hotFillColour, hotColourTable, overlay));
+}
+
+int PLXInsertPolylineUnits(MapContext* context, const PLXUnitPoint* points, int count, unsigned char show,
+                           unsigned char hot, const char* weight, int, const char* style, int,
+                           const char* colour, const char* colourTable, const char* url,
+                           const char* hotWeight, int, const char* hotStyle, int, const char* hotColour,
+                           const char* hotColourTable, int overlay)
+{
+    return InsertUnitPoints(context, GeometryKind::Polyline, points, count,
+                            PointLooks(show, hot, weight, style, colour, nullptr, colourTable, url, hotWeight,
+                                       hotStyle, hotColour, nullptr, hotColourTable, overlay));
+}
+
+int PLXInsertPolygonUnits(MapContext* context, const PLXUnitPoint* points, int count, unsigned char show,
+                          unsigned char hot, const char* weight, int, const char* style, int,
+                          const char* colour, const char* fillColour, const char* colourTable,
+                          const char* url, const char* hotWeight, int, const char* hotStyle, int,
+                          const char* hotColour, const char* hotFillColour, const char* hotColourTable,
+                          int overlay)
+{
+    return InsertUnitPoints(context, GeometryKind::Polygon, points, count,
+                            PointLooks(show, hot, weight, style, colour, fillColour, colourTable, url,
+                                       hotWeight, hotStyle, hotColour, hotFillColour, hotColourTable,
+                                       overlay));
 }
 
 int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint* firstEnd,

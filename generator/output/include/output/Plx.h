@@ -34,6 +34,12 @@ struct PLXPoint {
     double z;
 };
 
+// A point in whole design units, as a design file holds it. z is dropped.
+struct PLXUnitPoint {
+    std::int32_t x;
+    std::int32_t y;
+};
+
 // CGM encodings of the output file.
 constexpr int PLX_ENCODING_BINARY = 2;
 constexpr int PLX_ENCODING_CLEAR_TEXT = 3;
@@ -135,6 +141,24 @@ int PLXInsertPolygon(MapContext* context, const PLXPoint* points, int count, uns
                      const char* hotWeight, int unused3, const char* hotStyle, int unused4,
                      const char* hotColour, const char* hotFillColour, const char* hotColourTable,
                      int overlay);
+
+// As PLXInsertPolyline and PLXInsertPolygon, with the points in whole design
+// units: point i stands for (x / u, y / u) in master units, u being the
+// design units of PLXSetDesignUnits, and is kept and drawn exactly as that
+// point would be. The list keeps them as they are instead of converting
+// master units back. Without design units set: 1, nothing added.
+int PLXInsertPolylineUnits(MapContext* context, const PLXUnitPoint* points, int count, unsigned char show,
+                           unsigned char hot, const char* weight, int unused1, const char* style, int unused2,
+                           const char* colour, const char* colourTable, const char* url,
+                           const char* hotWeight, int unused3, const char* hotStyle, int unused4,
+                           const char* hotColour, const char* hotColourTable, int overlay);
+
+int PLXInsertPolygonUnits(MapContext* context, const PLXUnitPoint* points, int count, unsigned char show,
+                          unsigned char hot, const char* weight, int unused1, const char* style, int unused2,
+                          const char* colour, const char* fillColour, const char* colourTable,
+                          const char* url, const char* hotWeight, int unused3, const char* hotStyle,
+                          int unused4, const char* hotColour, const char* hotFillColour,
+                          const char* hotColourTable, int overlay);
 
 int PLXInsertEllipse(MapContext* context, const PLXPoint* centre, const PLXPoint* firstEnd,
                      const PLXPoint* secondEnd, unsigned char show, unsigned char hot, const char* weight,
