@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -196,6 +197,119 @@ TEST_F(TranslationList, PointsComeBackAsInserted)
             EXPECT_EQ(std::memcmp(&d[i].points[j].y, &lines[i][j].y, sizeof(double)), 0) << i << " " << j;
         }
     }
+}
+
+// Points handed over in design units are kept, listed, bounded and sized
+// exactly as the same points in master units (x / u, y / u) would be, over
+// divisors in and out of the range where the round trip is certain and
+// values at the ends of the 32-bit range, which take the master-unit path.
+TEST(TranslationListUnits, DesignUnitsListAsTheirMasterUnits)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::vector<PLXUnitPoint> many;
+    for (int i = 0; i < 129; ++i) many.push_back({i * 7 - 400, 3 - i}); // more than 128 points
+    const std::vector<std::vector<PLXUnitPoint>> lines = {
+        {{0, 0}, {1, -1}},
+        {{1500, -2250}, {-1, 2147483}, {77, 77}},
+        {{kMax - 2, kMin + 2}, {0, 5}},
+        {{kMax - 1, 0}, {1, 1}},
+        {{kMax, kMin}, {-3, 4}},
+        {{kMin + 1, 10}, {20, 30}},
+        {{-987654321, 123456789}},
+        many,
+    };
+    for (const double units :
+         {1.0, 3.0, 7.0, 1000.0, 2147483647.0, 0.3, 1e-5, 1e-250, 1e250, 1e-290, 1e290, 1e305}) {
+        SCOPED_TRACE(units);
+        MapContext* byUnits = nullptr;
+        MapContext* byMaster = nullptr;
+        ASSERT_EQ(PLXInitialize(&byUnits), 0);
+        ASSERT_EQ(PLXInitialize(&byMaster), 0);
+        PLXSetDesignUnits(byUnits, units);
+        PLXSetDesignUnits(byMaster, units);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE(n);
+            const auto& line = lines[n];
+            std::vector<PLXPoint> master;
+            for (const PLXUnitPoint& p : line) master.push_back({p.x / units, p.y / units, 0});
+            const int count = static_cast<int>(line.size());
+            if (n == 3) { // a group of two, sized by its first element
+                PLXBeginGroup(byUnits);
+                PLXBeginGroup(byMaster);
+            }
+            const std::size_t unitsBefore = output::MemoryInUse(byUnits);
+            const std::size_t masterBefore = output::MemoryInUse(byMaster);
+            if (n % 2) {
+                ASSERT_EQ(PLXInsertPolylineUnits(byUnits, line.data(), count, 1, 1, "1", 0, "0", 0, "3", "!",
+                                                 "http://x/", "1", 0, "0", 0, "3", "!", 1),
+                          0);
+                ASSERT_EQ(PLXInsertPolyline(byMaster, master.data(), count, 1, 1, "1", 0, "0", 0, "3", "!",
+                                            "http://x/", "1", 0, "0", 0, "3", "!", 1),
+                          0);
+            } else {
+                ASSERT_EQ(PLXInsertPolygonUnits(byUnits, line.data(), count, 1, 0, "2", 0, "1", 0, "3", "4",
+                                                nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr,
+                                                nullptr, 2),
+                          0);
+                ASSERT_EQ(PLXInsertPolygon(byMaster, master.data(), count, 1, 0, "2", 0, "1", 0, "3", "4",
+                                           nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr,
+                                           nullptr, 2),
+                          0);
+            }
+            if (n == 4) {
+                PLXEndGroup(byUnits);
+                PLXEndGroup(byMaster);
+            }
+            // The same storage: whole units or doubles.
+            EXPECT_EQ(output::MemoryInUse(byUnits) - unitsBefore,
+                      output::MemoryInUse(byMaster) - masterBefore);
+            double a[4], b[4];
+            ASSERT_EQ(PLXGetExtent(byUnits, &a[0], &a[1], &a[2], &a[3]), 0);
+            ASSERT_EQ(PLXGetExtent(byMaster, &b[0], &b[1], &b[2], &b[3]), 0);
+            EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
+        }
+        const auto unitDisplays = output::DisplayEntries(byUnits);
+        const auto masterDisplays = output::DisplayEntries(byMaster);
+        ASSERT_EQ(unitDisplays.size(), lines.size());
+        ASSERT_EQ(masterDisplays.size(), lines.size());
+        EXPECT_EQ(output::HotspotEntries(byUnits).size(), output::HotspotEntries(byMaster).size());
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const ListedEntry& u = unitDisplays[n];
+            const ListedEntry& m = masterDisplays[n];
+            EXPECT_EQ(u.kind, m.kind);
+            EXPECT_EQ(u.group, m.group);
+            EXPECT_EQ(std::memcmp(&u.groupSize, &m.groupSize, sizeof u.groupSize), 0) << n;
+            ASSERT_EQ(u.points.size(), m.points.size());
+            for (std::size_t j = 0; j < u.points.size(); ++j) {
+                EXPECT_EQ(std::memcmp(&u.points[j].x, &m.points[j].x, sizeof(double)), 0) << n << " " << j;
+                EXPECT_EQ(std::memcmp(&u.points[j].y, &m.points[j].y, sizeof(double)), 0) << n << " " << j;
+            }
+        }
+        PLXTerminate(byUnits);
+        PLXTerminate(byMaster);
+    }
+}
+
+// Without design units there is nothing to divide by: nothing is added.
+TEST_F(TranslationList, DesignUnitsNeedTheDivisor)
+{
+    const PLXUnitPoint points[2] = {{0, 0}, {10, 10}};
+    EXPECT_EQ(PLXInsertPolylineUnits(ctx, points, 2, 1, 0, "1", 0, "0", 0, "3", "!", nullptr, nullptr, 0,
+                                     nullptr, 0, nullptr, nullptr, 1),
+              1);
+    PLXSetDesignUnits(ctx, 10);
+    EXPECT_EQ(PLXInsertPolylineUnits(ctx, points, 2, 0, 0, "1", 0, "0", 0, "3", "!", nullptr, nullptr, 0,
+                                     nullptr, 0, nullptr, nullptr, 1),
+              0); // neither shown nor hot
+    EXPECT_EQ(PLXInsertPolygonUnits(ctx, points, 0, 1, 0, "1", 0, "0", 0, "3", "4", "!", nullptr, nullptr, 0,
+                                    nullptr, 0, nullptr, nullptr, nullptr, 1),
+              1);
+    EXPECT_TRUE(Displays().empty());
+    ASSERT_EQ(PLXInsertPolygonUnits(ctx, points, 2, 1, 0, "1", 0, "0", 0, "3", "4", "!", nullptr, nullptr, 0,
+                                    nullptr, 0, nullptr, nullptr, nullptr, 1),
+              0);
+    EXPECT_EQ(Extent(), (std::array<double, 4>{0, 0, 1, 1}));
 }
 
 TEST_F(TranslationList, GroupsAndGroupSizes)
