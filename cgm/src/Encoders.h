@@ -133,20 +133,16 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-class BinaryWriter {
+// The typed parameter calls of the two binary writers, in terms of the two
+// value encoders each has: signedValue(v, bytes) and realValue(v, format).
+template <class Writer>
+class BinaryValues {
 public:
-    static constexpr bool kText = false;
-    explicit BinaryWriter(CgmHandle& h) : h_(h) {}
-    CgmHandle& handle() { return h_; }
-
-    void begin(int elementClass, int id, uint32_t declared);
-    int end();
-
-    void integer(int64_t v) { signedValue(v, precisionBytes(h_.integerPrecision)); }
-    void index(int64_t v) { signedValue(v, precisionBytes(h_.indexPrecision)); }
-    void enumerated(const EnumList&, int v) { signedValue(v, 2); }
-    void colorIndex(int64_t v) { signedValue(v, precisionBytes(h_.colorIndexPrecision)); }
-    void colorComponent(int64_t v) { signedValue(v, precisionBytes(h_.colorPrecision)); }
+    void integer(int64_t v) { self().signedValue(v, precisionBytes(handle().integerPrecision)); }
+    void index(int64_t v) { self().signedValue(v, precisionBytes(handle().indexPrecision)); }
+    void enumerated(const EnumList&, int v) { self().signedValue(v, 2); }
+    void colorIndex(int64_t v) { self().signedValue(v, precisionBytes(handle().colorIndexPrecision)); }
+    void colorComponent(int64_t v) { self().signedValue(v, precisionBytes(handle().colorPrecision)); }
     void directColor(const int32_t* rgb)
     {
         for (int i = 0; i < 3; ++i) colorComponent(rgb[i]);
@@ -158,21 +154,40 @@ public:
         else
             colorIndex(c.value[0]);
     }
-    void real(double v) { realValue(v, h_.realKind); }
+    void real(double v) { self().realValue(v, handle().realKind); }
     // SCALE MODE's factor is floating point of the real format's width.
-    void scaleFactor(double v) { realValue(v, realBytes(h_.realKind) == 8 ? kFloat64 : kFloat32); }
+    void scaleFactor(double v)
+    {
+        self().realValue(v, realBytes(handle().realKind) == 8 ? kFloat64 : kFloat32);
+    }
     void vdc(const RtgValue& v)
     {
-        if (h_.vdcType == RTG_VDC_REAL)
-            realValue(v.r, h_.vdcRealKind);
+        if (handle().vdcType == RTG_VDC_REAL)
+            self().realValue(v.r, handle().vdcRealKind);
         else
-            signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
+            self().signedValue(v.i, precisionBytes(handle().vdcIntegerPrecision));
     }
     void point(const RtgPoint& p)
     {
         vdc(p.x);
         vdc(p.y);
     }
+
+private:
+    Writer& self() { return static_cast<Writer&>(*this); }
+    const CgmHandle& handle() { return static_cast<const Writer&>(*this).h_; }
+};
+
+// ---------------------------------------------------------------------------
+class BinaryWriter : public BinaryValues<BinaryWriter> {
+public:
+    static constexpr bool kText = false;
+    explicit BinaryWriter(CgmHandle& h) : h_(h) {}
+    CgmHandle& handle() { return h_; }
+
+    void begin(int elementClass, int id, uint32_t declared);
+    int end();
+
     // A point list, encoded in chunks that respect the partitions.
     void points(const RtgPoint* p, int32_t n);
     void string(const char* s);
@@ -184,6 +199,7 @@ public:
     int error = 0;
 
 private:
+    friend class BinaryValues<BinaryWriter>;
     void signedValue(int64_t v, int bytes)
     {
         if (bytes == 0) return setError(RTG_ERR_PRECISION);
@@ -235,7 +251,7 @@ private:
 // partition. An element it cannot take whole (longer than its room, or a
 // parameter in error) is left to the two-pass path, which writes it (or
 // reports its error) as it always has.
-class StagingWriter {
+class StagingWriter : public BinaryValues<StagingWriter> {
 public:
     static constexpr bool kText = false;
     static constexpr size_t kRoom = 2048; // parameter bytes
@@ -243,36 +259,6 @@ public:
     explicit StagingWriter(const CgmHandle& h) : h_(h) {}
     const CgmHandle& handle() const { return h_; }
 
-    void integer(int64_t v) { signedValue(v, precisionBytes(h_.integerPrecision)); }
-    void index(int64_t v) { signedValue(v, precisionBytes(h_.indexPrecision)); }
-    void enumerated(const EnumList&, int v) { signedValue(v, 2); }
-    void colorIndex(int64_t v) { signedValue(v, precisionBytes(h_.colorIndexPrecision)); }
-    void colorComponent(int64_t v) { signedValue(v, precisionBytes(h_.colorPrecision)); }
-    void directColor(const int32_t* rgb)
-    {
-        for (int i = 0; i < 3; ++i) colorComponent(rgb[i]);
-    }
-    void color(const RtgColor& c)
-    {
-        if (c.direct)
-            directColor(c.value);
-        else
-            colorIndex(c.value[0]);
-    }
-    void real(double v) { realValue(v, h_.realKind); }
-    void scaleFactor(double v) { realValue(v, realBytes(h_.realKind) == 8 ? kFloat64 : kFloat32); }
-    void vdc(const RtgValue& v)
-    {
-        if (h_.vdcType == RTG_VDC_REAL)
-            realValue(v.r, h_.vdcRealKind);
-        else
-            signedValue(v.i, precisionBytes(h_.vdcIntegerPrecision));
-    }
-    void point(const RtgPoint& p)
-    {
-        vdc(p.x);
-        vdc(p.y);
-    }
     void points(const RtgPoint* p, int32_t n)
     {
         if (h_.vdcType != RTG_VDC_INTEGER || h_.vdcIntegerPrecision != 1) {
@@ -377,6 +363,7 @@ public:
     int error = 0;
 
 private:
+    friend class BinaryValues<StagingWriter>;
     void signedValue(int64_t v, int bytes)
     {
         if (bytes == 0) return setError(RTG_ERR_PRECISION);
