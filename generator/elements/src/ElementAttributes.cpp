@@ -47,9 +47,15 @@ mdf::ElementFacts FactsOf(const DecodedElement& element)
 void CompleteFromElement(const TranslationSettings& settings, const DecodedElement& element,
                          mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor)
 {
+    CompleteFromElement(settings, FactsOf(element), side, is3D, overlayFloor);
+}
+
+void CompleteFromElement(const TranslationSettings& settings, const mdf::ElementFacts& facts,
+                         mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor)
+{
     const mdf::CompletionSettings completion{settings.colorTableFile, settings.firstDesignFile,
                                              settings.uorsPerMasterUnit};
-    mdf::CompleteFromElement(completion, FactsOf(element), side, is3D, overlayFloor);
+    mdf::CompleteFromElement(completion, facts, side, is3D, overlayFloor);
 }
 
 namespace {

@@ -168,8 +168,16 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
             ReportRefused(settings, status);
             result = kElementRefused;
         } else {
-            if (drawSide) CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
-            if (hotSide) CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
+            if (drawSide && hotSide) {
+                // One element's facts for both sides.
+                const mdf::ElementFacts facts = FactsOf(decoded);
+                CompleteFromElement(settings, facts, *drawSide, is3D, overlayFloor);
+                CompleteFromElement(settings, facts, *hotSide, is3D, overlayFloor);
+            } else if (drawSide) {
+                CompleteFromElement(settings, decoded, *drawSide, is3D, overlayFloor);
+            } else if (hotSide) {
+                CompleteFromElement(settings, decoded, *hotSide, is3D, overlayFloor);
+            }
             const TranslationSides sides{settings, drawSide, hotSide, request.url};
             bool ends = false;
             switch (decoded.type) {

@@ -82,6 +82,10 @@ int TranslateElement(ElementStream& file, const TranslationSettings& settings,
 // CompleteFromElement over the element's facts and the run's settings).
 void CompleteFromElement(const TranslationSettings& settings, const DecodedElement& element,
                          mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor);
+// The same from facts already taken from the element: both sides of one
+// element are completed from the same facts.
+void CompleteFromElement(const TranslationSettings& settings, const mdf::ElementFacts& facts,
+                         mdf::DisplayAttributes& side, bool is3D, std::int32_t overlayFloor);
 
 // The facts of a decoded element that its symbology is completed from.
 mdf::ElementFacts FactsOf(const DecodedElement& element);
