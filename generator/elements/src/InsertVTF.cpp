@@ -23,6 +23,20 @@ const char* Text(const std::optional<std::string>& text)
     return text ? text->c_str() : nullptr;
 }
 
+// The hotspot side's text, or the draw side's very text when the two are
+// equal: a translation list handed the same texts for both sides of an
+// element resolves them once.
+const char* HotText(const std::string& hot, const std::string& draw)
+{
+    return hot == draw ? draw.c_str() : hot.c_str();
+}
+
+const char* HotText(const std::optional<std::string>& hot, const std::optional<std::string>& draw)
+{
+    if (!hot) return nullptr;
+    return draw && *hot == *draw ? draw->c_str() : hot->c_str();
+}
+
 // Empty texts stand for a side that is not given.
 const mdf::DisplayAttributes& SideOrEmpty(const mdf::DisplayAttributes* side)
 {
@@ -115,8 +129,9 @@ int InsertPolyline(const TranslationSides& sides, const Point* points, int count
             return PLXInsertPolyline;
     }();
     return insert(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr, Text(d.weight),
-                  0, Text(d.style), 0, Text(d.color), Text(d.colorMap), sides.url, Text(h.weight), 0,
-                  Text(h.style), 0, Text(h.color), Text(h.colorMap), OverlayOf(sides));
+                  0, Text(d.style), 0, Text(d.color), Text(d.colorMap), sides.url,
+                  HotText(h.weight, d.weight), 0, HotText(h.style, d.style), 0, HotText(h.color, d.color),
+                  HotText(h.colorMap, d.colorMap), OverlayOf(sides));
 }
 
 template <class Point>
@@ -133,8 +148,8 @@ int InsertPolygon(const TranslationSides& sides, const Point* points, int count)
     }();
     return insert(s.context, points, count, sides.draw != nullptr, sides.hotspot != nullptr, Text(d.weight),
                   0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap), sides.url,
-                  Text(h.weight), 0, Text(h.style), 0, Text(h.color), Text(h.fillColor), Text(h.colorMap),
-                  OverlayOf(sides));
+                  HotText(h.weight, d.weight), 0, HotText(h.style, d.style), 0, HotText(h.color, d.color),
+                  HotText(h.fillColor, d.fillColor), HotText(h.colorMap, d.colorMap), OverlayOf(sides));
 }
 
 // Appends the points a complex shape component contributes, in design units.
@@ -335,8 +350,9 @@ int InsertVTF_ellipse(const TranslationSides& sides, const DecodedElement& eleme
     const mdf::DisplayAttributes& h = SideOrEmpty(sides.hotspot);
     const int result = PLXInsertEllipse(
         s.context, &centre, &first, &second, sides.draw != nullptr, sides.hotspot != nullptr, Text(d.weight),
-        0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap), sides.url, Text(h.weight), 0,
-        Text(h.style), 0, Text(h.color), Text(h.fillColor), Text(h.colorMap), OverlayOf(sides));
+        0, Text(d.style), 0, Text(d.color), Text(d.fillColor), Text(d.colorMap), sides.url,
+        HotText(h.weight, d.weight), 0, HotText(h.style, d.style), 0, HotText(h.color, d.color),
+        HotText(h.fillColor, d.fillColor), HotText(h.colorMap, d.colorMap), OverlayOf(sides));
     return Checked(s, result, "Error on PLXInsertEllipse");
 }
 

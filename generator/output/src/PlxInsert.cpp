@@ -259,9 +259,25 @@ int PLXLoadEle(MapContext* context, EntryGeometry* geometry, const char* weight,
     return 0;
 }
 
-int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight, int, const char* style, int,
-               const char* colour, const char* fillColour, const char* colourTable, const char* fontKey,
-               const char* fontMap, float angle, double size, unsigned char glyphCode, const char* url)
+namespace {
+
+// How a hotspot entry's symbology is found: resolved from the rule's texts,
+// or a number already resolved from the very same texts.
+struct HotSymbology {
+    const char* weight;
+    const char* style;
+    const char* colour;
+    const char* fillColour;
+    const char* colourTable;
+    const char* fontKey;
+    const char* fontMap;
+    float angle;
+    double size;
+    unsigned char glyphCode;
+    long resolved; // -1: resolve from the texts
+};
+
+int LoadHot(MapContext* context, EntryGeometry* geometry, const HotSymbology& look, const char* url)
 {
     // An empty URL is no URL: a clickable area that opens nothing is not kept.
     if (!Given(url)) return 0;
@@ -270,8 +286,11 @@ int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight,
         SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
     }
-    const long symbology = ResolveSymbology(context, geometry, weight, style, colour, fillColour, colourTable,
-                                            fontKey, fontMap, angle, size, glyphCode);
+    const long symbology = look.resolved >= 0
+                               ? look.resolved
+                               : ResolveSymbology(context, geometry, look.weight, look.style, look.colour,
+                                                  look.fillColour, look.colourTable, look.fontKey,
+                                                  look.fontMap, look.angle, look.size, look.glyphCode);
     if (symbology == -1) {
         SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
@@ -292,6 +311,17 @@ int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight,
     entry->urlHead = static_cast<std::uint32_t>(head);
     context->hotspots.Commit();
     return 0;
+}
+
+} // namespace
+
+int PLXLoadHot(MapContext* context, EntryGeometry* geometry, const char* weight, int, const char* style, int,
+               const char* colour, const char* fillColour, const char* colourTable, const char* fontKey,
+               const char* fontMap, float angle, double size, unsigned char glyphCode, const char* url)
+{
+    return LoadHot(
+        context, geometry,
+        {weight, style, colour, fillColour, colourTable, fontKey, fontMap, angle, size, glyphCode, -1}, url);
 }
 
 namespace {
@@ -419,21 +449,44 @@ struct EntryLook {
     unsigned char glyphCode = 0;
 };
 
+// Whether the symbology of `g` is resolved from the line texts alone
+// (weight, style, colour, fill colour, colour table) and nothing else.
+bool FromLineTexts(const EntryGeometry* g)
+{
+    const GeometryKind kind = KindOf(g);
+    return kind == GeometryKind::Polyline || kind == GeometryKind::Polygon || kind == GeometryKind::Ellipse;
+}
+
+// Whether both looks hand over the very same line texts (the same storage,
+// which nothing changes between the two entries): the hotspot then takes
+// the number the display entry was given for them, which a lookup of its
+// own would find again.
+bool SameLineTexts(const EntryLook& a, const EntryLook& b)
+{
+    return a.weight == b.weight && a.style == b.style && a.colour == b.colour &&
+           a.fillColour == b.fillColour && a.colourTable == b.colourTable;
+}
+
 // Adds the display entry of `g` when it is shown, then its hotspot entry
 // when it is hot; the first failure ends it.
 int LoadEntries(MapContext* context, EntryGeometry* g, unsigned char show, const EntryLook& look, int overlay,
                 unsigned char hot, const EntryLook& hotLook, const char* url)
 {
+    long drawn = -1; // the display entry's symbology, when the hotspot's is the same
     if (show) {
         const int rc = PLXLoadEle(context, g, look.weight, 0, look.style, 0, look.colour, look.fillColour,
                                   look.colourTable, look.fontKey, look.fontMap, look.angle, look.size,
                                   look.glyphCode, overlay);
         if (rc) return rc;
+        if (FromLineTexts(g) && SameLineTexts(look, hotLook))
+            drawn = context->displays[context->displays.Count() - 1].symbology;
     }
     if (hot)
-        return PLXLoadHot(context, g, hotLook.weight, 0, hotLook.style, 0, hotLook.colour, hotLook.fillColour,
-                          hotLook.colourTable, hotLook.fontKey, hotLook.fontMap, hotLook.angle, hotLook.size,
-                          hotLook.glyphCode, url);
+        return LoadHot(context, g,
+                       {hotLook.weight, hotLook.style, hotLook.colour, hotLook.fillColour,
+                        hotLook.colourTable, hotLook.fontKey, hotLook.fontMap, hotLook.angle, hotLook.size,
+                        hotLook.glyphCode, drawn},
+                       url);
     return 0;
 }
 
