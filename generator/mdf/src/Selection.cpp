@@ -88,7 +88,10 @@ std::size_t FindPlaceholder(std::string_view url, std::string_view placeholder)
     assert(!placeholder.empty() && placeholder.front() == '%');
     for (std::size_t at = url.find('%'); at != std::string_view::npos; at = url.find('%', at + 1)) {
         if (url.size() - at < placeholder.size()) break;
-        if (SameIgnoringCase(url.substr(at, placeholder.size()), placeholder)) return at;
+        // Templates mostly spell a placeholder as it is given: a plain
+        // comparison settles those before the case-blind one.
+        const std::string_view candidate = url.substr(at, placeholder.size());
+        if (candidate == placeholder || SameIgnoringCase(candidate, placeholder)) return at;
     }
     return std::string_view::npos;
 }
