@@ -60,7 +60,8 @@ std::string Repeated(const Description& d, int copies, bool texts)
 {
     std::vector<std::string> kept;
     for (const std::string& element : d.elements)
-        if (texts || (element.find("text ") == std::string::npos && element.find("level=3") == std::string::npos))
+        if (texts ||
+            (element.find("text ") == std::string::npos && element.find("level=3") == std::string::npos))
             kept.push_back(element);
     std::string out = d.header;
     for (int c = 0; c < copies; ++c)
@@ -90,12 +91,14 @@ protected:
         fs::create_symlink(testsupport::sourcePath("samples"), folder / "samples");
         fs::copy_file(design, folder / "elements.dgn");
         testsupport::writeFile(folder / "elements.lst", "ELEMENTS elements.dgn\n");
-        fs::copy_file(testsupport::sourcePath("generator/bench/same-bytes/elements.mdf"), folder / "elements.mdf");
-        testsupport::writeFile(folder / "fontmap.txt", "SYMBOLS samples/project/fonts/symbols.rsc PLENVIA_SYMBOLS\n"
-                                                       "100 samples/project/fonts/symbols.rsc PLENVIA_SYMBOLS\n");
+        fs::copy_file(testsupport::sourcePath("generator/bench/same-bytes/elements.mdf"),
+                      folder / "elements.mdf");
+        testsupport::writeFile(folder / "fontmap.txt",
+                               "SYMBOLS samples/project/fonts/symbols.rsc PLENVIA_SYMBOLS\n"
+                               "100 samples/project/fonts/symbols.rsc PLENVIA_SYMBOLS\n");
         testsupport::ProgramRun program;
-        program.arguments = {kPlenweb, "-f", "elements.lst", "-o", "map.cgm", "-r", "report.log",
-                             "-l",     "entities.txt", "-L", "features.txt"};
+        program.arguments = {kPlenweb,     "-f", "elements.lst", "-o", "map.cgm",     "-r",
+                             "report.log", "-l", "entities.txt", "-L", "features.txt"};
         for (const std::string& a : GetParam().arguments) program.arguments.push_back(a);
         program.workingDirectory = folder;
         // From one byte on: every file, however small, is cut into runs.
@@ -103,7 +106,8 @@ protected:
         Outputs outputs;
         outputs.result = testsupport::runProgram(program);
         for (const char* name : {"map.cgm", "report.log", "entities.txt", "features.txt"})
-            outputs.files.push_back(fs::exists(folder / name) ? testsupport::readFile(folder / name) : "(none)");
+            outputs.files.push_back(fs::exists(folder / name) ? testsupport::readFile(folder / name)
+                                                              : "(none)");
         return outputs;
     }
 
@@ -117,7 +121,8 @@ TEST_P(ParallelPass, WritesWhatOneThreadWrites)
         testsupport::sourcePath(std::string("generator/bench/same-bytes/elements-") + c.dimension + ".txt"));
     const std::string design = dir_.path() / "elements.dgn";
     std::string error;
-    ASSERT_EQ(dgnwrite::WriteFileFromDescription(Repeated(description, 40, c.texts), design, error), 0) << error;
+    ASSERT_EQ(dgnwrite::WriteFileFromDescription(Repeated(description, 40, c.texts), design, error), 0)
+        << error;
 
     const Outputs one = Run("one", design, 1);
     ASSERT_EQ(one.result.exitStatus, 0) << one.result.standardError;
@@ -128,7 +133,8 @@ TEST_P(ParallelPass, WritesWhatOneThreadWrites)
         EXPECT_EQ(several.result.standardOutput, one.result.standardOutput) << threads << " threads";
         EXPECT_EQ(several.result.standardError, one.result.standardError) << threads << " threads";
         for (std::size_t i = 0; i < one.files.size(); ++i)
-            EXPECT_TRUE(several.files[i] == one.files[i]) << threads << " threads, output " << i << " differs";
+            EXPECT_TRUE(several.files[i] == one.files[i])
+                << threads << " threads, output " << i << " differs";
     }
 }
 

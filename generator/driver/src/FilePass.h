@@ -68,11 +68,11 @@ struct FilePass {
     bool is3D;
     ClipBounds clipBounds;
     elements::RawElement& element;
-    report::ReportLog& report;           // options.report, or a thread's own
-    MarkerLists& markers;                // options.markerLists, or a thread's own
-    mdf::RuleCopies* rules = nullptr;    // a thread's own copies of the rules
+    report::ReportLog& report;        // options.report, or a thread's own
+    MarkerLists& markers;             // options.markerLists, or a thread's own
+    mdf::RuleCopies* rules = nullptr; // a thread's own copies of the rules
     ElementWatch* watch = nullptr;
-    mdf::ElementMatch match = {};        // reused from element to element
+    mdf::ElementMatch match = {}; // reused from element to element
 
     // Reads and translates the elements of `file` from its position on, up
     // to the file offset `end` (-1: to the end of the design file). False

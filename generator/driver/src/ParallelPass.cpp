@@ -44,8 +44,8 @@ unsigned PassThreads(const RunOptions& options)
 {
     if (options.passThreads != 0) return options.passThreads;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(
-        std::clamp<unsigned long>(EnvironmentNumber("PLENWEB_THREADS", std::min(cores, kMostThreads)), 1, 64));
+    return static_cast<unsigned>(std::clamp<unsigned long>(
+        EnvironmentNumber("PLENWEB_THREADS", std::min(cores, kMostThreads)), 1, 64));
 }
 
 std::size_t ParallelFrom(const RunOptions& options)
@@ -98,7 +98,8 @@ std::vector<long> RunStarts(std::FILE* handle, long from, std::size_t runBytes)
         const long at = stream.Tell();
         const bool deleted = static_cast<std::int16_t>(header[0] | header[1] << 8) <= 0;
         const bool component = (header[0] & 0x80) != 0;
-        if (!deleted && !component && at - last >= static_cast<long>(runBytes) && StartsARun(header[1] & 0x7F)) {
+        if (!deleted && !component && at - last >= static_cast<long>(runBytes) &&
+            StartsARun(header[1] & 0x7F)) {
             starts.push_back(at);
             last = at;
         }
@@ -138,7 +139,8 @@ struct ElementRun {
 // lines stood, so that an element that throws can be taken back out.
 class Rewind : public ElementWatch {
 public:
-    explicit Rewind(ElementRun& run) : run_(run), offset_(run.begin), mark_(output::MarkSegment(run.segment.get()))
+    explicit Rewind(ElementRun& run)
+        : run_(run), offset_(run.begin), mark_(output::MarkSegment(run.segment.get()))
     {}
     void Starting(long offset) override
     {
@@ -179,8 +181,8 @@ void TranslateRun(const FilePass& pass, std::FILE* handle, ElementRun& run)
         settings.report = &report;
         settings.scratch = &scratch;
         auto element = std::make_unique<elements::RawElement>();
-        FilePass own{options, settings, pass.entry, pass.selection, pass.is3D,      pass.clipBounds,
-                     *element, report,  markers,    run.rules.get(), &rewind};
+        FilePass own{options,  settings, pass.entry, pass.selection,  pass.is3D, pass.clipBounds,
+                     *element, report,   markers,    run.rules.get(), &rewind};
         elements::ElementStream stream(handle);
         if (!stream.Seek(run.begin)) return;
         const bool more = own.Elements(stream, run.end);
@@ -295,8 +297,8 @@ void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* han
     const long first = std::min<long>(kMostFirstBytes, rest / 16);
     if (!pass.Elements(file, file.Tell() + first)) return;
 
-    const std::size_t runBytes = std::max<std::size_t>(
-        1, static_cast<std::size_t>(size - file.Tell()) / (std::size_t{threads} * kRunsPerThread));
+    const std::size_t runBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size - file.Tell()) /
+                                                              (std::size_t{threads} * kRunsPerThread));
     const std::vector<long> starts = RunStarts(handle, file.Tell(), runBytes);
     std::vector<ElementRun> runs;
     if (starts.size() < 2 || !PrepareRuns(pass, starts, runs)) {

@@ -163,10 +163,9 @@ const std::string* SourceOf(const ElementIdentity& identity)
 // that order, as the whole URL is made: the same for every element of a
 // source, so it is made once and kept with the view until one of them
 // changes.
-const std::string& UrlStem(const FeatureView& view, const std::string& click, const ElementIdentity& identity,
-                           const MapDefinition& map)
+const std::string& UrlStem(FeatureView::UrlStem& stem, const std::string& click,
+                           const ElementIdentity& identity, const MapDefinition& map)
 {
-    FeatureView::UrlStem& stem = view.HotspotUrlStem();
     const std::string* source = SourceOf(identity);
     const std::string& sourceText = source ? *source : click; // any text: not substituted
     if (stem.made && stem.sourceType == identity.sourceType && stem.click == click &&
@@ -200,10 +199,16 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
 void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
                      std::string& url)
 {
+    BuildHotspotURL(view, identity, map, url, view.HotspotUrlStem());
+}
+
+void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
+                     std::string& url, FeatureView::UrlStem& stem)
+{
     url.clear();
     const std::optional<std::string>& click = view.ClickTemplate();
     if (!click || click->size() >= kUrlBuffer) return;
-    url.assign(UrlStem(view, *click, identity, map));
+    url.assign(UrlStem(stem, *click, identity, map));
     switch (identity.sourceType) {
     case kSourceOxaDirect:
         Substitute(url, "%entity%", identity.attributeEntity);
@@ -251,7 +256,10 @@ bool MatchElement(MapDefinition& map, const SourceSelection* selection, const El
             break;
         case ViewRole::Hotspot:
             match.hotspot = side(map.DefaultHotspotAttributes());
-            BuildHotspotURL(view, identity, map, match.url);
+            if (copies)
+                BuildHotspotURL(view, identity, map, match.url, copies->stems_[k]);
+            else
+                BuildHotspotURL(view, identity, map, match.url);
             break;
         }
         matched = true;
@@ -272,6 +280,7 @@ RuleCopies::RuleCopies(MapDefinition& map, const SourceSelection& selection)
         if (i == copies_.size()) copies_.push_back({record, *record});
         ofEntry_.push_back(i);
     }
+    stems_.resize(selection.entries.size());
 }
 
 bool RuleCopies::Usable(const SourceSelection& selection)

@@ -106,7 +106,8 @@ int AppendSegment(MapContext* run, MapContext* segment)
         headBase + segment->urlHeads.size() >= UINT32_MAX)
         return PLX_ERR_NO_MEMORY;
     try {
-        run->symbologies.insert(run->symbologies.end(), segment->symbologies.begin(), segment->symbologies.end());
+        run->symbologies.insert(run->symbologies.end(), segment->symbologies.begin(),
+                                segment->symbologies.end());
         run->urlHeads.insert(run->urlHeads.end(), segment->urlHeads.begin(), segment->urlHeads.end());
     } catch (const std::bad_alloc&) {
         run->symbologies.resize(symbologyBase);

@@ -33,8 +33,8 @@ Step Shape(double x, const char* fill)
 {
     return [=](MapContext* c) {
         const PLXPoint points[4] = {{x, 0, 0}, {x + 4, 0, 0}, {x + 4, 9, 0}, {x, 0, 0}};
-        ASSERT_EQ(PLXInsertPolygon(c, points, 4, 1, 1, "2", 0, "1", 0, "5", fill, "!", "http://x/shape", "1", 0,
-                                   "0", 0, "5", fill, "!", 3),
+        ASSERT_EQ(PLXInsertPolygon(c, points, 4, 1, 1, "2", 0, "1", 0, "5", fill, "!", "http://x/shape", "1",
+                                   0, "0", 0, "5", fill, "!", 3),
                   0);
     };
 }

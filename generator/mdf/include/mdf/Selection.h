@@ -65,6 +65,10 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
 // The same into `url`, whose storage is reused.
 void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
                      std::string& url);
+// The same with a memo of the caller's instead of the view's own (a thread
+// matching beside others).
+void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
+                     std::string& url, FeatureView::UrlStem& stem);
 
 // What MatchElement hands back: references to the attribute records (owned
 // by the display rules or the map definition), and the URL.
@@ -86,7 +90,8 @@ bool MatchElement(MapDefinition& map, const SourceSelection* selection, const El
                   ElementMatch& match, RuleCopies* copies = nullptr);
 
 // One thread's copies of the attribute records a selection's entries match
-// with, so that several threads can match elements of one file at once. A
+// with, and of the views' URL memos, so that several threads can match
+// elements of one file at once. A
 // copy behaves as its record would, except that it starts from the record
 // as it was when the copies were made; Commit() then leaves on the records
 // what matching the same elements through them would have left.
@@ -112,7 +117,8 @@ private:
     };
     DisplayAttributes* Use(std::size_t entry, bool defaults, bool display);
     std::vector<Copy> copies_;
-    std::vector<std::size_t> ofEntry_; // the copy of each selection entry
+    std::vector<std::size_t> ofEntry_;        // the copy of each selection entry
+    std::vector<FeatureView::UrlStem> stems_; // each entry's URL memo
 };
 
 } // namespace mdf
