@@ -2,6 +2,9 @@
 
 #include "driver/DesignFilePass.h"
 
+#include "FilePass.h"
+#include "ParallelPass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,26 +27,6 @@ namespace {
 constexpr std::size_t kSubunitsAt = 1112;
 constexpr std::size_t kUorsPerSubunitAt = 1116;
 
-// What the element translation needs of the run.
-elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
-{
-    elements::TranslationSettings settings;
-    settings.context = options.context.get();
-    settings.uorsPerMasterUnit = options.uorsPerMaster;
-    settings.clip = options.clip;
-    settings.clipRectangle[0] = options.clipRectangle.xLow;
-    settings.clipRectangle[1] = options.clipRectangle.yLow;
-    settings.clipRectangle[2] = options.clipRectangle.xHigh;
-    settings.clipRectangle[3] = options.clipRectangle.yHigh;
-    settings.colorTableFile = options.colorTableFile;
-    if (!options.fileList.empty()) settings.firstDesignFile = options.fileList.front().path;
-    settings.symbolFonts = &options.symbolFonts;
-    settings.errorText = &options.errorText;
-    settings.report = &options.report;
-    settings.scratch = &options.translationScratch;
-    return settings;
-}
-
 // The selection's map window: the clip rectangle in master units, or all
 // zero. Units not known yet are taken as 1 UOR per master unit, as the pass
 // then draws with.
@@ -63,99 +46,6 @@ std::unique_ptr<mdf::SourceSelection> Select(RunOptions& options, std::string& s
                                 WindowCorner(options, clip.xHigh, clip.yHigh));
 }
 
-void ElementRange(const std::uint8_t* bytes, std::size_t size, std::int32_t range[6])
-{
-    for (int i = 0; i < 6; ++i)
-        range[i] = size >= 28 ? elements::ReadMiddleEndianInt32(bytes + 4 + 4 * i) : 0;
-    elements::FlipRangeSign(range, 6);
-}
-
-// The clip rectangle as bounds an element's integer range is compared with:
-// a range value r satisfies r >= low exactly when r >= ceil(low), and
-// r <= high exactly when r <= floor(high).
-struct ClipBounds {
-    std::int64_t xLow, yLow, xHigh, yHigh;
-    bool none; // a bound that is not a number: nothing overlaps
-
-    explicit ClipBounds(const ClipRectangle& clip)
-    {
-        none = std::isnan(clip.xLow) || std::isnan(clip.yLow) || std::isnan(clip.xHigh) ||
-               std::isnan(clip.yHigh);
-        xLow = Bound(std::ceil(clip.xLow));
-        yLow = Bound(std::ceil(clip.yLow));
-        xHigh = Bound(std::floor(clip.xHigh));
-        yHigh = Bound(std::floor(clip.yHigh));
-    }
-    bool Overlaps(std::int64_t xlow, std::int64_t ylow, std::int64_t xhigh, std::int64_t yhigh) const
-    {
-        return !none && xhigh >= xLow && yhigh >= yLow && xlow <= xHigh && ylow <= yHigh;
-    }
-
-private:
-    // Beyond the 32-bit range every range value compares alike.
-    static std::int64_t Bound(double v)
-    {
-        if (v < -4294967296.0) return -4294967296;
-        if (v > 4294967296.0) return 4294967296;
-        return static_cast<std::int64_t>(v);
-    }
-};
-
-// The range's x and y, low and high (z is not compared) of an element of at
-// least 28 bytes; stored offset binary.
-bool RangeOverlaps(const std::uint8_t* bytes, const ClipBounds& clip)
-{
-    auto value = [&](int i) -> std::int64_t {
-        return elements::ReadMiddleEndianInt32(bytes + 4 + 4 * i) ^ INT32_MIN;
-    };
-    return clip.Overlaps(value(0), value(1), value(3), value(4));
-}
-
-// How many bytes of whole elements from the stream's position, all in its
-// buffer, the pass may pass over one by one as PassedOverOutsideClip would:
-// elements that are not drawn, and drawn ones outside the clip rectangle
-// that are not complex headers. Stops at the first element it must look at
-// more closely, and at the end of the buffer.
-std::size_t BufferedOutsideClip(const elements::ElementStream& file, const ClipBounds& clip)
-{
-    std::size_t available = 0;
-    const std::uint8_t* bytes = file.Buffered(available);
-    std::size_t at = 0;
-    while (available - at >= 4) {
-        const std::uint8_t* element = bytes + at;
-        const std::size_t size = 4 + 2 * std::size_t(element[2] | element[3] << 8);
-        // Deleted elements and the end-of-design word are read as usual.
-        if (static_cast<std::int16_t>(element[0] | element[1] << 8) <= 0) break;
-        if (size > elements::kMaxElementBytes || size > available - at) break;
-        if (elements::IsDrawableType(element)) {
-            if (size < 28 || RangeOverlaps(element, clip) || elements::IsComplexHeaderType(element[1] & 0x7F))
-                break;
-        }
-        at += size;
-    }
-    return at;
-}
-
-// With a clip rectangle, most elements of a large file lie outside it: they
-// are looked at where they lie in the stream's buffer and passed over
-// there, without being copied. True when elements at the position were
-// passed over (a complex header outside the rectangle with its
-// components); false when the element there is to be read as usual.
-bool PassedOverOutsideClip(elements::ElementStream& file, const ClipBounds& clip)
-{
-    if (const std::size_t passed = BufferedOutsideClip(file, clip); passed > 0) return file.Skip(passed);
-    std::size_t size = 0;
-    const std::uint8_t* bytes = elements::PeekElement(file, size);
-    if (!bytes) return false;
-    if (!elements::IsDrawableType(bytes)) return file.Skip(size);
-    if (size < 28) return false;
-    if (RangeOverlaps(bytes, clip)) return false;
-    const bool complexHeader = elements::IsComplexHeaderType(bytes[1] & 0x7F);
-    if (!file.Skip(size)) return false;
-    if (complexHeader) elements::SkipComponents(file);
-    return true;
-}
-
 // The first control block's units: subunits per master unit times UORs per
 // subunit, both stored high word first; 0 when unusable.
 std::int32_t UnitsOf(const elements::RawElement& controlBlock)
@@ -165,116 +55,6 @@ std::int32_t UnitsOf(const elements::RawElement& controlBlock)
         std::int64_t(elements::ReadMiddleEndianInt32(controlBlock.bytes + kSubunitsAt)) *
         elements::ReadMiddleEndianInt32(controlBlock.bytes + kUorsPerSubunitAt);
     return product > 0 && product <= INT32_MAX ? static_cast<std::int32_t>(product) : 0;
-}
-
-// The request for an element with what the match gave it.
-elements::TranslationRequest Request(const elements::RawElement& element, const mdf::ElementMatch& match,
-                                     const mdf::ElementIdentity& identity, bool is3D)
-{
-    elements::TranslationRequest request;
-    request.element = &element;
-    request.draw = match.draw;
-    request.hotspot = match.hotspot;
-    request.identity = &identity;
-    request.url = match.url.empty() ? nullptr : match.url.c_str();
-    request.is3D = is3D;
-    return request;
-}
-
-// The element, read from `file`, into the translation list. A failure is
-// reported with the path and the byte offset given.
-void Translate(RunOptions& options, const elements::TranslationSettings& settings,
-               elements::ElementStream& file, const elements::TranslationRequest& request,
-               const std::string& path, long offset)
-{
-    if (elements::TranslateElement(file, settings, request) != 0)
-        options.report.ElementLine("Could not create output element", path, offset);
-}
-
-bool Matches(RunOptions& options, const mdf::SourceSelection& selection, const mdf::ElementIdentity& identity,
-             mdf::ElementMatch& match)
-{
-    return mdf::MatchElement(*options.mapDefinition, &selection, identity, match);
-}
-
-// Steps through the identities of one element until an entry accepts it.
-// `match` is the pass's, reused from element to element (its URL's storage
-// with it).
-void SelectAndTranslate(RunOptions& options, const elements::TranslationSettings& settings,
-                        const FileListEntry& entry, const mdf::SourceSelection& selection,
-                        elements::ElementStream& file, const elements::RawElement& element, bool is3D,
-                        mdf::ElementMatch& match)
-{
-    mdf::ElementIdentity identity;
-    bool matched = false;
-    for (int n = 0; !matched; ++n) {
-        if (BuildIdentity(entry, selection, element, n, identity) == -1) {
-            // `identity` now holds the generic identity, tried last.
-            matched = Matches(options, selection, identity, match);
-            break;
-        }
-        options.markerLists.Write(identity, entry.path, element.offset);
-        matched = Matches(options, selection, identity, match);
-    }
-    // An unmatched complex element's components come next as elements of their own.
-    if (!matched) return;
-    const std::optional<mdf::DisplayAttributes> paint = mdf::FindPaintOverride(options.paintSpecs, identity);
-    elements::TranslationRequest request = Request(element, match, identity, is3D);
-    request.paintOverride = paint ? &*paint : nullptr;
-    Translate(options, settings, file, request, entry.path, element.offset);
-}
-
-// One design file's pass over its elements.
-struct FilePass {
-    RunOptions& options;
-    const elements::TranslationSettings& settings;
-    const FileListEntry& entry;
-    const mdf::SourceSelection* selection; // null without a map definition
-    bool is3D;
-    ClipBounds clipBounds;
-    elements::RawElement& element;
-    mdf::ElementMatch match = {};
-
-    // Reads and translates the elements of `file` from its position on, up
-    // to the file offset `end` (-1: to the end of the design file). False
-    // when the design file ended.
-    bool Elements(elements::ElementStream& file, long end);
-};
-
-bool FilePass::Elements(elements::ElementStream& file, long end)
-{
-    for (;;) {
-        if (end >= 0 && file.Tell() >= end) return true;
-        if (options.clip && PassedOverOutsideClip(file, clipBounds)) continue;
-        const elements::ReadStatus status = elements::ReadElement(file, element);
-        if (status == elements::ReadStatus::End) return false;
-        if (status == elements::ReadStatus::Truncated) {
-            options.report.ElementLine("Design file ends inside an element", entry.path, element.offset);
-            return false;
-        }
-        if (status == elements::ReadStatus::TooLong) {
-            options.report.ElementLine("Element longer than 768 words skipped", entry.path, element.offset);
-            continue;
-        }
-        if (!elements::IsDrawableType(element)) continue;
-        if (options.clip) {
-            std::int32_t range[6];
-            ElementRange(element.bytes, element.size, range);
-            if (!RangeOverlapsClip(range, options.clipRectangle)) {
-                if (elements::IsComplexHeaderType(element.Type())) elements::SkipComponents(file);
-                continue;
-            }
-        }
-        if (!selection) {
-            // No map definition: every element in its own symbology.
-            elements::TranslationRequest request;
-            request.element = &element;
-            request.is3D = is3D;
-            Translate(options, settings, file, request, entry.path, element.offset);
-            continue;
-        }
-        SelectAndTranslate(options, settings, entry, *selection, file, element, is3D, match);
-    }
 }
 
 // Reading ahead for the colour table.
@@ -488,7 +268,9 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
                   selection.get(),
                   controlBlock->bytes[0] >= 0xC0,
                   ClipBounds(options.clipRectangle),
-                  *element};
+                  *element,
+                  options.report,
+                  options.markerLists};
 
     if (readAhead) {
         KeptElements kept;
@@ -501,7 +283,7 @@ int RunDesignFilePass(FileListEntry& entry, RunOptions& options)
             if (!pass.Elements(stream, run.offset + static_cast<long>(run.length))) return 0;
         }
     }
-    pass.Elements(*file, -1);
+    TranslateRest(pass, *file, handle.get());
     return 0;
 }
 
@@ -524,7 +306,7 @@ int RunSessionMarkers(RunOptions& options)
         identity.markerName = record.name;
         identity.markerId = record.id;
         mdf::ElementMatch match;
-        if (!Matches(options, *selection, identity, match)) continue;
+        if (!mdf::MatchElement(*options.mapDefinition, selection.get(), identity, match)) continue;
         elements::ElementStream stream = elements::MarkerElementStream(record);
         PLXBeginGroup(settings.context);
         if (elements::ReadElement(stream, *element) != elements::ReadStatus::Element) {
@@ -534,7 +316,7 @@ int RunSessionMarkers(RunOptions& options)
         // Paint specifications never apply to session markers.
         elements::TranslationRequest request = Request(*element, match, identity, record.Is3D());
         request.overlayFloor = mdf::kSessionMarkerOverlayFloor;
-        Translate(options, settings, stream, request, options.markerFile, record.offset);
+        Translate(options.report, settings, stream, request, options.markerFile, record.offset);
     }
     return 0;
 }

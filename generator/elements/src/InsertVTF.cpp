@@ -1,6 +1,7 @@
 // Element converters: decoded geometry to master units, then the inserters.
 #include "InsertVTF.h"
 
+#include "output/ListSegment.h"
 #include "output/Plx.h"
 #include "resources/FontMap.h"
 
@@ -359,6 +360,8 @@ int InsertVTF_ellipse(const TranslationSides& sides, const DecodedElement& eleme
 int InsertVTF_text(const TranslationSides& sides, const DecodedElement& element)
 {
     const TranslationSettings& s = sides.settings;
+    // The symbol-font check may read a font map: the run's list does texts.
+    if (output::IsSegment(s.context)) throw output::NeedsSequentialPass{};
     const bool drawSymbol = IsSymbolFontSide(s, sides.draw, element);
     const bool hotSymbol = IsSymbolFontSide(s, sides.hotspot, element);
 

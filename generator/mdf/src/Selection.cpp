@@ -163,10 +163,9 @@ const std::string* SourceOf(const ElementIdentity& identity)
 // that order, as the whole URL is made: the same for every element of a
 // source, so it is made once and kept with the view until one of them
 // changes.
-const std::string& UrlStem(const FeatureView& view, const std::string& click, const ElementIdentity& identity,
-                           const MapDefinition& map)
+const std::string& UrlStem(FeatureView::UrlStem& stem, const std::string& click,
+                           const ElementIdentity& identity, const MapDefinition& map)
 {
-    FeatureView::UrlStem& stem = view.HotspotUrlStem();
     const std::string* source = SourceOf(identity);
     const std::string& sourceText = source ? *source : click; // any text: not substituted
     if (stem.made && stem.sourceType == identity.sourceType && stem.click == click &&
@@ -200,10 +199,16 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
 void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
                      std::string& url)
 {
+    BuildHotspotURL(view, identity, map, url, view.HotspotUrlStem());
+}
+
+void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
+                     std::string& url, FeatureView::UrlStem& stem)
+{
     url.clear();
     const std::optional<std::string>& click = view.ClickTemplate();
     if (!click || click->size() >= kUrlBuffer) return;
-    url.assign(UrlStem(view, *click, identity, map));
+    url.assign(UrlStem(stem, *click, identity, map));
     switch (identity.sourceType) {
     case kSourceOxaDirect:
         Substitute(url, "%entity%", identity.attributeEntity);
@@ -225,33 +230,80 @@ void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, c
 }
 
 bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
-                  ElementMatch& match)
+                  ElementMatch& match, RuleCopies* copies)
 {
     match.draw = nullptr;
     match.hotspot = nullptr;
     match.url.clear();
     if (selection == nullptr || selection->entries.empty()) return false;
     bool matched = false;
-    for (const ViewEntry& entry : selection->entries) {
+    for (std::size_t k = 0; k < selection->entries.size(); ++k) {
+        const ViewEntry& entry = selection->entries[k];
         const FeatureView& view = *entry.view;
         if (view.GetFeatureSet() == nullptr || !FeatureSetMatches(*view.GetFeatureSet(), identity)) continue;
         DisplayAttributes* rule = view.GetDisplayRule() ? &view.GetDisplayRule()->Attributes() : nullptr;
+        auto side = [&](DisplayAttributes& defaults) {
+            return copies ? copies->Use(k, rule == nullptr, entry.role == ViewRole::Display)
+                          : RuleOrDefaults(rule, defaults);
+        };
         switch (entry.role) {
         case ViewRole::Display:
-            match.draw = RuleOrDefaults(rule, map.DefaultDrawAttributes());
+            match.draw = side(map.DefaultDrawAttributes());
             match.draw->overlayNumber = view.Serial();
             break;
         case ViewRole::Markers:
-            match.draw = RuleOrDefaults(rule, map.DefaultDrawAttributes());
+            match.draw = side(map.DefaultDrawAttributes());
             break;
         case ViewRole::Hotspot:
-            match.hotspot = RuleOrDefaults(rule, map.DefaultHotspotAttributes());
-            BuildHotspotURL(view, identity, map, match.url);
+            match.hotspot = side(map.DefaultHotspotAttributes());
+            if (copies)
+                BuildHotspotURL(view, identity, map, match.url, copies->stems_[k]);
+            else
+                BuildHotspotURL(view, identity, map, match.url);
             break;
         }
         matched = true;
     }
     return matched;
+}
+
+RuleCopies::RuleCopies(MapDefinition& map, const SourceSelection& selection)
+{
+    // Entries with the same record share one copy, as they share the record.
+    for (const ViewEntry& entry : selection.entries) {
+        const FeatureView& view = *entry.view;
+        DisplayAttributes* record = view.GetDisplayRule()             ? &view.GetDisplayRule()->Attributes()
+                                    : entry.role == ViewRole::Hotspot ? &map.DefaultHotspotAttributes()
+                                                                      : &map.DefaultDrawAttributes();
+        std::size_t i = 0;
+        while (i < copies_.size() && copies_[i].record != record) ++i;
+        if (i == copies_.size()) copies_.push_back({record, *record});
+        ofEntry_.push_back(i);
+    }
+    stems_.resize(selection.entries.size());
+}
+
+bool RuleCopies::Usable(const SourceSelection& selection)
+{
+    for (const ViewEntry& entry : selection.entries)
+        if (entry.role == ViewRole::Markers) return false;
+    return true;
+}
+
+DisplayAttributes* RuleCopies::Use(std::size_t entry, bool defaults, bool display)
+{
+    Copy& copy = copies_[ofEntry_[entry]];
+    if (defaults) copy.attributes.Clear();
+    // A display view sets the overlay number right after; a hotspot view
+    // leaves a rule as it is.
+    copy.changed = copy.changed || defaults || display;
+    return &copy.attributes;
+}
+
+void RuleCopies::Commit()
+{
+    for (Copy& copy : copies_)
+        if (copy.changed) *copy.record = copy.attributes;
 }
 
 } // namespace mdf

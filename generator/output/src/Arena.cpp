@@ -53,6 +53,23 @@ void* Arena::Allocate(std::size_t size, std::size_t align)
     return reinterpret_cast<char*>(block) + kHeader;
 }
 
+void Arena::Adopt(Arena& other)
+{
+    if (!other.head_) return;
+    Block* last = other.head_;
+    while (last->next) last = last->next;
+    // Behind the current block, which stays the one allocations come from.
+    if (head_) {
+        last->next = head_->next;
+        head_->next = other.head_;
+    } else {
+        head_ = other.head_;
+    }
+    used_ += other.used_;
+    other.head_ = nullptr;
+    other.used_ = 0;
+}
+
 char* Arena::CopyText(const char* text, std::size_t length)
 {
     char* copy = static_cast<char*>(Allocate(length + 1, 1));

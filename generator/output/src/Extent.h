@@ -13,6 +13,19 @@ template <class Point>
 void GrowExtent(MapContext* context, const Point* points, int count)
 {
     if (count <= 0) return;
+    if (SegmentState* segment = context->segment.get()) {
+        if (!segment->anyPoints) {
+            segment->allXmin = segment->allXmax = points[0].x;
+            segment->allYmin = segment->allYmax = points[0].y;
+            segment->anyPoints = true;
+        }
+        for (int i = 0; i < count; ++i) {
+            segment->allXmin = std::min(segment->allXmin, points[i].x);
+            segment->allYmin = std::min(segment->allYmin, points[i].y);
+            segment->allXmax = std::max(segment->allXmax, points[i].x);
+            segment->allYmax = std::max(segment->allYmax, points[i].y);
+        }
+    }
     if (context->displays.Count() == 0) {
         context->xmin = context->xmax = points[0].x;
         context->ymin = context->ymax = points[0].y;
@@ -40,8 +53,8 @@ void GrowExtentByBox(MapContext* context, const Point* points, int count)
         ymin = std::min(ymin, points[i].y);
         ymax = std::max(ymax, points[i].y);
     }
-    if (context->group == 0 || context->groupSize < 0)
-        context->groupSize = std::max(xmax - xmin, ymax - ymin);
+    if (CurrentGroup(context) == 0 || CurrentGroupSize(context) < 0)
+        SetGroupSize(context, std::max(xmax - xmin, ymax - ymin));
 }
 
 } // namespace output

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,7 +37,11 @@ public:
     // Refuse allocations once `bytes` have been handed out (negative: no
     // limit); output::SetMemoryLimit.
     void SetLimit(long long bytes) { limit_ = bytes; }
+    bool Limited() const { return limit_ >= 0; }
     std::size_t BytesInUse() const { return used_; }
+    // Takes over the blocks of `other`, which is left empty: what was
+    // handed out from them stays where it is.
+    void Adopt(Arena& other);
 
 private:
     struct Block {
@@ -65,6 +70,8 @@ public:
         return &Slot(count_);
     }
     void Commit() { ++count_; }
+    // Drops the records from `count` on (their room is used again).
+    void Truncate(std::size_t count) { count_ = std::min(count, count_); }
     std::size_t Count() const { return count_; }
     const T& operator[](std::size_t i) const { return const_cast<BlockList*>(this)->Slot(i); }
 
@@ -232,6 +239,28 @@ constexpr std::size_t kMessageSize = 255;
 constexpr std::size_t kNameSize = 256; // up to 255 characters
 constexpr std::size_t kBrandingMax = 254;
 
+// What a list segment (output/ListSegment.h) keeps beside its entries.
+struct SegmentState {
+    MapContext* run = nullptr; // whose colour tables it reads
+    Arena entryArena;          // its entry blocks, released once appended
+    // Geometries with a group number: renumbered after the run's groups.
+    std::vector<EntryGeometry*> grouped;
+    // The open group and the group size the run will have where the segment
+    // starts are not known while it is made: it starts as after a group's
+    // end and notes whether it read either before it set it (kGroup*).
+    unsigned char groupState = 0;
+    // Every point the extent grew by: unlike the extent, which starts again
+    // while the list has no display entry, this holds them all, for a run
+    // whose list already has some.
+    bool anyPoints = false;
+    double allXmin = 0, allYmin = 0, allXmax = 0, allYmax = 0;
+    // The run's message when the segment was made, and whether the segment
+    // handed it out before it set one of its own.
+    char startMessage[kMessageSize + 1] = {};
+    bool startMessageRead = false;
+};
+enum : unsigned char { kGroupRead = 1, kGroupWritten = 2, kGroupSizeRead = 4, kGroupSizeWritten = 8 };
+
 } // namespace output
 
 // The output-side state of one run (declared in output/Plx.h).
@@ -274,9 +303,38 @@ struct MapContext {
     long group = 0;
     long groupCounter = 0;
     double groupSize = -1.0;
+
+    // Where the entry lists take their blocks: the arena, or a segment's own.
+    output::Arena* entryArena = &arena;
+    std::unique_ptr<output::SegmentState> segment; // list segments only
 };
 
 namespace output {
+
+// The open group and the group size, read and set. A segment notes which it
+// read before it set them (SegmentState::groupState).
+inline long CurrentGroup(MapContext* context)
+{
+    if (context->segment && !(context->segment->groupState & kGroupWritten))
+        context->segment->groupState |= kGroupRead;
+    return context->group;
+}
+inline double CurrentGroupSize(MapContext* context)
+{
+    if (context->segment && !(context->segment->groupState & kGroupSizeWritten))
+        context->segment->groupState |= kGroupSizeRead;
+    return context->groupSize;
+}
+inline void SetGroup(MapContext* context, long group)
+{
+    if (context->segment) context->segment->groupState |= kGroupWritten;
+    context->group = group;
+}
+inline void SetGroupSize(MapContext* context, double size)
+{
+    if (context->segment) context->segment->groupState |= kGroupSizeWritten;
+    context->groupSize = size;
+}
 
 // Point i of a polyline or polygon, in master units.
 inline Point2 PointAt(const MapContext* context, const EntryGeometry* g, int i)

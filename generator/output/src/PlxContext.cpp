@@ -36,7 +36,12 @@ int PLXTerminate(MapContext* context)
 
 const char* PLXGetErrorText(MapContext* context)
 {
-    return context ? context->message : "";
+    if (!context) return "";
+    // A segment's message may still be the run's from before the segment.
+    if (SegmentState* segment = context->segment.get();
+        segment && std::strcmp(context->message, segment->startMessage) == 0)
+        segment->startMessageRead = true;
+    return context->message;
 }
 
 int PLXSetDesignUnits(MapContext* context, double unitsPerMasterUnit)
@@ -47,14 +52,14 @@ int PLXSetDesignUnits(MapContext* context, double unitsPerMasterUnit)
 
 int PLXBeginGroup(MapContext* context)
 {
-    if (context->group == 0) context->group = ++context->groupCounter;
+    if (CurrentGroup(context) == 0) SetGroup(context, ++context->groupCounter);
     return 0;
 }
 
 int PLXEndGroup(MapContext* context)
 {
-    context->group = 0;
-    context->groupSize = -1.0;
+    SetGroup(context, 0);
+    SetGroupSize(context, -1.0);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "Extent.h"
 #include "MapContext.h"
+#include "output/ListSegment.h"
 
 // The PLX functions are the library's interface, outside any namespace; the
 // parts of the context they work on are gen_output's own.
@@ -46,8 +47,14 @@ int LineTypeFromText(const char* text)
 int ResolveColour(MapContext* context, std::uint8_t rgb[3], resources::ColorTable** table, const char* colour,
                   const char* colourTable)
 {
-    return resources::ResolveColor(context->colourTables, context->message, sizeof context->message, rgb,
-                                   table, colour, colourTable);
+    resources::ColorTableCache* tables = &context->colourTables;
+    if (context->segment) {
+        // A segment reads the run's tables; loading one is the run's to do.
+        tables = &context->segment->run->colourTables;
+        if (!resources::ColorTableLoaded(*tables, colourTable)) throw NeedsSequentialPass{};
+    }
+    return resources::ResolveColor(*tables, context->message, sizeof context->message, rgb, table, colour,
+                                   colourTable);
 }
 
 bool SameSymbology(const EntrySymbology& a, const EntrySymbology& b)
@@ -160,6 +167,8 @@ long ResolveSymbology(MapContext* context, const EntryGeometry* geometry, const 
         return LineSymbology(context, true, weight, style, colour, fillColour, colourTable);
     case GeometryKind::Symbol:
     case GeometryKind::Text: {
+        // Fonts are opened by the run's list alone.
+        if (context->segment) throw NeedsSequentialPass{};
         EntrySymbology s;
         if (ResolveColour(context, s.colour, &s.colourTable, colour, colourTable)) return -2;
         if (context->fontMaps.LookupFont(context->fonts, &s.font, fontKey, fontMap, context->message,
@@ -228,8 +237,11 @@ long UrlHeadOf(MapContext* context, const char* url, std::size_t length, std::si
 // The inserted geometry takes the group it is inserted in.
 void StampGroup(MapContext* context, EntryGeometry* geometry)
 {
-    geometry->group = context->group;
-    geometry->groupSize = context->groupSize;
+    // Display and hotspot entries of one insertion share the geometry.
+    const bool stamped = geometry->group != 0;
+    geometry->group = CurrentGroup(context);
+    geometry->groupSize = CurrentGroupSize(context);
+    if (!stamped && geometry->group != 0 && context->segment) context->segment->grouped.push_back(geometry);
 }
 
 } // namespace
@@ -238,7 +250,7 @@ int PLXLoadEle(MapContext* context, EntryGeometry* geometry, const char* weight,
                const char* colour, const char* fillColour, const char* colourTable, const char* fontKey,
                const char* fontMap, float angle, double size, unsigned char glyphCode, int overlay)
 {
-    DisplayEntry* entry = context->displays.Next(context->arena);
+    DisplayEntry* entry = context->displays.Next(*context->entryArena);
     if (!entry) {
         SetMessage(context, "PLXLoadEle ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;
@@ -251,10 +263,15 @@ int PLXLoadEle(MapContext* context, EntryGeometry* geometry, const char* weight,
     }
     if (symbology < 0) return 1;
     StampGroup(context, geometry);
-    entry->geometry = geometry;
-    entry->symbology = static_cast<std::uint32_t>(symbology);
-    entry->fillPicture = Given(fillColour) ? 1 : 0;
-    entry->overlay = overlay;
+    // Stored whole: setting the bit fields one by one would read the new
+    // entry first, and a read of a page not touched yet maps the zero page,
+    // which the write after it must replace (a TLB flush on every thread).
+    DisplayEntry made;
+    made.geometry = geometry;
+    made.symbology = static_cast<std::uint32_t>(symbology);
+    made.fillPicture = Given(fillColour) ? 1 : 0;
+    made.overlay = overlay;
+    *entry = made;
     context->displays.Commit();
     return 0;
 }
@@ -281,7 +298,7 @@ int LoadHot(MapContext* context, EntryGeometry* geometry, const HotSymbology& lo
 {
     // An empty URL is no URL: a clickable area that opens nothing is not kept.
     if (!Given(url)) return 0;
-    HotspotEntry* entry = context->hotspots.Next(context->arena);
+    HotspotEntry* entry = context->hotspots.Next(*context->entryArena);
     if (!entry) {
         SetMessage(context, "PLXLoadHot ERROR adding element to translation list");
         return PLX_ERR_NO_MEMORY;

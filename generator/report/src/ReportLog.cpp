@@ -28,6 +28,10 @@ bool ReportLog::EnsureOpen()
 
 void ReportLog::Write(std::string_view line)
 {
+    if (collected_) {
+        if (Enabled()) collected_->append(line);
+        return;
+    }
     if (!EnsureOpen()) return;
     errno = 0;
     const bool written = std::fwrite(line.data(), 1, line.size(), stream_) == line.size();

@@ -246,6 +246,12 @@ int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* mes
     return 1;
 }
 
+bool ColorTableLoaded(const ColorTableCache& cache, const char* tableName)
+{
+    if (!tableName || !*tableName) tableName = kDefaultColorTableName;
+    return std::strlen(tableName) > kColorTableNameMax || cache.Find(tableName) != nullptr;
+}
+
 int ResolveColor(ColorTableCache& cache, char* message, std::size_t messageSize, std::uint8_t rgb[3],
                  ColorTable** tableUsed, const char* colour, const char* tableName)
 {

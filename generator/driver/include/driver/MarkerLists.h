@@ -31,6 +31,13 @@ public:
     // the loss is remembered (Failed).
     void Write(const mdf::ElementIdentity& identity, const std::string& designFile, long offset);
 
+    // Lists of the same files whose lines go to `entityLines` and
+    // `featureLines` instead, for a thread whose lines the run's lists
+    // write later, in order (Append).
+    void CollectFor(const MarkerLists& run, std::string& entityLines, std::string& featureLines);
+    // Writes lines collected by such lists, as Write would have.
+    void Append(const std::string& entityLines, const std::string& featureLines);
+
     // Puts both files in place; a later line would begin them again. False
     // when a line was lost or a file could not be written whole.
     bool Close();
@@ -42,9 +49,14 @@ public:
 private:
     bool Begin(common::AtomicFile& file, const std::string& path);
 
+    void Put(common::AtomicFile& file, const std::string& path, std::string* collected, const char* format,
+             ...) __attribute__((format(printf, 5, 6)));
+
     std::string entityPath_, featurePath_;
     common::AtomicFile entity_, feature_;
     std::string failure_;
+    std::string* entityLines_ = nullptr;
+    std::string* featureLines_ = nullptr;
 };
 
 } // namespace driver

@@ -72,6 +72,11 @@ struct RunOptions {
     // it reads the first design file on for its colour table (0: none held;
     // the table is then looked for by a read of its own).
     std::size_t colorTableReadAhead = std::size_t{16} << 20;
+    // Threads of the design-file pass (0: PLENWEB_THREADS, else the
+    // machine's cores, at most 8; 1: one) and the smallest design file it
+    // reads on several (0: PLENWEB_PARALLEL_FROM bytes, else 4 MiB).
+    unsigned passThreads = 0;
+    std::size_t parallelPassFrom = 0;
 
     // The run's state, from the start-up sequence on.
     MapContextHandle context;                          // PLXInitialize

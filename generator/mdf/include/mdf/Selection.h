@@ -65,6 +65,10 @@ std::string BuildHotspotURL(const FeatureView& view, const ElementIdentity& iden
 // The same into `url`, whose storage is reused.
 void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
                      std::string& url);
+// The same with a memo of the caller's instead of the view's own (a thread
+// matching beside others).
+void BuildHotspotURL(const FeatureView& view, const ElementIdentity& identity, const MapDefinition& map,
+                     std::string& url, FeatureView::UrlStem& stem);
 
 // What MatchElement hands back: references to the attribute records (owned
 // by the display rules or the map definition), and the URL.
@@ -74,10 +78,47 @@ struct ElementMatch {
     std::string url;
 };
 
+class RuleCopies;
+
 // Runs the identity through the selection's entries; later matching
 // entries overwrite earlier ones. False when no entry accepted the element.
-// `match` is set afresh; its URL's storage is reused.
+// `match` is set afresh; its URL's storage is reused. Matching leaves its
+// mark on the rules it hands back (a display view's overlay number, a
+// view without a rule clears the map's defaults); with `copies` it works on
+// those instead, and the map definition is only read.
 bool MatchElement(MapDefinition& map, const SourceSelection* selection, const ElementIdentity& identity,
-                  ElementMatch& match);
+                  ElementMatch& match, RuleCopies* copies = nullptr);
+
+// One thread's copies of the attribute records a selection's entries match
+// with, and of the views' URL memos, so that several threads can match
+// elements of one file at once. A
+// copy behaves as its record would, except that it starts from the record
+// as it was when the copies were made; Commit() then leaves on the records
+// what matching the same elements through them would have left.
+class RuleCopies {
+public:
+    RuleCopies(MapDefinition& map, const SourceSelection& selection);
+
+    // Whether copies match as the records do: not with a marker view, whose
+    // overlay number is the one the last display view matching the same
+    // rule left.
+    static bool Usable(const SourceSelection& selection);
+
+    // Writes the copies that matching changed back to their records.
+    void Commit();
+
+private:
+    friend bool MatchElement(MapDefinition&, const SourceSelection*, const ElementIdentity&, ElementMatch&,
+                             RuleCopies*);
+    struct Copy {
+        DisplayAttributes* record;
+        DisplayAttributes attributes;
+        bool changed = false;
+    };
+    DisplayAttributes* Use(std::size_t entry, bool defaults, bool display);
+    std::vector<Copy> copies_;
+    std::vector<std::size_t> ofEntry_;        // the copy of each selection entry
+    std::vector<FeatureView::UrlStem> stems_; // each entry's URL memo
+};
 
 } // namespace mdf

@@ -25,6 +25,10 @@ public:
     // No report: every line is dropped.
     ReportLog() = default;
     explicit ReportLog(std::string path) : path_(std::move(path)) {}
+    // A log of the report file `path` that keeps its lines in `lines`
+    // instead of writing them, for a thread whose lines the run's log
+    // writes later, in order.
+    ReportLog(std::string path, std::string& lines) : path_(std::move(path)), collected_(&lines) {}
     ~ReportLog() { Close(); }
     ReportLog(const ReportLog&) = delete;
     ReportLog& operator=(const ReportLog&) = delete;
@@ -57,6 +61,7 @@ private:
     std::string path_;
     std::FILE* stream_ = nullptr;
     std::string failure_; // the first loss
+    std::string* collected_ = nullptr;
 };
 
 // Levels of loader lines.

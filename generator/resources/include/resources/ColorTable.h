@@ -112,4 +112,9 @@ int LoadColorTableFile(const char* path, std::uint8_t entries[256][3], char* mes
 int ResolveColor(ColorTableCache& cache, char* message, std::size_t messageSize, std::uint8_t rgb[3],
                  ColorTable** tableUsed, const char* colour, const char* tableName);
 
+// Whether ResolveColor can resolve colours of `tableName` without loading
+// anything: the table is in the cache, or the name is refused before any
+// is looked for.
+bool ColorTableLoaded(const ColorTableCache& cache, const char* tableName);
+
 } // namespace resources
