@@ -106,7 +106,9 @@ std::vector<NamedCall> Script()
     calls.push_back({"RTG_MFDescription", [] { return RTG_MFDescription(description.c_str()); }});
     for (int i = 0; i < 100; ++i) {
         const int count = 50 + 37 * i % 650;
-        calls.push_back({"RTG_Line " + std::to_string(i), [count] { return RTG_Line({count, points.data()}); }});
+        calls.push_back({"RTG_Line " + std::to_string(i), [count] {
+                             return RTG_Line({count, points.data()});
+                         }});
         calls.push_back({"RTG_Text " + std::to_string(i), [] {
                              RtgText text;
                              text.origin = RtgIntPoint(5, 5);
