@@ -12,6 +12,8 @@
 
 namespace rtg {
 
+class BackgroundWriter;
+
 constexpr size_t kOutputBufferSize = 8192; // of which kOutputBufferUsed are used
 constexpr size_t kOutputBufferUsed = 8191;
 constexpr size_t kOutputMinimumFree = 16; // flush first when less is free
@@ -29,12 +31,21 @@ enum RealFormat : int {
 struct CgmHandle {
     int encoding = RTG_ENCODING_BINARY;
     FILE* stream = nullptr;
-    bool ownsStream = true; // false for RTG_OpenCgmStream: the caller closes it
-    uint8_t* buffer = nullptr;
+    bool ownsStream = true;    // false for RTG_OpenCgmStream: the caller closes it
+    uint8_t* buffer = nullptr; // where the bytes go: ownBuffer, or the writer's
     size_t position = 0;
+    uint8_t* ownBuffer = nullptr;
     uint8_t* defaults = nullptr;
     size_t defaultsPosition = 0;
     bool capturingDefaults = false;
+
+    // Background writes (RTG_SetBackgroundWrites): the writer starts at the
+    // first flush and stays until the handle is closed; a handle that could
+    // not have one writes its flushes itself.
+    bool background = false;
+    BackgroundWriter* writer = nullptr;
+    bool writerUnavailable = false;
+    const char* const* callName = nullptr;
 
     int vdcType = RTG_VDC_INTEGER;
     int colorMode = RTG_COLOR_INDEXED;
@@ -57,6 +68,7 @@ struct Library {
     int openCount = 0;
     int activeHandle = -1;
     int lastError = RTG_ERR_NONE;
+    const char* writeErrorCall = nullptr; // RTG_GetWriteErrorCall
     int debugLevel = 0;
     RtgAllocate allocate = nullptr;
     RtgRelease release = nullptr;
@@ -71,8 +83,13 @@ inline int fail(int code)
     return code;
 }
 
-// Writes the buffered bytes with one fwrite and empties the buffer; returns 0
-// or RTG_ERR_WRITE.
+// Blocks of the library's allocator (RTG_Initialize's callbacks, else malloc).
+void* allocateBlock(size_t bytes);
+void releaseBlock(void* block);
+
+// Writes the buffered bytes with one fwrite, or hands them to the handle's
+// writer thread, and empties the buffer; returns 0 or RTG_ERR_WRITE (also
+// when a write handed over earlier has failed).
 int flushOutput(CgmHandle& handle);
 
 // The one write routine: appends to the defaults buffer while capturing

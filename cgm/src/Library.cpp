@@ -1,7 +1,9 @@
 // Library state and handles: RTG_Initialize ... RTG_Terminate, opening,
-// activating and closing output files, the output buffer's flush.
+// activating and closing output files, the output buffer's flush, and
+// background writes.
 #include <new>
 
+#include "BackgroundWriter.h"
 #include "Handle.h"
 
 namespace rtg {
@@ -12,15 +14,13 @@ Library& library()
     return state;
 }
 
-namespace {
-
-void* allocate(size_t bytes)
+void* allocateBlock(size_t bytes)
 {
     Library& lib = library();
     return lib.allocate ? lib.allocate(bytes) : std::malloc(bytes);
 }
 
-void release(void* block)
+void releaseBlock(void* block)
 {
     if (!block) return;
     Library& lib = library();
@@ -30,17 +30,68 @@ void release(void* block)
         std::free(block);
 }
 
-// Flushes (ignoring or reporting a failure by the caller's choice), releases
-// both buffers, closes the file (unless the caller keeps it) and releases the
-// handle. A close that fails loses what the system still held: a write error.
+namespace {
+
+// A write of the writer thread failed: the error is the flush's, and the
+// call that made that flush is kept for RTG_GetWriteErrorCall.
+int backgroundWriteFailed(CgmHandle& h)
+{
+    library().writeErrorCall = h.writer->FailedCall();
+    return RTG_ERR_WRITE;
+}
+
+// Waits until the writer thread, when the handle has one, has written what
+// it was handed; 0 or RTG_ERR_WRITE.
+int waitForWriter(CgmHandle& h)
+{
+    if (h.writer && !h.writer->Wait()) return backgroundWriteFailed(h);
+    return 0;
+}
+
+// The first flush in background mode starts the writer; its first buffer
+// takes over the bytes of the handle's own. False when it cannot be started:
+// the handle then writes its flushes itself.
+bool startWriter(CgmHandle& h)
+{
+    if (h.writerUnavailable) return false;
+    h.writer = BackgroundWriter::Start(h.stream);
+    if (!h.writer) {
+        h.writerUnavailable = true;
+        return false;
+    }
+    std::memcpy(h.writer->Current(), h.buffer, h.position);
+    h.buffer = h.writer->Current();
+    return true;
+}
+
+// Hands the buffer to the writer thread with the caller's name of the call
+// being made, and goes on in the next one.
+int handOver(CgmHandle& h)
+{
+    const char* call = h.callName ? *h.callName : nullptr;
+    const bool handed = h.writer->HandOver(h.position, call);
+    h.buffer = h.writer->Current();
+    h.position = 0;
+    return handed ? 0 : backgroundWriteFailed(h);
+}
+
+// Waits for the writer thread, flushes the last buffer (ignoring or
+// reporting a failure by the caller's choice), ends the thread, releases the
+// buffers, closes the file (unless the caller keeps it) and releases the
+// handle. After a failed write of the thread nothing more is written. A
+// close that fails loses what the system still held: a write error.
 int closeHandle(CgmHandle* h)
 {
-    int status = h->buffer ? flushOutput(*h) : 0;
-    release(h->buffer);
-    release(h->defaults);
+    int status = waitForWriter(*h);
+    // The closing flush is the caller's own, after everything handed over.
+    h->background = false;
+    if (status == 0 && h->buffer) status = flushOutput(*h);
+    if (h->writer) BackgroundWriter::Stop(h->writer);
+    releaseBlock(h->ownBuffer);
+    releaseBlock(h->defaults);
     if (h->stream && h->ownsStream && std::fclose(h->stream) != 0) status = RTG_ERR_WRITE;
     h->~CgmHandle();
-    release(h);
+    releaseBlock(h);
     return status;
 }
 
@@ -56,13 +107,13 @@ int openHandle(FILE* stream, bool ownsStream, int encoding)
         fail(RTG_ERR_NO_FREE_HANDLE);
         return -1;
     }
-    auto* buffer = static_cast<uint8_t*>(allocate(kOutputBufferSize));
-    auto* defaults = static_cast<uint8_t*>(allocate(kDefaultsBufferSize));
-    void* memory = allocate(sizeof(CgmHandle));
+    auto* buffer = static_cast<uint8_t*>(allocateBlock(kOutputBufferSize));
+    auto* defaults = static_cast<uint8_t*>(allocateBlock(kDefaultsBufferSize));
+    void* memory = allocateBlock(sizeof(CgmHandle));
     if (!buffer || !defaults || !memory) {
-        release(buffer);
-        release(defaults);
-        release(memory);
+        releaseBlock(buffer);
+        releaseBlock(defaults);
+        releaseBlock(memory);
         if (ownsStream) std::fclose(stream);
         fail(RTG_ERR_NO_MEMORY);
         return -1;
@@ -72,6 +123,7 @@ int openHandle(FILE* stream, bool ownsStream, int encoding)
     h->stream = stream;
     h->ownsStream = ownsStream;
     h->buffer = buffer;
+    h->ownBuffer = buffer;
     h->defaults = defaults;
     lib.handles[slot] = h;
     ++lib.openCount;
@@ -83,10 +135,19 @@ int openHandle(FILE* stream, bool ownsStream, int encoding)
 int flushOutput(CgmHandle& h)
 {
     if (h.position == 0) return 0;
+    if (h.writer && h.background) return handOver(h);
+    if (h.background && startWriter(h)) return handOver(h);
+    // A write of the thread that failed stops the caller's own writes too.
+    if (h.writer && !h.writer->Wait()) {
+        h.position = 0;
+        return backgroundWriteFailed(h);
+    }
     size_t written = std::fwrite(h.buffer, 1, h.position, h.stream);
     size_t wanted = h.position;
     h.position = 0;
-    return written == wanted ? 0 : RTG_ERR_WRITE;
+    if (written == wanted) return 0;
+    library().writeErrorCall = nullptr; // the caller's own call failed
+    return RTG_ERR_WRITE;
 }
 
 } // namespace rtg
@@ -192,4 +253,52 @@ int RTG_CloseCgmFile(int handle)
 int RTG_GetError()
 {
     return library().lastError;
+}
+
+namespace {
+
+// The handle in slot `handle`, or nullptr with the error left.
+CgmHandle* openedHandle(int handle, int& status)
+{
+    status = 0;
+    if (handle < 0 || handle >= RTG_MAX_HANDLES) {
+        status = fail(RTG_ERR_HANDLE_RANGE);
+        return nullptr;
+    }
+    CgmHandle* h = library().handles[handle];
+    if (!h) status = fail(RTG_ERR_HANDLE_EMPTY);
+    return h;
+}
+
+} // namespace
+
+int RTG_SetBackgroundWrites(int handle, int on, const char* const* callName)
+{
+    int status = 0;
+    CgmHandle* h = openedHandle(handle, status);
+    if (!h) return status;
+    if (on != RTG_OFF && on != RTG_ON) return fail(RTG_ERR_ENUM);
+    if (on == RTG_ON) {
+        h->background = true;
+        h->callName = callName;
+        return 0;
+    }
+    h->background = false;
+    h->callName = nullptr;
+    if (int s = rtg::waitForWriter(*h)) return fail(s);
+    return 0;
+}
+
+int RTG_WaitForWrites(int handle)
+{
+    int status = 0;
+    CgmHandle* h = openedHandle(handle, status);
+    if (!h) return status;
+    if (int s = rtg::waitForWriter(*h)) return fail(s);
+    return 0;
+}
+
+const char* RTG_GetWriteErrorCall()
+{
+    return library().writeErrorCall;
 }

@@ -10,7 +10,8 @@
 // failure is kept for RTG_GetError (-1 when nothing failed since
 // RTG_Initialize). A failing element operation leaves what it already wrote in
 // the output; nothing is undone. The library state is process-wide and not
-// thread-safe.
+// thread-safe: one thread makes the calls (a handle's writer thread, see
+// RTG_SetBackgroundWrites, only writes the buffers it is handed).
 //
 // Ownership: every pointer argument is borrowed for the duration of the call.
 #pragma once
@@ -466,6 +467,36 @@ int RTG_OpenCgmStream(FILE* stream, int encoding);
 int RTG_SetActiveHandle(int handle);
 int RTG_CloseCgmFile(int handle);
 int RTG_GetError();
+
+// Background writes. With RTG_ON the handle's flushes are written by a writer
+// thread of the handle's own while the caller goes on encoding: the same
+// buffers, flushed by the same rules, each written with one fwrite in the
+// order they were flushed, only from another thread (the caller waits when
+// the thread is a few buffers behind). The thread starts at the first flush
+// and ends when the handle is closed; when it cannot be had (no memory, no
+// thread) the handle writes its flushes itself. RTG_CloseCgmFile and
+// RTG_Terminate wait for the thread before the closing flush. RTG_OFF waits
+// for the thread and writes the following flushes in the caller's thread
+// again.
+//
+// A write of the thread fails after the call that flushed it has returned.
+// At each flush the library reads *callName (when callName is not null), in
+// the caller's thread, and keeps that name with the buffer: a caller that
+// stores there the name of each call it makes learns which of its calls a
+// failed write belongs to, from RTG_GetWriteErrorCall. Nothing is written
+// after a failed write; the next flush (and so the element operation that
+// makes it), RTG_WaitForWrites, RTG_SetBackgroundWrites(RTG_OFF) and the
+// close fail with RTG_ERR_WRITE. callName is kept until RTG_OFF or the close,
+// and the names it points to must live as long.
+int RTG_SetBackgroundWrites(int handle, int on, const char* const* callName);
+// Waits until the writer thread has written every buffer flushed so far; 0,
+// or RTG_ERR_WRITE when a write of the thread failed. 0 for a handle without
+// a writer thread.
+int RTG_WaitForWrites(int handle);
+// The name read at the flush whose write failed in the writer thread, when
+// the last RTG_ERR_WRITE came from such a write; nullptr when no write of a
+// writer thread failed since RTG_Initialize, or no name was given.
+const char* RTG_GetWriteErrorCall();
 
 // ---------------------------------------------------------------------------
 // Element operations; each writes to the active handle. With no active handle

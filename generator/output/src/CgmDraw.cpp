@@ -118,6 +118,7 @@ int CGMOutText(MapContext* context, const EntryGeometry* g, const EntrySymbology
     text.text = TextOf(g);
     // The text writer reports no failure of its own: the result alone ends the
     // composition, and the message buffer keeps what it held.
+    context->cgmCall = nullptr;
     if (RTG_CharHeight(RtgInt(height)) != 0 || RTG_TextAlign(align) != 0 ||
         RTG_TextPath(RTG_PATH_RIGHT) != 0 || RTG_CharOrient(up, base) != 0 || RTG_Text(text) != 0)
         return 1;

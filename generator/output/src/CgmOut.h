@@ -13,9 +13,11 @@ namespace output {
 int CgmCallFailed(MapContext* context, const char* call);
 
 // Runs one library call; on failure sets its message and returns from the
-// calling function with 1.
+// calling function with 1. The call's name is left in the context first, for
+// a write of the library's writer thread that fails later.
 #define CGM_CALL(context, call, name)                                                                        \
     do {                                                                                                     \
+        (context)->cgmCall = name;                                                                           \
         if ((call) != 0) return CgmCallFailed(context, name);                                                \
     } while (0)
 

@@ -2,6 +2,7 @@
 // metafile: descriptor, background, overlay pictures, frame, hotspots.
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <cstdio>
 #include <new>
@@ -253,16 +254,36 @@ int WriteHotspots(MapContext* context)
     return 0;
 }
 
-int WriteMetafile(MapContext* context)
+int WriteMetafile(MapContext* context, int handle)
 {
     if (int rc = WriteDescriptor(context)) return rc;
     if (int rc = WriteBackground(context)) return rc;
     if (int rc = WriteOverlays(context)) return rc;
     CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
+    // The branding box is drawn unchecked: a write that fails in it is left
+    // for a later call, or the close, to report. The frame (a few elements)
+    // is written in this thread, so that such a write fails where it did.
+    CGM_CALL(context, RTG_SetBackgroundWrites(handle, RTG_OFF, nullptr), "RTG_SetBackgroundWrites");
     if (int rc = WriteFrame(context)) return rc;
+    CGM_CALL(context, RTG_SetBackgroundWrites(handle, RTG_ON, &context->cgmCall), "RTG_SetBackgroundWrites");
     if (int rc = WriteHotspots(context)) return rc;
     CGM_CALL(context, RTG_EndMF(), "RTG_EndMF");
     return 0;
+}
+
+// The library's writer thread writes a buffer after the call that flushed it
+// has returned; the composition would have stopped at that call had the
+// write been made there. When one failed, that is the failure reported,
+// whatever stopped the composition since (or nothing did): the message
+// buffer as it was before the composition, with the call's message (none
+// for the text calls, as ever). Waits for the writer first. True when a
+// write of the writer thread failed.
+bool ReportLateWriteFailure(MapContext* context, int handle, const char* messageBefore)
+{
+    if (RTG_WaitForWrites(handle) == 0) return false;
+    std::memcpy(context->message, messageBefore, sizeof context->message);
+    if (const char* call = RTG_GetWriteErrorCall()) CgmCallFailed(context, call);
+    return true;
 }
 
 } // namespace
@@ -326,8 +347,24 @@ int ComposeMap(MapContext* context)
         SetMessage(context, "SetActiveHandle failed: %d\n", RTG_GetError());
         return 1;
     }
+    // The library's flushes are written by its writer thread while the
+    // composition goes on; the writes, their sizes and their order are the
+    // same. A write that fails there is found later, and reported as the
+    // failure of the call that flushed it.
+    char messageBefore[sizeof context->message];
+    std::memcpy(messageBefore, context->message, sizeof messageBefore);
+    if (RTG_SetBackgroundWrites(handle, RTG_ON, &context->cgmCall) != 0)
+        return CgmCallFailed(context, "RTG_SetBackgroundWrites");
     // A failure leaves the partial picture with the temporary file.
-    if (WriteMetafile(context) != 0) return 1;
+    int written = 1;
+    try {
+        written = WriteMetafile(context, handle);
+    } catch (...) {
+        // An earlier failed write would have ended the composition first.
+        if (ReportLateWriteFailure(context, handle, messageBefore)) return 1;
+        throw;
+    }
+    if (ReportLateWriteFailure(context, handle, messageBefore) || written != 0) return 1;
     // The close flushes the last buffer: a write it cannot make (a full
     // disk) leaves its code, as does a flush that failed in the unchecked
     // branding rectangle; either way bytes are missing.

@@ -294,6 +294,11 @@ struct MapContext {
     resources::FontCache fonts; // the run's fonts and glyphs, released with the context
     resources::FontMapCache fontMaps;
     output::AttributeState attributes;
+    // The library call the composition makes now, as CGM_CALL names it
+    // (nullptr for a call whose failure writes no message): the library
+    // keeps it with each buffer its writer thread writes, so that a write
+    // that fails there is reported as that call's failure.
+    const char* cgmCall = nullptr;
 
     long group = 0;
     long groupCounter = 0;

@@ -329,6 +329,51 @@ TEST(Composition, TextAndGlyphFailuresLeaveTheMessageBuffer)
     }
 }
 
+// On a full device the first flush fails. The library's writer thread finds
+// that after the call that flushed has returned, and the composition may
+// have met another failure by then; the failure reported is still the one
+// of the call that flushed: its message, or none for a text.
+TEST(Composition, AFailedWriteIsReportedForTheCallThatFlushed)
+{
+    const std::string earlier = "PLXBranding Specified Branding Text exceeds limit of 254 characters";
+    struct Case {
+        const char* map;
+        int lines, texts;
+        bool symbolWithoutFont; // drawn after them: a failure of its own
+        std::string message;
+    };
+    const Case cases[] = {
+        {"lines", 3000, 0, false, "RTG_Line failed: 3003\n"},
+        {"lines, one flush, a symbol", 850, 0, true, "RTG_Line failed: 3003\n"},
+        {"texts", 0, 2000, false, earlier},
+        {"texts, one flush, a symbol", 0, 200, true, earlier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        Context context = NewContext();
+        for (int i = 0; i < c.lines; ++i) {
+            const double x = i % 100, y = i / 100;
+            ASSERT_EQ(Line(context.get(), {{x, y, 0}, {x + 0.5, y + 0.5, 0}}, "1", "1", 0), 0);
+        }
+        for (int i = 0; i < c.texts; ++i) {
+            const double at[2] = {static_cast<double>(i % 100) * 10, static_cast<double>(i / 100) * 10};
+            ASSERT_EQ(PLXInsertText(context.get(), at, 1, 0, "T", 0.0f, 10.0, nullptr, nullptr, "1", nullptr,
+                                    nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, 0),
+                      0);
+        }
+        if (c.symbolWithoutFont) {
+            const double at[2] = {0, 0};
+            ASSERT_EQ(PLXInsertSymbol(context.get(), at, 1, 0, 0, 'A', 1, nullptr, nullptr, "1", nullptr,
+                                      nullptr, 0, 'A', 1, nullptr, nullptr, "1", nullptr, 1),
+                      0);
+        }
+        ASSERT_EQ(PLXBranding(context.get(), std::string(255, 'b').c_str(), 0), PLX_ERR_BRANDING_TOO_LONG);
+        const PLXPoint extent[2] = {{0, 0, 0}, {1000, 200, 0}};
+        EXPECT_EQ(PLXWriteCGM(context.get(), "/dev/full", extent, "255", "!"), 1);
+        EXPECT_EQ(PLXGetErrorText(context.get()), c.message);
+    }
+}
+
 TEST(Composition, SymbolStrokesWithTheColourTableRule)
 {
     resources::RscFont font;
