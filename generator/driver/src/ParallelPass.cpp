@@ -94,12 +94,13 @@ std::vector<long> RunStarts(std::FILE* handle, long from, long firstBytes, long 
     std::vector<long> starts;
     elements::ElementStream stream(handle);
     if (search) {
-        std::vector<std::uint8_t> head(static_cast<std::size_t>(from));
-        if (!stream.Seek(0) || stream.Read(head.data(), head.size()) != head.size()) return starts;
-        search->Feed(0, head.data(), head.size());
+        // From the file's first byte, as the search reading the file would.
         stream.ObserveReads([search](long offset, const std::uint8_t* data, std::size_t size) {
             search->Feed(static_cast<std::uint64_t>(offset), data, size);
         });
+        std::size_t available = 0;
+        if (!stream.Seek(0)) return starts;
+        stream.Peek(1, available);
     }
     if (!stream.Seek(from)) return starts;
     long next = from + firstBytes;
