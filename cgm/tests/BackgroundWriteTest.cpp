@@ -77,8 +77,15 @@ private:
     bool held_ = false;
 };
 
+// The threads of this process, once any helper thread a runtime starts with
+// the first thread (a sanitizer's) is there.
 int threadsOfThisProcess()
 {
+    static const bool helpersStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)helpersStarted;
     int n = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;

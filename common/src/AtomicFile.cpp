@@ -1,6 +1,7 @@
 #include "common/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,35 @@ bool SyncFolder(const std::string& folder)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// Puts the file at `temp` in the place of the regular file `target` by
+// exchanging the two names (atomic: a reader opening the target gets the old
+// file or the new one), then removes the old file under the temporary name.
+// False, with nothing changed, when the target is not a regular file (none
+// there: the rename makes it) or the exchange cannot be made (a file system
+// or a kernel without it): the caller renames then.
+//
+// Why not rename over it: ext4 takes a rename over an existing file as the
+// sign of a program that rewrites a file without fsync, and starts writing
+// the new file's data back at once (auto_da_alloc), inside the rename. We do
+// not fsync pictures, so that only moved the disk's work into the request;
+// an exchange of two names is left to the usual writeback.
+bool ExchangeWithTarget(const std::string& temp, const std::string& target)
+{
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
+    // The exchange needed the rights to remove both names, so this removal
+    // is not refused.
+    ::unlink(temp.c_str());
+    return true;
+#else
+    (void)temp;
+    (void)target;
+    return false;
+#endif
 }
 
 } // namespace
@@ -118,7 +148,7 @@ bool AtomicFile::Commit(Durability durability, std::string* error)
         return false;
     }
     if (tempPath_.empty()) return true; // written in place
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    if (!ExchangeWithTarget(tempPath_, target_) && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         SetError(error, "cannot replace", target_, errno);
         ::unlink(tempPath_.c_str());
         tempPath_.clear();

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace common;
 using testsupport::readFile;
@@ -95,6 +99,93 @@ TEST(AtomicFile, KeepsTheTargetsPermissionsAndRefusesAMissingFolder)
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(folder / "missing/file.txt", "z", Durability::Rename, &error));
     EXPECT_NE(error.find("missing/file.txt"), std::string::npos);
+}
+
+// The new file takes the target's place whatever was there: the same
+// file (its inode) gets the name, with the mode the target had or else the
+// one a new file gets; a reader who had the old file open keeps reading it;
+// a link is replaced, not followed; no temporary name is left.
+TEST(AtomicFile, TheCommitPutsTheNewFileInThePlaceOfWhatWasThere)
+{
+    const mode_t mask = ::umask(022);
+    enum class Before { Nothing, File, LinkToAFile };
+    struct Case {
+        const char* name;
+        Before before;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"onto a missing file", Before::Nothing, 0644},
+        {"over a file", Before::File, 0640},
+        {"over a link to a file", Before::LinkToAFile, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string target = folder / "map.cgm";
+        const std::string linked = folder / "linked.cgm";
+        std::FILE* reader = nullptr;
+        if (c.before == Before::File) {
+            folder.write("map.cgm", "old");
+            ::chmod(target.c_str(), c.mode);
+            reader = std::fopen(target.c_str(), "rb");
+        }
+        if (c.before == Before::LinkToAFile) {
+            folder.write("linked.cgm", "linked");
+            ::chmod(linked.c_str(), c.mode);
+            ASSERT_EQ(::symlink("linked.cgm", target.c_str()), 0);
+        }
+        AtomicFile file;
+        ASSERT_TRUE(file.Open(target));
+        std::fputs("new picture", file.Stream());
+        struct stat written {};
+        ASSERT_EQ(::fstat(file.Descriptor(), &written), 0);
+        std::string error;
+        ASSERT_TRUE(file.Commit(Durability::Rename, &error)) << error;
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_ino, written.st_ino);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(readFile(target), "new picture");
+        if (reader) {
+            char bytes[8] = {};
+            EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, reader), 3u);
+            EXPECT_STREQ(bytes, "old");
+            std::fclose(reader);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        if (c.before == Before::LinkToAFile) {
+            EXPECT_EQ(names, (std::vector<std::string>{"linked.cgm", "map.cgm"}));
+            EXPECT_EQ(readFile(linked), "linked");
+        } else {
+            EXPECT_EQ(names, std::vector<std::string>{"map.cgm"});
+        }
+    }
+    ::umask(mask);
+}
+
+// A commit that cannot put the file in place (a folder took the target's
+// name meanwhile) fails, leaves the folder where it was and no temporary
+// file.
+TEST(AtomicFile, ACommitOntoAFolderFailsAndLeavesIt)
+{
+    TempDir folder;
+    const std::string target = folder / "map.cgm";
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(target));
+    std::fputs("new picture", file.Stream());
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    folder.write("map.cgm/inside", "kept");
+    std::string error;
+    EXPECT_FALSE(file.Commit(Durability::Rename, &error));
+    EXPECT_EQ(error, "cannot replace " + target + ": Is a directory");
+    EXPECT_EQ(readFile(target + "/inside"), "kept");
+    EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
 // A device or a FIFO is written in place, never renamed over (as root,

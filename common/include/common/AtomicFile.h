@@ -41,8 +41,10 @@ public:
     const std::string& Target() const { return target_; }
 
     // Flushes and closes the stream, checks that every write succeeded, and
-    // renames the file over the target. On any failure the temporary file is
-    // removed, the target is untouched and error says what failed.
+    // puts the file in the target's place: over an existing regular file by
+    // exchanging the two names and removing the old file (where the system
+    // offers the exchange), else by a rename. On any failure the temporary
+    // file is removed, the target is untouched and error says what failed.
     bool Commit(Durability durability = Durability::Rename, std::string* error = nullptr);
 
     // Closes and removes the temporary file; the target is untouched.
