@@ -175,8 +175,7 @@ void BinaryWriter::points(const RtgPoint* p, int32_t n)
         if (!real && width == 2 && (next & 1) == 0 && count > 1) count &= ~int64_t{1};
         const size_t bytes = static_cast<size_t>(count * width);
         // Straight into the output buffer when that write would not flush.
-        const bool direct =
-            !h_.capturingDefaults && kOutputBufferUsed - h_.position >= bytes + kOutputMinimumFree;
+        const bool direct = h_.Buffered() && kOutputBufferUsed - h_.position >= bytes + kOutputMinimumFree;
         uint8_t* const start = direct ? h_.buffer + h_.position : chunk;
         uint8_t* out = start;
         if (!real && width == 2 && (next & 1) == 0 && count > 1) {

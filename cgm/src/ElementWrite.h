@@ -10,9 +10,11 @@
 
 namespace rtg {
 
-// The active handle, or nullptr when none is active.
+// The calling thread's own handle, else the active handle; nullptr when
+// none is active.
 inline CgmHandle* activeHandle()
 {
+    if (CgmHandle* own = threadHandle()) return own;
     Library& lib = library();
     if (lib.activeHandle < 0) return nullptr;
     return lib.handles[lib.activeHandle];

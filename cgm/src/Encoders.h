@@ -335,7 +335,7 @@ public:
     // the bytes and the flushes are the same. False when it did not.
     bool commit(CgmHandle& h, int elementClass, int id)
     {
-        if (error || h.capturingDefaults) return false;
+        if (error || !h.Buffered()) return false;
         const auto head = static_cast<uint16_t>((elementClass << 12) | (id << 5));
         size_t headerBytes;
         uint8_t* start;

@@ -28,6 +28,8 @@ enum RealFormat : int {
     kFloat64 = 3,
 };
 
+struct Recording;
+
 struct CgmHandle {
     int encoding = RTG_ENCODING_BINARY;
     FILE* stream = nullptr;
@@ -38,6 +40,16 @@ struct CgmHandle {
     uint8_t* defaults = nullptr;
     size_t defaultsPosition = 0;
     bool capturingDefaults = false;
+    // A recording (RTG_OpenCgmRecording) keeps what is written, with where
+    // each write began, instead of buffering it for its own file.
+    Recording* recording = nullptr;
+    // A flush made for a recording written through this handle
+    // (RTG_WriteRecording) names the recorded call instead of *callName.
+    const char* recordedCall = nullptr;
+
+    // Whether bytes go to the output buffer, where an element that fits may
+    // be put straight (not to the defaults, not to a recording).
+    bool Buffered() const { return !capturingDefaults && !recording; }
 
     // Background writes (RTG_SetBackgroundWrites): the writer starts at the
     // first flush and stays until the handle is closed; a handle that could
@@ -67,7 +79,6 @@ struct Library {
     CgmHandle* handles[RTG_MAX_HANDLES] = {};
     int openCount = 0;
     int activeHandle = -1;
-    int lastError = RTG_ERR_NONE;
     const char* writeErrorCall = nullptr; // RTG_GetWriteErrorCall
     int debugLevel = 0;
     RtgAllocate allocate = nullptr;
@@ -76,12 +87,32 @@ struct Library {
 
 Library& library();
 
+// The calling thread's last error (RTG_GetError): each thread that makes
+// element operations has its own.
+inline int& lastError()
+{
+    thread_local int code = RTG_ERR_NONE;
+    return code;
+}
+
 // Records `code` as the last error and returns it (non-zero).
 inline int fail(int code)
 {
-    library().lastError = code;
+    lastError() = code;
     return code;
 }
+
+// The handle the calling thread's element operations go to when it has one
+// of its own (RTG_SetThreadHandle), else null.
+inline CgmHandle*& threadHandle()
+{
+    thread_local CgmHandle* handle = nullptr;
+    return handle;
+}
+
+// Appends a write to a recording; 0 or RTG_ERR_NO_MEMORY.
+int record(CgmHandle& h, const uint8_t* bytes, size_t count);
+void releaseRecording(Recording* recording);
 
 // Blocks of the library's allocator (RTG_Initialize's callbacks, else malloc).
 void* allocateBlock(size_t bytes);
@@ -98,6 +129,7 @@ int flushOutput(CgmHandle& handle);
 inline int writeBytes(CgmHandle& h, const void* data, size_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (h.recording) return record(h, bytes, count);
     if (h.capturingDefaults) {
         if (h.defaultsPosition + count > kDefaultsBufferUsed) return RTG_ERR_DEFAULTS_FULL;
         std::memcpy(h.defaults + h.defaultsPosition, bytes, count);

@@ -68,7 +68,7 @@ bool startWriter(CgmHandle& h)
 // being made, and goes on in the next one.
 int handOver(CgmHandle& h)
 {
-    const char* call = h.callName ? *h.callName : nullptr;
+    const char* call = h.recordedCall ? h.recordedCall : h.callName ? *h.callName : nullptr;
     const bool handed = h.writer->HandOver(h.position, call);
     h.buffer = h.writer->Current();
     h.position = 0;
@@ -87,6 +87,7 @@ int closeHandle(CgmHandle* h)
     h->background = false;
     if (status == 0 && h->buffer) status = flushOutput(*h);
     if (h->writer) BackgroundWriter::Stop(h->writer);
+    releaseRecording(h->recording);
     releaseBlock(h->ownBuffer);
     releaseBlock(h->defaults);
     if (h->stream && h->ownsStream && std::fclose(h->stream) != 0) status = RTG_ERR_WRITE;
@@ -164,6 +165,7 @@ int RTG_Initialize(RtgAllocate allocate, RtgRelease release)
     lib = rtg::Library{};
     lib.allocate = allocate;
     lib.release = release;
+    rtg::lastError() = RTG_ERR_NONE;
     return 0;
 }
 
@@ -252,7 +254,7 @@ int RTG_CloseCgmFile(int handle)
 
 int RTG_GetError()
 {
-    return library().lastError;
+    return rtg::lastError();
 }
 
 namespace {

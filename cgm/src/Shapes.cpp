@@ -110,7 +110,7 @@ namespace {
 // staging them. False, and nothing written, otherwise.
 bool writePointListWhole(CgmHandle& h, int row, const RtgPointList& points)
 {
-    if (h.encoding != RTG_ENCODING_BINARY || h.capturingDefaults || h.vdcType != RTG_VDC_INTEGER ||
+    if (h.encoding != RTG_ENCODING_BINARY || !h.Buffered() || h.vdcType != RTG_VDC_INTEGER ||
         h.vdcIntegerPrecision != 1)
         return false;
     const size_t parameters = static_cast<size_t>(points.count) * 4;

@@ -258,8 +258,7 @@ uint8_t* putBeginStructure(uint8_t* p, const char* identifier, size_t identifier
 bool RTG_TryHotspotHead(const char* identifier, const char* action)
 {
     CgmHandle* h = activeHandle();
-    if (!h || h->encoding != RTG_ENCODING_BINARY || h->capturingDefaults || !identifier || !action)
-        return false;
+    if (!h || h->encoding != RTG_ENCODING_BINARY || !h->Buffered() || !identifier || !action) return false;
     const int integerBytes = precisionBytes(h->integerPrecision);
     const int indexBytes = precisionBytes(h->indexPrecision);
     if (integerBytes == 0 || indexBytes == 0) return false;

@@ -2,9 +2,13 @@
 // into a byte string, and readable forms of bytes.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cgm/Rtg.h"
@@ -30,5 +34,64 @@ std::string bytes(std::initializer_list<int> values);
 std::string hex(const std::string& data);
 
 using testsupport::splitLines;
+
+// A stream of the test's on which the library writes: it keeps every write
+// (bytes and size, and whether the test's own thread made it) and refuses
+// the writes from number `failFrom` on (counted from 1), as a full disk
+// does. While `held`, a write waits until the test lets it go.
+class TestStream {
+public:
+    explicit TestStream(int failFrom = 0) : failFrom_(failFrom), caller_(std::this_thread::get_id())
+    {
+        stream_ = fopencookie(this, "w", {nullptr, &TestStream::write, nullptr, nullptr});
+        std::setvbuf(stream_, nullptr, _IONBF, 0); // one write per fwrite, as plenweb has it
+    }
+    ~TestStream() { std::fclose(stream_); }
+    TestStream(const TestStream&) = delete;
+    TestStream& operator=(const TestStream&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void letGo()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+
+    // What was written, once the library has waited for its writer.
+    std::string bytes;
+    std::vector<std::size_t> sizes;
+    int attempts = 0;
+    int byOtherThreads = 0;
+
+private:
+    static ssize_t write(void* cookie, const char* data, std::size_t size)
+    {
+        auto* self = static_cast<TestStream*>(cookie);
+        std::unique_lock lock(self->mutex_);
+        self->changed_.wait(lock, [self] { return !self->held_; });
+        ++self->attempts;
+        if (std::this_thread::get_id() != self->caller_) ++self->byOtherThreads;
+        if (self->failFrom_ != 0 && self->attempts >= self->failFrom_) return 0; // a write error
+        self->sizes.push_back(size);
+        self->bytes.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+
+    const int failFrom_;
+    const std::thread::id caller_;
+    std::FILE* stream_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+};
 
 } // namespace rtgtest

@@ -11,7 +11,9 @@
 // RTG_Initialize). A failing element operation leaves what it already wrote in
 // the output; nothing is undone. The library state is process-wide and not
 // thread-safe: one thread makes the calls (a handle's writer thread, see
-// RTG_SetBackgroundWrites, only writes the buffers it is handed).
+// RTG_SetBackgroundWrites, only writes the buffers it is handed), except
+// that other threads may make element operations on recordings of their own
+// (RTG_OpenCgmRecording) while it waits.
 //
 // Ownership: every pointer argument is borrowed for the duration of the call.
 #pragma once
@@ -497,6 +499,32 @@ int RTG_WaitForWrites(int handle);
 // the last RTG_ERR_WRITE came from such a write; nullptr when no write of a
 // writer thread failed since RTG_Initialize, or no name was given.
 const char* RTG_GetWriteErrorCall();
+
+// Recordings: element operations made on other threads and written later,
+// in order, through the file's handle.
+//
+// A recording is a handle in the encoding and the element state (precisions,
+// modes) of handle `like`, opened after its descriptor, that keeps what its
+// element operations write, and where each write began, instead of writing
+// a file; `callName`, as for RTG_SetBackgroundWrites, is read at each write
+// to name the call it belongs to. Opening and closing recordings is the
+// caller's; a thread that makes element operations on one first names it
+// with RTG_SetThreadHandle (its operations then go there, and RTG_GetError
+// gives that thread's own last error). Element operations that put an
+// element straight into the output buffer make their writes one by one in a
+// recording, so it holds the writes the file's handle would have made.
+// -1 when `like` is not open (or is a recording), no slot is free or memory
+// is short.
+int RTG_OpenCgmRecording(int like, const char* const* callName);
+// The calling thread's element operations go to `handle` from now on; -1
+// gives them back to the active handle. 3006/3007 for a bad handle.
+int RTG_SetThreadHandle(int handle);
+// Writes what `recording` holds through `target`'s output buffer, with the
+// flushes its writes would have made there one after the other, and empties
+// the recording. A flush that fails is reported as a write failure of the
+// recorded call that made it (RTG_GetWriteErrorCall names it); 0 or
+// RTG_ERR_WRITE, 3006/3007 for bad handles.
+int RTG_WriteRecording(int target, int recording);
 
 // ---------------------------------------------------------------------------
 // Element operations; each writes to the active handle. With no active handle
