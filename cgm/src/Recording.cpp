@@ -12,50 +12,87 @@
 
 namespace rtg {
 
-struct Recording {
-    std::vector<uint8_t> bytes;
-    // One bit per byte offset (and one past the end): a write began there.
-    std::vector<uint64_t> writeStarts;
-    // Where the caller's name of its call changed, and the new name.
-    std::vector<std::pair<size_t, const char*>> calls;
-    const char* const* callName = nullptr;
-
-    void MarkStart(size_t offset)
+// One bit per byte offset.
+class OffsetBits {
+public:
+    void Set(size_t offset)
     {
         const size_t word = offset / 64;
-        if (word >= writeStarts.size()) writeStarts.resize(std::max(word + 1, writeStarts.size() * 2));
-        writeStarts[word] |= uint64_t{1} << (offset % 64);
+        if (word >= words_.size()) words_.resize(std::max(word + 1, words_.size() * 2));
+        words_[word] |= uint64_t{1} << (offset % 64);
     }
-    bool StartsAt(size_t offset) const
+    bool At(size_t offset) const
     {
         const size_t word = offset / 64;
-        return word < writeStarts.size() && (writeStarts[word] >> (offset % 64) & 1);
+        return word < words_.size() && (words_[word] >> (offset % 64) & 1);
     }
-    // The first offset in [from, to) where a write began; `to` when none.
-    size_t FirstStart(size_t from, size_t to) const
+    // The first offset in [from, to) whose bit is set; `to` when none.
+    size_t First(size_t from, size_t to) const
     {
         while (from < to) {
             const size_t word = from / 64;
-            if (word >= writeStarts.size()) return to;
-            const uint64_t bits = writeStarts[word] >> (from % 64);
+            if (word >= words_.size()) return to;
+            const uint64_t bits = words_[word] >> (from % 64);
             if (bits) return std::min(to, from + static_cast<size_t>(std::countr_zero(bits)));
             from = (word + 1) * 64;
         }
         return to;
     }
-    // The caller's name of the call that wrote the byte at `offset`.
-    const char* CallAt(size_t offset) const
+    // Bits set in [from, to).
+    size_t Count(size_t from, size_t to) const
     {
-        auto after = std::upper_bound(calls.begin(), calls.end(), offset,
-                                      [](size_t o, const std::pair<size_t, const char*>& c) { return o < c.first; });
-        return after == calls.begin() ? nullptr : std::prev(after)->second;
+        size_t n = 0;
+        while (from < to) {
+            const size_t word = from / 64;
+            if (word >= words_.size()) break;
+            const size_t upto = std::min(to, (word + 1) * 64);
+            uint64_t bits = words_[word] >> (from % 64);
+            const size_t width = upto - from;
+            if (width < 64) bits &= (uint64_t{1} << width) - 1;
+            n += static_cast<size_t>(std::popcount(bits));
+            from = upto;
+        }
+        return n;
     }
+    void Clear() { std::fill(words_.begin(), words_.end(), 0); }
+
+private:
+    std::vector<uint64_t> words_;
+};
+
+struct Recording {
+    std::vector<uint8_t> bytes;
+    OffsetBits writeStarts;          // a write began there (one past the end too)
+    OffsetBits callStarts;           // the caller's name of its call changed there
+    std::vector<uint16_t> callNames; // each call's name, in `names`
+    std::vector<const char*> names;
+    const char* const* callName = nullptr;
+
     void Clear()
     {
         bytes.clear();
-        std::fill(writeStarts.begin(), writeStarts.end(), 0);
-        calls.clear();
+        writeStarts.Clear();
+        callStarts.Clear();
+        callNames.clear();
     }
+};
+
+// The names of the calls at increasing offsets of a recording.
+class CallCursor {
+public:
+    explicit CallCursor(const Recording& r) : r_(r) {}
+    const char* At(size_t offset)
+    {
+        // Calls that began up to and at `offset`.
+        calls_ += r_.callStarts.Count(scanned_, offset + 1);
+        scanned_ = offset + 1;
+        return calls_ == 0 ? nullptr : r_.names[r_.callNames[calls_ - 1]];
+    }
+
+private:
+    const Recording& r_;
+    size_t scanned_ = 0;
+    size_t calls_ = 0;
 };
 
 int record(CgmHandle& h, const uint8_t* bytes, size_t count)
@@ -63,9 +100,18 @@ int record(CgmHandle& h, const uint8_t* bytes, size_t count)
     Recording& r = *h.recording;
     try {
         const size_t at = r.bytes.size();
-        r.MarkStart(at);
+        r.writeStarts.Set(at);
         const char* call = r.callName ? *r.callName : nullptr;
-        if (r.calls.empty() || r.calls.back().second != call) r.calls.emplace_back(at, call);
+        if (r.callNames.empty() || r.names[r.callNames.back()] != call) {
+            size_t name = 0;
+            while (name < r.names.size() && r.names[name] != call) ++name;
+            if (name == r.names.size()) {
+                if (name > UINT16_MAX) return RTG_ERR_NO_MEMORY;
+                r.names.push_back(call);
+            }
+            r.callStarts.Set(at);
+            r.callNames.push_back(static_cast<uint16_t>(name));
+        }
         r.bytes.insert(r.bytes.end(), bytes, bytes + count);
     } catch (const std::bad_alloc&) {
         return RTG_ERR_NO_MEMORY;
@@ -97,27 +143,28 @@ int flushFor(CgmHandle& h, const char* call)
 // and inside a write whenever the buffer is full.
 int writeThrough(CgmHandle& h, const Recording& r)
 {
+    CallCursor calls(r);
     int status = 0;
     const size_t end = r.bytes.size();
     size_t at = 0;
     while (at < end) {
-        if (r.StartsAt(at) && kOutputBufferUsed - h.position < kOutputMinimumFree)
-            if (int s = flushFor(h, r.CallAt(at))) status = s;
+        if (r.writeStarts.At(at) && kOutputBufferUsed - h.position < kOutputMinimumFree)
+            if (int s = flushFor(h, calls.At(at))) status = s;
         const size_t free = kOutputBufferUsed - h.position;
         const size_t limit = std::min(end, at + free);
         // A later write that would find fewer than the minimum free.
         const size_t tight = at + (free > kOutputMinimumFree ? free - kOutputMinimumFree + 1 : 1);
-        const size_t next = tight < limit ? r.FirstStart(tight, limit) : limit;
+        const size_t next = tight < limit ? r.writeStarts.First(tight, limit) : limit;
         std::memcpy(h.buffer + h.position, r.bytes.data() + at, next - at);
         h.position += next - at;
         at = next;
         // A write that goes on past a full buffer.
-        if (at < end && h.position == kOutputBufferUsed && !r.StartsAt(at))
-            if (int s = flushFor(h, r.CallAt(at))) status = s;
+        if (at < end && h.position == kOutputBufferUsed && !r.writeStarts.At(at))
+            if (int s = flushFor(h, calls.At(at))) status = s;
     }
     // An empty write at the end still flushes a buffer that is nearly full.
-    if (r.StartsAt(end) && kOutputBufferUsed - h.position < kOutputMinimumFree)
-        if (int s = flushFor(h, r.CallAt(end))) status = s;
+    if (r.writeStarts.At(end) && kOutputBufferUsed - h.position < kOutputMinimumFree)
+        if (int s = flushFor(h, calls.At(end))) status = s;
     return status;
 }
 

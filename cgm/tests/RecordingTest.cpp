@@ -43,7 +43,8 @@ std::vector<NamedCall> Elements()
                              return RTG_BeginStructure(s);
                          }});
         calls.push_back({"RTG_StructureAttribute", [i] {
-                             const std::string url = "openurl \"http://x/" + std::string(i * 7 % 90, 'u') + "\"";
+                             const std::string url =
+                                 "openurl \"http://x/" + std::string(i * 7 % 90, 'u') + "\"";
                              const char* text = url.c_str();
                              RtgAttribute a{"Actions", {RTG_SDR_SF, 1, 0, &text}};
                              return RTG_StructureAttribute(a);

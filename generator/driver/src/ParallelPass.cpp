@@ -41,14 +41,6 @@ unsigned long EnvironmentNumber(const char* name, unsigned long fallback)
     return *end == '\0' ? value : fallback;
 }
 
-unsigned PassThreads(const RunOptions& options)
-{
-    if (options.passThreads != 0) return options.passThreads;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::clamp<unsigned long>(
-        EnvironmentNumber("PLENWEB_THREADS", std::min(cores, kMostThreads)), 1, 64));
-}
-
 std::size_t ParallelFrom(const RunOptions& options)
 {
     if (options.parallelPassFrom != 0) return options.parallelPassFrom;
@@ -310,7 +302,7 @@ bool PrepareRuns(const FilePass& pass, const std::vector<long>& starts, std::vec
 
 void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* handle)
 {
-    const unsigned threads = PassThreads(pass.options);
+    const unsigned threads = RunThreads(pass.options);
     struct stat status {};
     if (threads < 2 || !ParallelPossible(pass) || fstat(fileno(handle), &status) != 0) {
         pass.Elements(file, -1);
@@ -386,6 +378,14 @@ void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* han
             break;
         }
     }
+}
+
+unsigned RunThreads(const RunOptions& options)
+{
+    if (options.passThreads != 0) return options.passThreads;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp<unsigned long>(
+        EnvironmentNumber("PLENWEB_THREADS", std::min(cores, kMostThreads)), 1, 64));
 }
 
 } // namespace driver

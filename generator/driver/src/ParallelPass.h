@@ -24,4 +24,8 @@ namespace driver {
 // file allow it, else as pass.Elements(file, -1) does.
 void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* handle);
 
+// The threads a run may use (RunOptions::passThreads, else PLENWEB_THREADS,
+// else the machine's cores, at most 8).
+unsigned RunThreads(const RunOptions& options);
+
 } // namespace driver

@@ -2,6 +2,8 @@
 
 #include "driver/RunDriver.h"
 
+#include "ParallelPass.h"
+
 #include <new>
 
 #include "common/Paths.h"
@@ -209,6 +211,7 @@ int RunSteps(int argc, char** argv, RunOptions& options, std::FILE* out, std::FI
     }
     if (!options.siteAddress.empty()) PLXSetSiteAddress(context, options.siteAddress.c_str());
     PLXSetEncoding(context, options.cgmEncoding);
+    PLXSetThreads(context, RunThreads(options));
 
     // 14. The picture, once the report is known to be whole.
     if (!ReportIsWhole(options, err)) return Fail(options, out, err);

@@ -207,4 +207,31 @@ int CGMOutEntry(MapContext* context, const EntryGeometry* g, const EntrySymbolog
     }
 }
 
+bool TrackAttributes(const MapContext* context, AttributeState& state, const EntryGeometry* geometry,
+                     const EntrySymbology& symbology)
+{
+    // As SetLineAttributes and SetFillAttributes leave it, whatever it was.
+    switch (KindOf(geometry)) {
+    case GeometryKind::Polyline:
+        state.lineType = symbology.lineType;
+        state.lineWidth = WidthOfWeight(context, symbology.weight);
+        std::memcpy(state.lineColour, symbology.colour, 3);
+        return true;
+    case GeometryKind::Polygon:
+    case GeometryKind::Ellipse:
+        state.interiorStyle = symbology.filled != 0 ? RTG_INTSTYLE_SOLID : RTG_INTSTYLE_EMPTY;
+        if (symbology.filled != 0) std::memcpy(state.fillColour, symbology.fillColour, 3);
+        state.edgeVisible = RTG_ON;
+        state.edgeType = symbology.lineType;
+        state.edgeWidth = WidthOfWeight(context, symbology.weight);
+        std::memcpy(state.edgeColour, symbology.colour, 3);
+        return true;
+    case GeometryKind::Text:
+    case GeometryKind::Symbol:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace output

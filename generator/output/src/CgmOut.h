@@ -59,4 +59,10 @@ int SetTextColour(MapContext* context, const std::uint8_t rgb[3]);
 // CGMOutPolygon, CGMOutEllipse, CGMOutText or CGMOutSymbol by its kind).
 int CGMOutEntry(MapContext* context, const EntryGeometry* geometry, const EntrySymbology& symbology);
 
+// The attribute state CGMOutEntry leaves after drawing a line, polygon or
+// ellipse (and after an entry that draws nothing) from `state`; false, and
+// `state` as it was, for texts and symbols, whose glyphs set more.
+bool TrackAttributes(const MapContext* context, AttributeState& state, const EntryGeometry* geometry,
+                     const EntrySymbology& symbology);
+
 } // namespace output

@@ -12,6 +12,7 @@
 
 #include "CgmOut.h"
 #include "EntryOrder.h"
+#include "Hotspots.h"
 #include "common/AtomicFile.h"
 
 namespace output {
@@ -105,51 +106,6 @@ int WriteBackground(MapContext* context)
     return 0;
 }
 
-// The hotspot order of a large list, made on a thread of its own while the
-// overlays are written: it only reads the list. Started once the display
-// order is made, so that the two sorts' working memory is never held at
-// once.
-class HotspotOrderAhead {
-public:
-    ~HotspotOrderAhead()
-    {
-        if (thread_.joinable()) thread_.join();
-    }
-    void Start(const MapContext* context)
-    {
-        if (context->hotspots.Count() < kWorthAThread) return;
-        try {
-            thread_ = std::thread([this, context] { made_ = Make(context); });
-        } catch (...) {
-            // No thread: the order is made when it is taken.
-        }
-    }
-    // The order (as HotspotOrder gives it); false when memory is exhausted.
-    bool Take(const MapContext* context, std::vector<std::uint32_t>& order)
-    {
-        if (thread_.joinable())
-            thread_.join();
-        else
-            made_ = Make(context);
-        order.swap(order_);
-        return made_;
-    }
-
-private:
-    static constexpr std::size_t kWorthAThread = 50000;
-    bool Make(const MapContext* context)
-    {
-        try {
-            return HotspotOrder(context, order_);
-        } catch (...) {
-            return false;
-        }
-    }
-    std::thread thread_;
-    std::vector<std::uint32_t> order_;
-    bool made_ = false;
-};
-
 int WriteOverlays(MapContext* context, HotspotOrderAhead& hotspotOrder)
 {
     if (context->displays.Count() == 0) return 0;
@@ -221,86 +177,6 @@ int WriteFrame(MapContext* context)
     return 0;
 }
 
-// The head of a hotspot group, element by element: the two nested
-// application structures up to the body of the outer one.
-int WriteHotspotHead(MapContext* context, const char* identifier, const char* actionText)
-{
-    RtgStructure hotspot;
-    hotspot.identifier = identifier;
-    hotspot.type = "Hotspot";
-    hotspot.inheritance = RTG_INHERIT_STLIST;
-    CGM_CALL(context, RTG_BeginStructure(hotspot), "RTG_BeginStructure");
-    const std::int32_t one = 1;
-    RtgAttribute active{"IsActive", {RTG_SDR_I, 1, 0, &one}};
-    CGM_CALL(context, RTG_StructureAttribute(active), "RTG_StructureAttribute");
-
-    RtgStructure link = hotspot;
-    link.type = "Link";
-    CGM_CALL(context, RTG_BeginStructure(link), "RTG_BeginStructure");
-    RtgAttribute actions{"Actions", {RTG_SDR_SF, 1, 0, &actionText}};
-    CGM_CALL(context, RTG_StructureAttribute(actions), "RTG_StructureAttribute");
-    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
-    CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
-
-    CGM_CALL(context, RTG_BeginStructureBody(), "RTG_BeginStructureBody");
-    return 0;
-}
-
-// The two nested application structures of one hotspot group: entries
-// order[first..end). `action` is the caller's, reused from group to group.
-int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& order, std::size_t first,
-                      std::size_t end, std::string& action)
-{
-    char identifier[32] = "H";
-    *std::to_chars(identifier + 1, identifier + sizeof identifier - 1, first).ptr = '\0';
-    const HotspotEntry& head = context->hotspots[order[first]];
-    action.assign("openurl \"");
-    if (head.urlHead != 0) {
-        const UrlHead& shared = context->urlHeads[head.urlHead - 1];
-        action.append(shared.text, shared.length);
-    }
-    action.append(head.urlTail);
-    action.push_back('"');
-    // Most heads go into the library's buffer whole, in one call; the one
-    // that meets a flush is written element by element, with the same bytes.
-    if (!RTG_TryHotspotHead(identifier, action.c_str()))
-        if (int rc = WriteHotspotHead(context, identifier, action.c_str())) return rc;
-    for (std::size_t i = first; i < end; ++i) {
-        const HotspotEntry& e = context->hotspots[order[i]];
-        if (CGMOutEntry(context, e.geometry, context->symbologies[e.symbology])) return 1;
-    }
-    CGM_CALL(context, RTG_EndStructure(), "RTG_EndStructure");
-    return 0;
-}
-
-int WriteHotspots(MapContext* context, HotspotOrderAhead& hotspotOrder)
-{
-    CGM_CALL(context, RTG_BeginPicture("Hotspot.cgm:type:hotspot"), "RTG_BeginPicture");
-    CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
-    CGM_CALL(context, RTG_BeginPictureBody(), "RTG_BeginPictureBody");
-    if (int rc = ResetAttributes(context)) return rc;
-    if (context->hotspots.Count() != 0) {
-        std::vector<std::uint32_t> order;
-        if (!hotspotOrder.Take(context, order)) {
-            SetMessage(context, "Unable to allocate memory for output hotspot list\n");
-            return 1;
-        }
-        std::string action;
-        // A group is the entry at j and the entries after it with the same
-        // non-zero group number; identifiers count entries, not groups.
-        for (std::size_t j = 0; j < order.size();) {
-            std::size_t end = j + 1;
-            const long group = context->hotspots[order[j]].geometry->group;
-            if (group != 0)
-                while (end < order.size() && context->hotspots[order[end]].geometry->group == group) ++end;
-            if (int rc = WriteHotspotGroup(context, order, j, end, action)) return rc;
-            j = end;
-        }
-    }
-    CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
-    return 0;
-}
-
 int WriteMetafile(MapContext* context, int handle)
 {
     if (int rc = WriteDescriptor(context)) return rc;
@@ -314,7 +190,7 @@ int WriteMetafile(MapContext* context, int handle)
     CGM_CALL(context, RTG_SetBackgroundWrites(handle, RTG_OFF, nullptr), "RTG_SetBackgroundWrites");
     if (int rc = WriteFrame(context)) return rc;
     CGM_CALL(context, RTG_SetBackgroundWrites(handle, RTG_ON, &context->cgmCall), "RTG_SetBackgroundWrites");
-    if (int rc = WriteHotspots(context, hotspotOrder)) return rc;
+    if (int rc = WriteHotspots(context, handle, hotspotOrder)) return rc;
     CGM_CALL(context, RTG_EndMF(), "RTG_EndMF");
     return 0;
 }

@@ -304,6 +304,9 @@ struct MapContext {
     long groupCounter = 0;
     double groupSize = -1.0;
 
+    // Threads the composition may use (PLXSetThreads).
+    unsigned threads = 1;
+
     // Where the entry lists take their blocks: the arena, or a segment's own.
     output::Arena* entryArena = &arena;
     std::unique_ptr<output::SegmentState> segment; // list segments only

@@ -107,6 +107,12 @@ int PLXPrepareColorTable(MapContext* context, const char* name, const resources:
     return 0;
 }
 
+int PLXSetThreads(MapContext* context, unsigned threads)
+{
+    context->threads = threads > 0 ? threads : 1;
+    return 0;
+}
+
 int PLXSetEncoding(MapContext* context, int encoding)
 {
     if (encoding != PLX_ENCODING_BINARY && encoding != PLX_ENCODING_CLEAR_TEXT) {

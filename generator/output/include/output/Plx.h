@@ -84,6 +84,10 @@ int PLXSetSiteAddress(MapContext* context, const char* text);
 int PLXSetFrameColors(MapContext* context, const unsigned char frame[3], const unsigned char border[3]);
 
 // Output encoding: PLX_ENCODING_BINARY (default) or PLX_ENCODING_CLEAR_TEXT.
+// Threads the composition may use to encode a large picture (1, the
+// default: the caller's alone). The picture is the same.
+int PLXSetThreads(MapContext* context, unsigned threads);
+
 int PLXSetEncoding(MapContext* context, int encoding);
 
 // ---- Colour tables ---------------------------------------------------------
