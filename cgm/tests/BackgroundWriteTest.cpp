@@ -3,6 +3,7 @@
 // of the call that flushed it, and no thread outlives its handle.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +22,12 @@ namespace {
 // A stream of the test's on which the library writes: it keeps every write
 // (bytes and size, and whether the test's own thread made it) and refuses
 // the writes from number `failFrom` on (counted from 1), as a full disk
-// does. While `held`, a write waits until the test lets it go.
+// does. While `held`, a write waits until the test lets it go; a `slow` one
+// takes a while, so that the caller fills the ring and waits.
 class TestStream {
 public:
-    explicit TestStream(int failFrom = 0) : failFrom_(failFrom), caller_(std::this_thread::get_id())
+    explicit TestStream(int failFrom = 0, bool slow = false)
+        : failFrom_(failFrom), slow_(slow), caller_(std::this_thread::get_id())
     {
         stream_ = fopencookie(this, "w", {nullptr, &TestStream::write, nullptr, nullptr});
         std::setvbuf(stream_, nullptr, _IONBF, 0); // one write per fwrite, as plenweb has it
@@ -59,6 +62,7 @@ private:
     static ssize_t write(void* cookie, const char* data, std::size_t size)
     {
         auto* self = static_cast<TestStream*>(cookie);
+        if (self->slow_) std::this_thread::sleep_for(std::chrono::microseconds(300));
         std::unique_lock lock(self->mutex_);
         self->changed_.wait(lock, [self] { return !self->held_; });
         ++self->attempts;
@@ -70,6 +74,7 @@ private:
     }
 
     const int failFrom_;
+    const bool slow_;
     const std::thread::id caller_;
     std::FILE* stream_ = nullptr;
     std::mutex mutex_;
@@ -89,6 +94,18 @@ int threadsOfThisProcess()
     int n = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;
+}
+
+// True once the process is back to `threads` threads. A joined thread may
+// still be listed for a moment while the kernel finishes its exit, so this
+// looks again for a while before it says no.
+bool backTo(int threads)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (threadsOfThisProcess() == threads) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 // One library call of a script, under a name of its own.
@@ -179,6 +196,8 @@ const int kEncodings[] = {RTG_ENCODING_BINARY, RTG_ENCODING_CLEARTEXT};
 
 } // namespace
 
+// In the background on a slow stream, so that the caller fills the ring and
+// waits for room, and then with the caller's own flushes again half-way.
 TEST(BackgroundWrites, TheSameWritesAsTheCallersOwnFlushes)
 {
     const int threads = threadsOfThisProcess();
@@ -189,7 +208,7 @@ TEST(BackgroundWrites, TheSameWritesAsTheCallersOwnFlushes)
         ASSERT_GT(expected.sizes.size(), 20u); // the ring goes round
         EXPECT_EQ(expected.byOtherThreads, 0);
         for (const Mode mode : {Mode::Background, Mode::BackgroundFirst}) {
-            TestStream actual;
+            TestStream actual(0, mode == Mode::Background);
             const Outcome outcome = RunScript(actual, encoding, mode);
             EXPECT_EQ(outcome.failedCall, "");
             EXPECT_EQ(outcome.errorAfterClose, RTG_ERR_NONE);
@@ -204,7 +223,7 @@ TEST(BackgroundWrites, TheSameWritesAsTheCallersOwnFlushes)
                 EXPECT_GT(actual.byOtherThreads, 0);
                 EXPECT_LT(actual.byOtherThreads, flushes);
             }
-            EXPECT_EQ(threadsOfThisProcess(), threads) << "the writer thread ended with its handle";
+            EXPECT_TRUE(backTo(threads)) << "the writer thread ended with its handle";
         }
     }
 }
@@ -270,7 +289,7 @@ TEST(BackgroundWrites, AFailureFoundLaterStillNamesTheFlushingCall)
     EXPECT_EQ(RTG_CloseCgmFile(h), 0);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_WRITE);
     EXPECT_EQ(stream.attempts, 1);
-    EXPECT_EQ(threadsOfThisProcess(), threads);
+    EXPECT_TRUE(backTo(threads));
 
     // A failure of a caller's own flush, after that, names no call.
     TestStream full(1);
@@ -295,7 +314,7 @@ TEST(BackgroundWrites, TerminateWaitsForTheThreadAndEndsIt)
     ASSERT_EQ(RTG_MFDescription(text.c_str()), 0);
     EXPECT_GT(threadsOfThisProcess(), threads);
     RTG_Terminate();
-    EXPECT_EQ(threadsOfThisProcess(), threads);
+    EXPECT_TRUE(backTo(threads));
     EXPECT_EQ(stream.bytes, "MFDESC\n \"" + text + "\";\n");
     EXPECT_EQ(std::fputs("the caller's", stream.stream()), 1);
 }
@@ -343,7 +362,7 @@ TEST(BackgroundWrites, WithoutMemoryForTheWriterTheCallerWritesItself)
     RunScript(expected, RTG_ENCODING_BINARY, Mode::Caller);
     // The handle takes three blocks; the writer one and a buffer per ring
     // slot.
-    for (failAt = -1; failAt < 3 + 1 + 8; ++failAt) {
+    for (failAt = -1; failAt < 3 + 1 + 16; ++failAt) {
         if (failAt >= 0 && failAt < 3) continue;
         SCOPED_TRACE("allocation " + std::to_string(failAt));
         allocations = releases = 0;
