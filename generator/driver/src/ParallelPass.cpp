@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "output/ListSegment.h"
+#include "resources/ColorTable.h"
 
 namespace driver {
 
@@ -81,16 +82,28 @@ bool StartsARun(std::uint8_t type)
     }
 }
 
-// Where the runs start: `from`, then elements at least `runBytes` apart
-// that the pass reads as elements of their own (not complex components, not
-// deleted). The last run goes to the end of the file; nothing after the
-// end-of-design word is looked at.
-std::vector<long> RunStarts(std::FILE* handle, long from, std::size_t runBytes)
+// Where the runs start: elements the pass reads as elements of their own
+// (not complex components, not deleted), the first at least `firstBytes`
+// after `from`, the others at least `runBytes` apart. The last run goes to
+// the end of the file; nothing after the end-of-design word is looked at.
+// With `search`, the colour-table search is handed every byte of the file
+// up to where the scan stopped.
+std::vector<long> RunStarts(std::FILE* handle, long from, long firstBytes, long runBytes,
+                            resources::ColorTableSearch* search)
 {
-    std::vector<long> starts{from};
+    std::vector<long> starts;
     elements::ElementStream stream(handle);
+    if (search) {
+        // From the file's first byte, as the search reading the file would.
+        stream.ObserveReads([search](long offset, const std::uint8_t* data, std::size_t size) {
+            search->Feed(static_cast<std::uint64_t>(offset), data, size);
+        });
+        std::size_t available = 0;
+        if (!stream.Seek(0)) return starts;
+        stream.Peek(1, available);
+    }
     if (!stream.Seek(from)) return starts;
-    long last = from;
+    long next = from + firstBytes;
     for (;;) {
         std::size_t available = 0;
         const std::uint8_t* header = stream.Peek(4, available);
@@ -98,14 +111,31 @@ std::vector<long> RunStarts(std::FILE* handle, long from, std::size_t runBytes)
         const long at = stream.Tell();
         const bool deleted = static_cast<std::int16_t>(header[0] | header[1] << 8) <= 0;
         const bool component = (header[0] & 0x80) != 0;
-        if (!deleted && !component && at - last >= static_cast<long>(runBytes) &&
-            StartsARun(header[1] & 0x7F)) {
+        if (!deleted && !component && at >= next && StartsARun(header[1] & 0x7F)) {
             starts.push_back(at);
-            last = at;
+            next = at + runBytes;
         }
         if (!stream.Skip(4 + 2 * std::size_t(header[2] | header[3] << 8))) break;
     }
+    if (search && !search->Done()) {
+        // The stream read past the end word, or to the end of the file.
+        std::size_t available = 0;
+        stream.Buffered(available);
+        search->End(static_cast<std::uint64_t>(stream.Tell()) + available);
+    }
     return starts;
+}
+
+// Whether the first colour resolved would read this design file for its
+// colour table (no COLORMAP, no -C, no seed file in the map definition):
+// the scan for the runs looks for it on its way.
+bool ReadsColorTable(const FilePass& pass)
+{
+    const RunOptions& options = pass.options;
+    if (options.fileList.empty()) return false;
+    const std::string& table =
+        !options.colorTableFile.empty() ? options.colorTableFile : options.fileList.front().path;
+    return table == pass.entry.path && PLXColorTableNeeded(pass.settings.context, table.c_str());
 }
 
 struct SegmentRelease {
@@ -292,16 +322,24 @@ void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* han
         pass.Elements(file, -1);
         return;
     }
-    // The first elements by the pass itself: the colour tables, the rules'
-    // state and the open group are then as the threads will find them.
+    // The first elements go to the pass itself, so that the colour tables,
+    // the rules' state and the open group are as the threads will find them.
     const long first = std::min<long>(kMostFirstBytes, rest / 16);
-    if (!pass.Elements(file, file.Tell() + first)) return;
-
-    const std::size_t runBytes = std::max<std::size_t>(1, static_cast<std::size_t>(size - file.Tell()) /
-                                                              (std::size_t{threads} * kRunsPerThread));
-    const std::vector<long> starts = RunStarts(handle, file.Tell(), runBytes);
+    const long runBytes = std::max<long>(1, (rest - first) / (long{threads} * kRunsPerThread));
+    resources::ColorTableSearch search;
+    const bool searching = ReadsColorTable(pass);
+    const std::vector<long> starts =
+        RunStarts(handle, file.Tell(), first, runBytes, searching ? &search : nullptr);
+    if (searching && search.Done())
+        PLXPrepareColorTable(pass.settings.context, pass.entry.path.c_str(), search);
+    if (starts.empty()) {
+        pass.Elements(file, -1);
+        return;
+    }
+    if (!pass.Elements(file, starts.front())) return;
     std::vector<ElementRun> runs;
-    if (starts.size() < 2 || !PrepareRuns(pass, starts, runs)) {
+    if (file.Tell() != starts.front() || !PrepareRuns(pass, starts, runs)) {
+        // The first elements reached past the first run's start.
         pass.Elements(file, -1);
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CgmOut.h"
@@ -104,7 +105,52 @@ int WriteBackground(MapContext* context)
     return 0;
 }
 
-int WriteOverlays(MapContext* context)
+// The hotspot order of a large list, made on a thread of its own while the
+// overlays are written: it only reads the list. Started once the display
+// order is made, so that the two sorts' working memory is never held at
+// once.
+class HotspotOrderAhead {
+public:
+    ~HotspotOrderAhead()
+    {
+        if (thread_.joinable()) thread_.join();
+    }
+    void Start(const MapContext* context)
+    {
+        if (context->hotspots.Count() < kWorthAThread) return;
+        try {
+            thread_ = std::thread([this, context] { made_ = Make(context); });
+        } catch (...) {
+            // No thread: the order is made when it is taken.
+        }
+    }
+    // The order (as HotspotOrder gives it); false when memory is exhausted.
+    bool Take(const MapContext* context, std::vector<std::uint32_t>& order)
+    {
+        if (thread_.joinable())
+            thread_.join();
+        else
+            made_ = Make(context);
+        order.swap(order_);
+        return made_;
+    }
+
+private:
+    static constexpr std::size_t kWorthAThread = 50000;
+    bool Make(const MapContext* context)
+    {
+        try {
+            return HotspotOrder(context, order_);
+        } catch (...) {
+            return false;
+        }
+    }
+    std::thread thread_;
+    std::vector<std::uint32_t> order_;
+    bool made_ = false;
+};
+
+int WriteOverlays(MapContext* context, HotspotOrderAhead& hotspotOrder)
 {
     if (context->displays.Count() == 0) return 0;
     std::vector<std::uint32_t> order;
@@ -112,6 +158,7 @@ int WriteOverlays(MapContext* context)
         SetMessage(context, "Unable to allocate memory for output display\n");
         return 1;
     }
+    hotspotOrder.Start(context);
     const DisplayEntry* previous = nullptr;
     for (const std::uint32_t i : order) {
         const DisplayEntry* e = &context->displays[i];
@@ -226,7 +273,7 @@ int WriteHotspotGroup(MapContext* context, const std::vector<std::uint32_t>& ord
     return 0;
 }
 
-int WriteHotspots(MapContext* context)
+int WriteHotspots(MapContext* context, HotspotOrderAhead& hotspotOrder)
 {
     CGM_CALL(context, RTG_BeginPicture("Hotspot.cgm:type:hotspot"), "RTG_BeginPicture");
     CGM_CALL(context, RTG_ScaleMode(RTG_SCALE_METRIC, 0.05), "RTG_ScaleMode");
@@ -234,7 +281,7 @@ int WriteHotspots(MapContext* context)
     if (int rc = ResetAttributes(context)) return rc;
     if (context->hotspots.Count() != 0) {
         std::vector<std::uint32_t> order;
-        if (!HotspotOrder(context, order)) {
+        if (!hotspotOrder.Take(context, order)) {
             SetMessage(context, "Unable to allocate memory for output hotspot list\n");
             return 1;
         }
@@ -258,7 +305,8 @@ int WriteMetafile(MapContext* context, int handle)
 {
     if (int rc = WriteDescriptor(context)) return rc;
     if (int rc = WriteBackground(context)) return rc;
-    if (int rc = WriteOverlays(context)) return rc;
+    HotspotOrderAhead hotspotOrder;
+    if (int rc = WriteOverlays(context, hotspotOrder)) return rc;
     CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
     // The branding box is drawn unchecked: a write that fails in it is left
     // for a later call, or the close, to report. The frame (a few elements)
@@ -266,7 +314,7 @@ int WriteMetafile(MapContext* context, int handle)
     CGM_CALL(context, RTG_SetBackgroundWrites(handle, RTG_OFF, nullptr), "RTG_SetBackgroundWrites");
     if (int rc = WriteFrame(context)) return rc;
     CGM_CALL(context, RTG_SetBackgroundWrites(handle, RTG_ON, &context->cgmCall), "RTG_SetBackgroundWrites");
-    if (int rc = WriteHotspots(context)) return rc;
+    if (int rc = WriteHotspots(context, hotspotOrder)) return rc;
     CGM_CALL(context, RTG_EndMF(), "RTG_EndMF");
     return 0;
 }
