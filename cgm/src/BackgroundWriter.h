@@ -20,11 +20,13 @@ namespace rtg {
 
 class BackgroundWriter {
 public:
-    static constexpr int kBuffers = 8;
+    static constexpr int kBuffers = 16;
     // The thread sleeps while it has nothing to write, and is woken once this
-    // many buffers wait for it (or when the caller waits for it): fewer
-    // wake-ups than one per buffer, and still ahead of the caller.
-    static constexpr uint64_t kWakeAfter = 4;
+    // many buffers wait for it (or when the caller waits for it): each wake-up
+    // costs the caller a system call, and the thread writes faster than the
+    // caller fills. On the 1,000,000-line map a wake-up per 8 buffers of 16
+    // took the whole map from 0.56 to 0.52 s against one per 4 of 8.
+    static constexpr uint64_t kWakeAfter = 8;
 
     // A writer on `stream`, its buffers taken from the library's allocator;
     // nullptr when memory or a thread cannot be had. The stream is borrowed

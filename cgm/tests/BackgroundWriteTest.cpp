@@ -3,6 +3,7 @@
 // of the call that flushed it, and no thread outlives its handle.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,18 @@ int threadsOfThisProcess()
     int n = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;
+}
+
+// True once the process is back to `threads` threads. A joined thread may
+// still be listed for a moment while the kernel finishes its exit, so this
+// looks again for a while before it says no.
+bool backTo(int threads)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (threadsOfThisProcess() == threads) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 // One library call of a script, under a name of its own.
@@ -120,6 +133,8 @@ const int kEncodings[] = {RTG_ENCODING_BINARY, RTG_ENCODING_CLEARTEXT};
 
 } // namespace
 
+// In the background on a slow stream, so that the caller fills the ring and
+// waits for room, and then with the caller's own flushes again half-way.
 TEST(BackgroundWrites, TheSameWritesAsTheCallersOwnFlushes)
 {
     const int threads = threadsOfThisProcess();
@@ -130,7 +145,7 @@ TEST(BackgroundWrites, TheSameWritesAsTheCallersOwnFlushes)
         ASSERT_GT(expected.sizes.size(), 20u); // the ring goes round
         EXPECT_EQ(expected.byOtherThreads, 0);
         for (const Mode mode : {Mode::Background, Mode::BackgroundFirst}) {
-            TestStream actual;
+            TestStream actual(0, mode == Mode::Background);
             const Outcome outcome = RunScript(actual, encoding, mode);
             EXPECT_EQ(outcome.failedCall, "");
             EXPECT_EQ(outcome.errorAfterClose, RTG_ERR_NONE);
@@ -145,7 +160,7 @@ TEST(BackgroundWrites, TheSameWritesAsTheCallersOwnFlushes)
                 EXPECT_GT(actual.byOtherThreads, 0);
                 EXPECT_LT(actual.byOtherThreads, flushes);
             }
-            EXPECT_EQ(threadsOfThisProcess(), threads) << "the writer thread ended with its handle";
+            EXPECT_TRUE(backTo(threads)) << "the writer thread ended with its handle";
         }
     }
 }
@@ -211,7 +226,7 @@ TEST(BackgroundWrites, AFailureFoundLaterStillNamesTheFlushingCall)
     EXPECT_EQ(RTG_CloseCgmFile(h), 0);
     EXPECT_EQ(RTG_GetError(), RTG_ERR_WRITE);
     EXPECT_EQ(stream.attempts, 1);
-    EXPECT_EQ(threadsOfThisProcess(), threads);
+    EXPECT_TRUE(backTo(threads));
 
     // A failure of a caller's own flush, after that, names no call.
     TestStream full(1);
@@ -236,7 +251,7 @@ TEST(BackgroundWrites, TerminateWaitsForTheThreadAndEndsIt)
     ASSERT_EQ(RTG_MFDescription(text.c_str()), 0);
     EXPECT_GT(threadsOfThisProcess(), threads);
     RTG_Terminate();
-    EXPECT_EQ(threadsOfThisProcess(), threads);
+    EXPECT_TRUE(backTo(threads));
     EXPECT_EQ(stream.bytes, "MFDESC\n \"" + text + "\";\n");
     EXPECT_EQ(std::fputs("the caller's", stream.stream()), 1);
 }
@@ -284,7 +299,7 @@ TEST(BackgroundWrites, WithoutMemoryForTheWriterTheCallerWritesItself)
     RunScript(expected, RTG_ENCODING_BINARY, Mode::Caller);
     // The handle takes three blocks; the writer one and a buffer per ring
     // slot.
-    for (failAt = -1; failAt < 3 + 1 + 8; ++failAt) {
+    for (failAt = -1; failAt < 3 + 1 + 16; ++failAt) {
         if (failAt >= 0 && failAt < 3) continue;
         SCOPED_TRACE("allocation " + std::to_string(failAt));
         allocations = releases = 0;

@@ -2,6 +2,7 @@
 // into a byte string, and readable forms of bytes.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -38,10 +39,12 @@ using testsupport::splitLines;
 // A stream of the test's on which the library writes: it keeps every write
 // (bytes and size, and whether the test's own thread made it) and refuses
 // the writes from number `failFrom` on (counted from 1), as a full disk
-// does. While `held`, a write waits until the test lets it go.
+// does. While `held`, a write waits until the test lets it go; a `slow` one
+// takes a while, so that the caller fills the ring and waits.
 class TestStream {
 public:
-    explicit TestStream(int failFrom = 0) : failFrom_(failFrom), caller_(std::this_thread::get_id())
+    explicit TestStream(int failFrom = 0, bool slow = false)
+        : failFrom_(failFrom), slow_(slow), caller_(std::this_thread::get_id())
     {
         stream_ = fopencookie(this, "w", {nullptr, &TestStream::write, nullptr, nullptr});
         std::setvbuf(stream_, nullptr, _IONBF, 0); // one write per fwrite, as plenweb has it
@@ -76,6 +79,7 @@ private:
     static ssize_t write(void* cookie, const char* data, std::size_t size)
     {
         auto* self = static_cast<TestStream*>(cookie);
+        if (self->slow_) std::this_thread::sleep_for(std::chrono::microseconds(300));
         std::unique_lock lock(self->mutex_);
         self->changed_.wait(lock, [self] { return !self->held_; });
         ++self->attempts;
@@ -87,6 +91,7 @@ private:
     }
 
     const int failFrom_;
+    const bool slow_;
     const std::thread::id caller_;
     std::FILE* stream_ = nullptr;
     std::mutex mutex_;
