@@ -1,9 +1,12 @@
-// The design-file pass on several threads: for files of every element type,
-// repeated and turned about so that the runs the threads take start at
-// every kind of element, plenweb writes the same picture, report, marker
-// lists and output on four threads as on one, byte for byte.
+// plenweb on several threads: for files of every element type, repeated and
+// turned about so that the runs the design-file pass's threads take start
+// at every kind of element (and, for large maps, the parts of the picture
+// the composition's threads encode start at every kind of entry), plenweb
+// writes the same picture, report, marker lists and output on two and four
+// threads as on one, byte for byte.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +82,7 @@ struct Case {
     const char* dimension;
     bool texts;
     std::vector<std::string> arguments;
+    int copies = 40;
 };
 
 class ParallelPass : public ::testing::TestWithParam<Case> {
@@ -121,7 +125,7 @@ TEST_P(ParallelPass, WritesWhatOneThreadWrites)
         testsupport::sourcePath(std::string("generator/bench/same-bytes/elements-") + c.dimension + ".txt"));
     const std::string design = dir_.path() / "elements.dgn";
     std::string error;
-    ASSERT_EQ(dgnwrite::WriteFileFromDescription(Repeated(description, 40, c.texts), design, error), 0)
+    ASSERT_EQ(dgnwrite::WriteFileFromDescription(Repeated(description, c.copies, c.texts), design, error), 0)
         << error;
 
     const Outputs one = Run("one", design, 1);
@@ -144,7 +148,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Texts2d", "2d", true, {"-m", "elements.mdf", "-N", "localhost", "-d", "5"}},
                       Case{"Plain3d", "3d", false, {"-m", "elements.mdf", "-a"}},
                       Case{"Texts3d", "3d", true, {"-m", "elements.mdf", "-d", "5"}},
-                      Case{"NoMapDefinition", "2d", true, {}}),
+                      Case{"NoMapDefinition", "2d", true, {}},
+                      // Lists large enough for the picture to be encoded on
+                      // threads too; with texts it is not.
+                      Case{"LargePicture", "2d", false, {"-m", "elements.mdf", "-N", "localhost"}, 4000},
+                      Case{"LargePictureClearText", "3d", false, {"-m", "elements.mdf", "-a"}, 4000},
+                      Case{"LargePictureWithTexts", "2d", true, {"-m", "elements.mdf"}, 3000}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A picture the disk cannot take whole (a file size limit; SIGXFSZ ignored,
+// so the write fails): the run fails with the message of the call whose
+// flush failed, on four threads as on one, wherever the limit falls.
+TEST(ParallelPicture, AWriteThatFailsIsReportedAsOnOneThread)
+{
+    testsupport::TempDir dir;
+    const Description description =
+        ReadDescription(testsupport::sourcePath("generator/bench/same-bytes/elements-2d.txt"));
+    std::string error;
+    ASSERT_EQ(dgnwrite::WriteFileFromDescription(Repeated(description, 4000, false),
+                                                 dir.path() / "elements.dgn", error),
+              0)
+        << error;
+    testsupport::writeFile(dir.path() / "elements.lst", "ELEMENTS elements.dgn\n");
+    fs::copy_file(testsupport::sourcePath("generator/bench/same-bytes/elements.mdf"),
+                  dir.path() / "elements.mdf");
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto run = [&](int threads, long limit) {
+        testsupport::ProgramRun program;
+        program.arguments = {"prlimit", "--fsize=" + std::to_string(limit),
+                             "--",      kPlenweb,
+                             "-f",      "elements.lst",
+                             "-m",      "elements.mdf",
+                             "-o",      "map.cgm"};
+        program.workingDirectory = dir.path();
+        program.environment = {"PLENWEB_THREADS=" + std::to_string(threads), "PLENWEB_PARALLEL_FROM=1"};
+        return testsupport::runProgram(program);
+    };
+    // Limits inside the overlay pictures and inside the hotspot picture.
+    for (const long limit : {40000L, 300000L, 1000000L, 2000000L, 3500000L, 9000000L}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        const testsupport::ProgramResult one = run(1, limit);
+        const testsupport::ProgramResult four = run(4, limit);
+        EXPECT_NE(one.exitStatus, 0);
+        EXPECT_NE(one.standardError.find("3003"), std::string::npos) << one.standardError;
+        EXPECT_EQ(four.exitStatus, one.exitStatus);
+        EXPECT_EQ(four.standardError, one.standardError);
+        EXPECT_EQ(four.standardOutput, one.standardOutput);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+}
 
 } // namespace

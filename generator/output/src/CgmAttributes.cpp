@@ -56,15 +56,20 @@ int ResetAttributes(MapContext* context)
     CGM_CALL(context, RTG_EdgeColor(black), "RTG_EdgeColor");
     CGM_CALL(context, RTG_LineColor(black), "RTG_LineColor");
     CGM_CALL(context, RTG_TextColor(black), "RTG_TextColor");
-    AttributeState& s = context->attributes;
-    s = AttributeState{};
+    context->attributes = AttributesAfterReset();
+    return 0;
+}
+
+AttributeState AttributesAfterReset()
+{
+    AttributeState s;
     s.interiorStyle = RTG_INTSTYLE_SOLID;
     s.edgeVisible = RTG_ON;
     s.edgeType = 1;
     s.lineType = 1;
     s.edgeWidth = 100;
     s.lineWidth = 100;
-    return 0;
+    return s;
 }
 
 int SetLineAttributes(MapContext* context, int lineType, long width, const std::uint8_t rgb[3])

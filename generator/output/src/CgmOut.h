@@ -47,6 +47,8 @@ long WidthOfWeight(const MapContext* context, int weight);
 
 // The attribute reset at the start of every picture body.
 int ResetAttributes(MapContext* context);
+// The attribute state ResetAttributes leaves.
+AttributeState AttributesAfterReset();
 
 // Attribute elements, each written only when it differs from the
 // AttributeState (which is then updated).

@@ -13,6 +13,7 @@
 #include "CgmOut.h"
 #include "EntryOrder.h"
 #include "Hotspots.h"
+#include "RecordedParts.h"
 #include "common/AtomicFile.h"
 
 namespace output {
@@ -106,7 +107,58 @@ int WriteBackground(MapContext* context)
     return 0;
 }
 
-int WriteOverlays(MapContext* context, HotspotOrderAhead& hotspotOrder)
+// The display entries order[first..end) of `list`, drawn with `context`'s
+// state (the list's own, or a thread's), each overlay picture begun where
+// the entry before is of another.
+int WriteDisplays(const MapContext& list, MapContext* context, const std::vector<std::uint32_t>& order,
+                  std::size_t first, std::size_t end)
+{
+    const DisplayEntry* previous = first > 0 ? &list.displays[order[first - 1]] : nullptr;
+    for (std::size_t k = first; k < end; ++k) {
+        const DisplayEntry* e = &list.displays[order[k]];
+        if (!previous || previous->overlay != e->overlay || previous->fillPicture != e->fillPicture) {
+            CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
+            char name[40];
+            std::snprintf(name, sizeof name, e->fillPicture ? "F%d:type:overlay" : "S%d:type:overlay",
+                          e->overlay);
+            if (int rc = StartPicture(context, name, true)) return rc;
+        }
+        if (CGMOutEntry(context, e->geometry, list.symbologies[e->symbology])) return 1;
+        previous = e;
+    }
+    return 0;
+}
+
+// The display entries on several threads (RecordedParts), each part from
+// the attribute state the entries before it leave. False, with nothing
+// written, for a list too small to be worth it or with texts or symbols.
+bool WriteDisplaysOnThreads(MapContext* context, int handle, const std::vector<std::uint32_t>& order, int& rc)
+{
+    constexpr std::size_t kFrom = 50000; // display entries
+    if (context->threads < 2 || order.size() < kFrom) return false;
+    const std::size_t parts = std::size_t{context->threads} * RecordedParts::kPartsPerThread;
+    const std::size_t perPart = std::max<std::size_t>(1, order.size() / parts);
+    std::vector<AttributeState> states;
+    AttributeState state = context->attributes;
+    const DisplayEntry* previous = nullptr;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k % perPart == 0) states.push_back(state);
+        const DisplayEntry* e = &context->displays[order[k]];
+        if (!previous || previous->overlay != e->overlay || previous->fillPicture != e->fillPicture)
+            state = AttributesAfterReset();
+        if (!TrackAttributes(context, state, e->geometry, context->symbologies[e->symbology])) return false;
+        previous = e;
+    }
+    RecordedParts threads(context, handle);
+    if (!threads.Open(context->threads)) return false;
+    rc = threads.Write(states, [&](MapContext* draw, std::size_t part, std::string&) {
+        return WriteDisplays(*context, draw, order, part * perPart,
+                             std::min(order.size(), (part + 1) * perPart));
+    });
+    return true;
+}
+
+int WriteOverlays(MapContext* context, int handle, HotspotOrderAhead& hotspotOrder)
 {
     if (context->displays.Count() == 0) return 0;
     std::vector<std::uint32_t> order;
@@ -115,20 +167,10 @@ int WriteOverlays(MapContext* context, HotspotOrderAhead& hotspotOrder)
         return 1;
     }
     hotspotOrder.Start(context);
-    const DisplayEntry* previous = nullptr;
-    for (const std::uint32_t i : order) {
-        const DisplayEntry* e = &context->displays[i];
-        if (!previous || previous->overlay != e->overlay || previous->fillPicture != e->fillPicture) {
-            CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
-            char name[40];
-            std::snprintf(name, sizeof name, e->fillPicture ? "F%d:type:overlay" : "S%d:type:overlay",
-                          e->overlay);
-            if (int rc = StartPicture(context, name, true)) return rc;
-        }
-        if (CGMOutEntry(context, e->geometry, context->symbologies[e->symbology])) return 1;
-        previous = e;
-    }
-    return 0;
+    int rc = 0;
+    if (!WriteDisplaysOnThreads(context, handle, order, rc))
+        rc = WriteDisplays(*context, context, order, 0, order.size());
+    return rc;
 }
 
 int WriteFrame(MapContext* context)
@@ -182,7 +224,7 @@ int WriteMetafile(MapContext* context, int handle)
     if (int rc = WriteDescriptor(context)) return rc;
     if (int rc = WriteBackground(context)) return rc;
     HotspotOrderAhead hotspotOrder;
-    if (int rc = WriteOverlays(context, hotspotOrder)) return rc;
+    if (int rc = WriteOverlays(context, handle, hotspotOrder)) return rc;
     CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
     // The branding box is drawn unchecked: a write that fails in it is left
     // for a later call, or the close, to report. The frame (a few elements)

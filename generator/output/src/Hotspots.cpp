@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CgmOut.h"
+#include "RecordedParts.h"
 
 namespace output {
 
@@ -94,194 +95,38 @@ int WriteGroups(const MapContext& list, MapContext* context, const std::vector<s
     return 0;
 }
 
-// The groups encoded on threads, each into a recording of the library
-// (cgm/Rtg.h) from the attribute state the groups before would have left,
-// and written through the file's handle in order. Thread t takes parts t,
-// t + T, ... of the groups; it encodes its next part once its recording
-// has been written, so the recordings hold at most T parts at once.
-class ParallelGroups {
-public:
-    static constexpr std::size_t kFrom = 50000; // hotspot entries
-    static constexpr std::size_t kPartsPerThread = 32;
-
-    ParallelGroups(MapContext* context, int handle, const std::vector<std::uint32_t>& order)
-        : context_(context), handle_(handle), order_(order)
-    {}
-    ~ParallelGroups() { Stop(); }
-
-    // Prepares the parts and their start states: false (nothing written)
-    // when the groups are to be written on one thread.
-    bool Prepare(unsigned threads);
-    // Writes the groups; 0, or 1 with the message of the call that failed.
-    int Write();
-
-private:
-    struct Worker {
-        std::unique_ptr<MapContext> draw; // the thread's drawing state
-        int recording = -1;
-        std::size_t part = 0;  // the part its recording holds
-        bool ready = false;    // the recording holds `part`, to be written
-        bool failed = false;   // the part stopped at a call that failed
-        bool threw = false;    // the thread ran out of memory
-        std::thread thread;
-    };
-    void Encode(Worker& worker, unsigned t);
-    void Stop();
-
-    MapContext* context_;
-    int handle_;
-    const std::vector<std::uint32_t>& order_;
-    std::vector<std::size_t> partStarts_;   // where in the order each part starts, and the end
-    std::vector<AttributeState> states_;    // each part's start
-    AttributeState finalState_;
-    std::vector<std::unique_ptr<Worker>> workers_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stopping_ = false;
-};
-
-bool ParallelGroups::Prepare(unsigned threads)
+// The groups on several threads (RecordedParts): parts of about the same
+// number of entries, cut between groups, each from the attribute state the
+// groups before it leave. False, with nothing written, for a list too small
+// to be worth it or with texts or symbols (whose glyphs set more than the
+// attribute state says).
+bool WriteGroupsOnThreads(MapContext* context, int handle, const std::vector<std::uint32_t>& order, int& rc)
 {
-    // The file's handle and a recording per thread share the library's slots.
-    threads = std::min<unsigned>(threads, RTG_MAX_HANDLES - 2);
-    if (threads < 2 || order_.size() < kFrom) return false;
-    // Parts of about the same number of entries, cut between groups.
-    const std::size_t parts = std::size_t{threads} * kPartsPerThread;
-    const std::size_t perPart = std::max<std::size_t>(1, order_.size() / parts);
-    AttributeState state = context_->attributes;
-    std::size_t partStart = 0;
-    for (std::size_t j = 0; j < order_.size();) {
-        if (j == 0 || j - partStart >= perPart) {
-            partStarts_.push_back(j);
-            states_.push_back(state);
-            partStart = j;
+    constexpr std::size_t kFrom = 50000; // hotspot entries
+    if (context->threads < 2 || order.size() < kFrom) return false;
+    const std::size_t parts = std::size_t{context->threads} * RecordedParts::kPartsPerThread;
+    const std::size_t perPart = std::max<std::size_t>(1, order.size() / parts);
+    std::vector<std::size_t> starts; // where each part starts in the order, and the end
+    std::vector<AttributeState> states;
+    AttributeState state = context->attributes;
+    for (std::size_t j = 0; j < order.size();) {
+        if (starts.empty() || j - starts.back() >= perPart) {
+            starts.push_back(j);
+            states.push_back(state);
         }
-        const std::size_t end = GroupEnd(*context_, order_, j);
+        const std::size_t end = GroupEnd(*context, order, j);
         for (; j < end; ++j) {
-            const HotspotEntry& e = context_->hotspots[order_[j]];
-            // Texts and symbols draw with more than the attribute state.
-            if (!TrackAttributes(context_, state, e.geometry, context_->symbologies[e.symbology])) return false;
+            const HotspotEntry& e = context->hotspots[order[j]];
+            if (!TrackAttributes(context, state, e.geometry, context->symbologies[e.symbology])) return false;
         }
     }
-    partStarts_.push_back(order_.size());
-    finalState_ = state;
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(states_.size()));
-    for (unsigned t = 0; t < threads; ++t) {
-        auto worker = std::make_unique<Worker>();
-        worker->draw = std::make_unique<MapContext>();
-        MapContext& draw = *worker->draw;
-        draw.encoding = context_->encoding;
-        draw.centreX = context_->centreX;
-        draw.centreY = context_->centreY;
-        draw.scale = context_->scale;
-        draw.vdcX1 = context_->vdcX1;
-        draw.vdcY1 = context_->vdcY1;
-        draw.vdcX2 = context_->vdcX2;
-        draw.vdcY2 = context_->vdcY2;
-        draw.designUnits = context_->designUnits;
-        std::memcpy(draw.message, context_->message, sizeof draw.message);
-        worker->recording = RTG_OpenCgmRecording(handle_, &draw.cgmCall);
-        if (worker->recording < 0) break;
-        workers_.push_back(std::move(worker));
-    }
-    if (workers_.size() < 2) {
-        Stop();
-        return false;
-    }
+    starts.push_back(order.size());
+    RecordedParts threads(context, handle);
+    if (!threads.Open(context->threads)) return false;
+    rc = threads.Write(states, [&](MapContext* draw, std::size_t part, std::string& action) {
+        return WriteGroups(*context, draw, order, starts[part], starts[part + 1], action);
+    });
     return true;
-}
-
-void ParallelGroups::Encode(Worker& worker, unsigned t)
-{
-    const std::size_t parts = states_.size();
-    const auto threads = workers_.size();
-    std::string action;
-    for (std::size_t part = t; part < parts; part += threads) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !worker.ready; });
-            if (stopping_) return;
-        }
-        MapContext& draw = *worker.draw;
-        draw.attributes = states_[part];
-        int rc = 0;
-        bool threw = false;
-        RTG_SetThreadHandle(worker.recording);
-        try {
-            rc = WriteGroups(*context_, &draw, order_, partStarts_[part], partStarts_[part + 1], action);
-        } catch (...) {
-            threw = true;
-        }
-        RTG_SetThreadHandle(-1);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            worker.part = part;
-            worker.failed = rc != 0;
-            worker.threw = threw;
-            worker.ready = true;
-        }
-        changed_.notify_all();
-        if (rc != 0 || threw) return;
-    }
-}
-
-int ParallelGroups::Write()
-{
-    try {
-        for (unsigned t = 0; t < workers_.size(); ++t)
-            workers_[t]->thread = std::thread([this, t] { Encode(*workers_[t], t); });
-    } catch (...) {
-        Stop();
-        throw std::bad_alloc();
-    }
-    for (std::size_t part = 0; part < states_.size(); ++part) {
-        Worker& worker = *workers_[part % workers_.size()];
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return worker.ready && worker.part == part; });
-        }
-        if (worker.threw) {
-            Stop();
-            throw std::bad_alloc();
-        }
-        // What the part's calls wrote, with the flushes they would have made.
-        context_->cgmCall = "RTG_WriteRecording";
-        if (RTG_WriteRecording(handle_, worker.recording) != 0) {
-            const char* call = RTG_GetWriteErrorCall();
-            Stop();
-            return CgmCallFailed(context_, call ? call : "RTG_WriteRecording");
-        }
-        if (worker.failed) {
-            // The call that failed there, as it would have failed here.
-            std::memcpy(context_->message, worker.draw->message, sizeof context_->message);
-            context_->cgmCall = worker.draw->cgmCall;
-            Stop();
-            return 1;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            worker.ready = false;
-        }
-        changed_.notify_all();
-    }
-    context_->attributes = finalState_;
-    Stop();
-    return 0;
-}
-
-void ParallelGroups::Stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    for (auto& worker : workers_) {
-        if (worker->thread.joinable()) worker->thread.join();
-        if (worker->recording >= 0) RTG_CloseCgmFile(worker->recording);
-        worker->recording = -1;
-    }
-    workers_.clear();
 }
 
 } // namespace
@@ -298,11 +143,10 @@ int WriteHotspots(MapContext* context, int handle, HotspotOrderAhead& hotspotOrd
             SetMessage(context, "Unable to allocate memory for output hotspot list\n");
             return 1;
         }
-        ParallelGroups parallel(context, handle, order);
+        int rc = 0;
         std::string action;
-        const int rc = parallel.Prepare(context->threads)
-                           ? parallel.Write()
-                           : WriteGroups(*context, context, order, 0, order.size(), action);
+        if (!WriteGroupsOnThreads(context, handle, order, rc))
+            rc = WriteGroups(*context, context, order, 0, order.size(), action);
         if (rc != 0) return rc;
     }
     CGM_CALL(context, RTG_EndPicture(), "RTG_EndPicture");
