@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "MapContext.h"
 
 namespace output {
@@ -9,16 +11,32 @@ namespace output {
 namespace {
 constexpr std::size_t kChunkSize = 1 << 20;
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kHeader = (sizeof(void*) * 3 + kAlign - 1) & ~(kAlign - 1);
+constexpr std::size_t kHeader = (sizeof(void*) * 4 + kAlign - 1) & ~(kAlign - 1);
 } // namespace
 
 Arena::~Arena()
 {
     while (head_) {
         Block* next = head_->next;
-        std::free(head_);
+        FreeBlock(head_);
         head_ = next;
     }
+}
+
+void* Arena::NewBlock(std::size_t bytes) const
+{
+    if (!systemBlocks_) return std::malloc(bytes);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void Arena::FreeBlock(Block* block) const
+{
+    // Adopted blocks keep their own kind.
+    if (block->system)
+        munmap(block, kHeader + block->size);
+    else
+        std::free(block);
 }
 
 void* Arena::Allocate(std::size_t size, std::size_t align)
@@ -38,10 +56,11 @@ void* Arena::Allocate(std::size_t size, std::size_t align)
     // the current chunk, so the rest of that chunk stays usable.
     const bool own = size > kChunkSize / 4;
     const std::size_t blockSize = own ? size : kChunkSize;
-    Block* block = static_cast<Block*>(std::malloc(kHeader + blockSize));
+    Block* block = static_cast<Block*>(NewBlock(kHeader + blockSize));
     if (!block) return nullptr;
     block->size = blockSize;
     block->used = size;
+    block->system = systemBlocks_;
     used_ += size;
     if (own && head_) {
         block->next = head_->next;

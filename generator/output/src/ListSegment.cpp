@@ -23,6 +23,9 @@ MapContext* CreateSegment(MapContext* run)
     SegmentState& state = *segment->segment;
     state.run = run;
     segment->entryArena = &state.entryArena;
+    // Released once appended, on the pass's thread, while the thread that
+    // filled it goes on: its blocks go back to the system at once.
+    state.entryArena.UseSystemBlocks();
     segment->designUnits = run->designUnits;
     std::memcpy(segment->message, run->message, sizeof segment->message);
     std::memcpy(state.startMessage, run->message, sizeof state.startMessage);

@@ -34,6 +34,11 @@ public:
     void* Allocate(std::size_t size, std::size_t align = 16);
     char* CopyText(const char* text, std::size_t length);
 
+    // Blocks straight from the system (mmap), given back when the arena
+    // goes: for an arena released long before the run ends, whose blocks
+    // the allocator would otherwise keep for the thread that made them.
+    void UseSystemBlocks() { systemBlocks_ = true; }
+
     // Refuse allocations once `bytes` have been handed out (negative: no
     // limit); output::SetMemoryLimit.
     void SetLimit(long long bytes) { limit_ = bytes; }
@@ -48,10 +53,15 @@ private:
         Block* next;
         std::size_t size;
         std::size_t used;
+        bool system; // from mmap (UseSystemBlocks), else malloc
     };
+    void* NewBlock(std::size_t bytes) const;
+    void FreeBlock(Block* block) const;
+
     Block* head_ = nullptr;
     std::size_t used_ = 0;
     long long limit_ = -1;
+    bool systemBlocks_ = false;
 };
 
 // A list of fixed-size records in arena blocks that double in size up to
