@@ -114,6 +114,17 @@ inline CgmHandle*& threadHandle()
 int record(CgmHandle& h, const uint8_t* bytes, size_t count);
 void releaseRecording(Recording* recording);
 
+// The lowest empty slot of the handle table; -1, with RTG_ERR_NO_FREE_HANDLE
+// left, when all are taken.
+inline int freeSlot()
+{
+    Library& lib = library();
+    for (int slot = 0; slot < RTG_MAX_HANDLES; ++slot)
+        if (!lib.handles[slot]) return slot;
+    fail(RTG_ERR_NO_FREE_HANDLE);
+    return -1;
+}
+
 // Blocks of the library's allocator (RTG_Initialize's callbacks, else malloc).
 void* allocateBlock(size_t bytes);
 void releaseBlock(void* block);

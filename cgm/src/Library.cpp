@@ -198,12 +198,8 @@ int RTG_OpenCgmFile(const char* path, int encoding)
         fail(RTG_ERR_ENCODING);
         return -1;
     }
-    int slot = 0;
-    while (slot < RTG_MAX_HANDLES && lib.handles[slot]) ++slot;
-    if (slot == RTG_MAX_HANDLES) {
-        fail(RTG_ERR_NO_FREE_HANDLE);
-        return -1;
-    }
+    const int slot = rtg::freeSlot();
+    if (slot < 0) return -1;
     FILE* stream = path ? std::fopen(path, "wb") : nullptr;
     if (!stream) {
         fail(RTG_ERR_OPEN_FILE);

@@ -188,12 +188,8 @@ int RTG_OpenCgmRecording(int like, const char* const* callName)
         fail(RTG_ERR_HANDLE_EMPTY);
         return -1;
     }
-    int slot = 0;
-    while (slot < RTG_MAX_HANDLES && lib.handles[slot]) ++slot;
-    if (slot == RTG_MAX_HANDLES) {
-        fail(RTG_ERR_NO_FREE_HANDLE);
-        return -1;
-    }
+    const int slot = rtg::freeSlot();
+    if (slot < 0) return -1;
     void* memory = rtg::allocateBlock(sizeof(CgmHandle));
     auto* recording = new (std::nothrow) rtg::Recording;
     if (!memory || !recording) {
