@@ -162,7 +162,7 @@ int WriteOverlays(MapContext* context, int handle, HotspotOrderAhead& hotspotOrd
 {
     if (context->displays.Count() == 0) return 0;
     std::vector<std::uint32_t> order;
-    if (!DisplayOrder(context, order)) {
+    if (!DisplayOrder(context, order, context->threads)) {
         SetMessage(context, "Unable to allocate memory for output display\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 #include <numeric>
+#include <thread>
 #include <utility>
 
 namespace output {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kDigitBits = 11;
 constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+// Fewer entries are ordered on one thread.
+constexpr std::size_t kSlicedFrom = 50000;
 
 // A double as an unsigned key in the same order; -0.0 and 0.0 are equal, as
 // they are to the comparison. Not for NaN.
@@ -29,40 +32,92 @@ std::uint64_t SignedKey(std::int64_t v)
     return static_cast<std::uint64_t>(v) ^ (std::uint64_t{1} << 63);
 }
 
+// Runs body(first, end) over [0, count) in `threads` slices, each on a
+// thread of its own but the first; the caller's thread does the first.
+template <class Body>
+void InSlices(std::size_t count, unsigned threads, Body body)
+{
+    if (threads <= 1) {
+        body(0, count, 0u);
+        return;
+    }
+    std::vector<std::thread> others;
+    const std::size_t slice = (count + threads - 1) / threads;
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            others.emplace_back(
+                [&, t] { body(std::min(count, t * slice), std::min(count, (t + 1) * slice), t); });
+    } catch (...) {
+        // Fewer threads: the slices not started are done here.
+        for (unsigned t = static_cast<unsigned>(others.size()) + 1; t < threads; ++t)
+            body(std::min(count, t * slice), std::min(count, (t + 1) * slice), t);
+    }
+    body(0, std::min(count, slice), 0u);
+    for (std::thread& thread : others) thread.join();
+}
+
 // Sorts `order` (stably) by the key components from the most significant
 // (component 0) to the least; keyOf(component, index) gives one 64-bit key.
-// Least significant first, each component's varying digits in turn.
+// Least significant first, each component's varying digits in turn. On
+// several threads each pass counts and moves a slice of the keys of its
+// own: the slices keep their order within each digit, so the order is the
+// one a single thread makes.
 template <class KeyOf>
-void RadixOrder(std::size_t count, int components, KeyOf keyOf, std::vector<std::uint32_t>& order)
+void RadixOrder(std::size_t count, int components, KeyOf keyOf, std::vector<std::uint32_t>& order,
+                unsigned threads)
 {
+    if (count < kSlicedFrom) threads = 1;
     order.resize(count);
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     std::vector<std::uint64_t> keys, keysOut;
     std::vector<std::uint32_t> orderOut;
+    using Counts = std::array<std::size_t, kDigitMask + 1>;
+    std::vector<Counts> counts(threads);
+    std::vector<std::uint64_t> all(threads), any(threads);
     for (int c = components - 1; c >= 0; --c) {
-        std::uint64_t all = ~std::uint64_t{0}, any = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint64_t k = keyOf(c, static_cast<std::uint32_t>(i));
-            all &= k;
-            any |= k;
+        InSlices(count, threads, [&](std::size_t first, std::size_t end, unsigned t) {
+            std::uint64_t a = ~std::uint64_t{0}, o = 0;
+            for (std::size_t i = first; i < end; ++i) {
+                const std::uint64_t k = keyOf(c, static_cast<std::uint32_t>(i));
+                a &= k;
+                o |= k;
+            }
+            all[t] = a;
+            any[t] = o;
+        });
+        std::uint64_t allKeys = ~std::uint64_t{0}, anyKey = 0;
+        for (unsigned t = 0; t < threads; ++t) {
+            allKeys &= all[t];
+            anyKey |= any[t];
         }
-        const std::uint64_t varying = all ^ any;
+        const std::uint64_t varying = allKeys ^ anyKey;
         if (varying == 0) continue;
         keys.resize(count);
         keysOut.resize(count);
         orderOut.resize(count);
-        for (std::size_t i = 0; i < count; ++i) keys[i] = keyOf(c, order[i]);
+        InSlices(count, threads, [&](std::size_t first, std::size_t end, unsigned) {
+            for (std::size_t i = first; i < end; ++i) keys[i] = keyOf(c, order[i]);
+        });
         for (int shift = 0; shift < 64; shift += kDigitBits) {
             if (((varying >> shift) & kDigitMask) == 0) continue;
-            std::array<std::size_t, kDigitMask + 1> start{};
-            for (std::size_t i = 0; i < count; ++i) ++start[(keys[i] >> shift) & kDigitMask];
+            InSlices(count, threads, [&](std::size_t first, std::size_t end, unsigned t) {
+                Counts& n = counts[t];
+                n.fill(0);
+                for (std::size_t i = first; i < end; ++i) ++n[(keys[i] >> shift) & kDigitMask];
+            });
+            // Where each slice's keys of each digit go: digits in order, and
+            // within a digit the slices in order.
             std::size_t at = 0;
-            for (std::size_t& s : start) at += std::exchange(s, at);
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::size_t to = start[(keys[i] >> shift) & kDigitMask]++;
-                keysOut[to] = keys[i];
-                orderOut[to] = order[i];
-            }
+            for (std::size_t d = 0; d <= kDigitMask; ++d)
+                for (unsigned t = 0; t < threads; ++t) at += std::exchange(counts[t][d], at);
+            InSlices(count, threads, [&](std::size_t first, std::size_t end, unsigned t) {
+                Counts& start = counts[t];
+                for (std::size_t i = first; i < end; ++i) {
+                    const std::size_t to = start[(keys[i] >> shift) & kDigitMask]++;
+                    keysOut[to] = keys[i];
+                    orderOut[to] = order[i];
+                }
+            });
             keys.swap(keysOut);
             order.swap(orderOut);
         }
@@ -71,7 +126,7 @@ void RadixOrder(std::size_t count, int components, KeyOf keyOf, std::vector<std:
 
 } // namespace
 
-bool DisplayOrder(const MapContext* context, std::vector<std::uint32_t>& order)
+bool DisplayOrder(const MapContext* context, std::vector<std::uint32_t>& order, unsigned threads)
 {
     const BlockList<DisplayEntry>& list = context->displays;
     const std::size_t count = list.Count();
@@ -120,14 +175,14 @@ bool DisplayOrder(const MapContext* context, std::vector<std::uint32_t>& order)
                     return SignedKey(e.geometry->group);
                 }
             },
-            order);
+            order, threads);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-bool HotspotOrder(const MapContext* context, std::vector<std::uint32_t>& order)
+bool HotspotOrder(const MapContext* context, std::vector<std::uint32_t>& order, unsigned threads)
 {
     const BlockList<HotspotEntry>& list = context->hotspots;
     const std::size_t count = list.Count();
@@ -154,7 +209,7 @@ bool HotspotOrder(const MapContext* context, std::vector<std::uint32_t>& order)
                 const EntryGeometry* g = list[i].geometry;
                 return component == 0 ? AscendingKey(g->groupSize) : SignedKey(g->group);
             },
-            order);
+            order, threads);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

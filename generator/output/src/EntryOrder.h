@@ -19,12 +19,11 @@
 
 namespace output {
 
-// The display entries' indices in drawing order. False when memory is
-// exhausted.
-bool DisplayOrder(const MapContext* context, std::vector<std::uint32_t>& order);
+// The display entries' indices in drawing order, made on up to `threads`
+// threads (the same order). False when memory is exhausted.
+bool DisplayOrder(const MapContext* context, std::vector<std::uint32_t>& order, unsigned threads = 1);
 
-// The hotspot entries' indices in writing order. False when memory is
-// exhausted.
-bool HotspotOrder(const MapContext* context, std::vector<std::uint32_t>& order);
+// The hotspot entries' indices in writing order, the same way.
+bool HotspotOrder(const MapContext* context, std::vector<std::uint32_t>& order, unsigned threads = 1);
 
 } // namespace output
