@@ -3,6 +3,8 @@
 // had been made there.
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -54,25 +56,58 @@ public:
         }
         return n;
     }
-    void Clear() { std::fill(words_.begin(), words_.end(), 0); }
+    // Room for offsets below `offsets`, so that Mark needs no check.
+    void Reserve(size_t offsets)
+    {
+        const size_t words = offsets / 64 + 1;
+        if (words > words_.size()) words_.resize(words);
+    }
+    void Mark(size_t offset) { words_[offset / 64] |= uint64_t{1} << (offset % 64); }
+    // Clears the offsets below `offsets` (and the word they end in).
+    void Clear(size_t offsets)
+    {
+        std::fill(words_.begin(), words_.begin() + std::min(words_.size(), offsets / 64 + 1), 0);
+    }
 
 private:
     std::vector<uint64_t> words_;
 };
 
-struct Recording {
-    std::vector<uint8_t> bytes;
-    OffsetBits writeStarts;          // a write began there (one past the end too)
-    OffsetBits callStarts;           // the caller's name of its call changed there
-    std::vector<uint16_t> callNames; // each call's name, in `names`
-    std::vector<const char*> names;
+// What a recording holds. The bytes live in `store`, of which `size` are
+// used: a write appends with one copy, and the bitmaps always have room for
+// every offset the store can take.
+// Aligned to a cache line of its own: the recordings of several threads are
+// made one after the other, and each thread changes its own all the time.
+struct alignas(64) Recording {
+    std::unique_ptr<uint8_t[]> store; // not cleared: only what is written is touched
+    size_t capacity = 0;
+    size_t size = 0;
+    OffsetBits writeStarts;             // a write began there (one past the end too)
+    OffsetBits callStarts;              // the caller's name of its call changed there
+    std::vector<const char*> callNames; // each call's name
     const char* const* callName = nullptr;
+    const char* lastCall = nullptr; // the name of the last call recorded
+    char pad[64] = {};              // nothing else on its last cache line
 
+    const uint8_t* Bytes() const { return store.get(); }
+    // Room for `count` more bytes.
+    void Grow(size_t count)
+    {
+        const size_t wanted = size + count;
+        if (wanted <= capacity) return;
+        const size_t room = std::max(wanted, std::max<size_t>(capacity * 2, 64 * 1024));
+        std::unique_ptr<uint8_t[]> larger(new uint8_t[room]);
+        if (size) std::memcpy(larger.get(), store.get(), size);
+        store = std::move(larger);
+        capacity = room;
+        writeStarts.Reserve(capacity + 1);
+        callStarts.Reserve(capacity + 1);
+    }
     void Clear()
     {
-        bytes.clear();
-        writeStarts.Clear();
-        callStarts.Clear();
+        writeStarts.Clear(size + 1);
+        callStarts.Clear(size + 1);
+        size = 0;
         callNames.clear();
     }
 };
@@ -86,7 +121,7 @@ public:
         // Calls that began up to and at `offset`.
         calls_ += r_.callStarts.Count(scanned_, offset + 1);
         scanned_ = offset + 1;
-        return calls_ == 0 ? nullptr : r_.names[r_.callNames[calls_ - 1]];
+        return calls_ == 0 ? nullptr : r_.callNames[calls_ - 1];
     }
 
 private:
@@ -99,23 +134,25 @@ int record(CgmHandle& h, const uint8_t* bytes, size_t count)
 {
     Recording& r = *h.recording;
     try {
-        const size_t at = r.bytes.size();
-        r.writeStarts.Set(at);
-        const char* call = r.callName ? *r.callName : nullptr;
-        if (r.callNames.empty() || r.names[r.callNames.back()] != call) {
-            size_t name = 0;
-            while (name < r.names.size() && r.names[name] != call) ++name;
-            if (name == r.names.size()) {
-                if (name > UINT16_MAX) return RTG_ERR_NO_MEMORY;
-                r.names.push_back(call);
-            }
-            r.callStarts.Set(at);
-            r.callNames.push_back(static_cast<uint16_t>(name));
-        }
-        r.bytes.insert(r.bytes.end(), bytes, bytes + count);
+        // One past the end too: an empty write at the end is one.
+        r.Grow(count + 1);
     } catch (const std::bad_alloc&) {
         return RTG_ERR_NO_MEMORY;
     }
+    const size_t at = r.size;
+    r.writeStarts.Mark(at);
+    const char* call = r.callName ? *r.callName : nullptr;
+    if (call != r.lastCall || r.callNames.empty()) {
+        try {
+            r.callNames.push_back(call);
+        } catch (const std::bad_alloc&) {
+            return RTG_ERR_NO_MEMORY;
+        }
+        r.callStarts.Mark(at);
+        r.lastCall = call;
+    }
+    if (count) std::memcpy(r.store.get() + at, bytes, count);
+    r.size += count;
     return 0;
 }
 
@@ -145,7 +182,7 @@ int writeThrough(CgmHandle& h, const Recording& r)
 {
     CallCursor calls(r);
     int status = 0;
-    const size_t end = r.bytes.size();
+    const size_t end = r.size;
     size_t at = 0;
     while (at < end) {
         if (r.writeStarts.At(at) && kOutputBufferUsed - h.position < kOutputMinimumFree)
@@ -155,7 +192,7 @@ int writeThrough(CgmHandle& h, const Recording& r)
         // A later write that would find fewer than the minimum free.
         const size_t tight = at + (free > kOutputMinimumFree ? free - kOutputMinimumFree + 1 : 1);
         const size_t next = tight < limit ? r.writeStarts.First(tight, limit) : limit;
-        std::memcpy(h.buffer + h.position, r.bytes.data() + at, next - at);
+        std::memcpy(h.buffer + h.position, r.Bytes() + at, next - at);
         h.position += next - at;
         at = next;
         // A write that goes on past a full buffer.

@@ -250,7 +250,7 @@ constexpr std::size_t kNameSize = 256; // up to 255 characters
 constexpr std::size_t kBrandingMax = 254;
 
 // What a list segment (output/ListSegment.h) keeps beside its entries.
-struct SegmentState {
+struct alignas(64) SegmentState {
     MapContext* run = nullptr; // whose colour tables it reads
     Arena entryArena;          // its entry blocks, released once appended
     // Geometries with a group number: renumbered after the run's groups.
@@ -273,8 +273,10 @@ enum : unsigned char { kGroupRead = 1, kGroupWritten = 2, kGroupSizeRead = 4, kG
 
 } // namespace output
 
-// The output-side state of one run (declared in output/Plx.h).
-struct MapContext {
+// The output-side state of one run (declared in output/Plx.h). On cache
+// lines of its own: list segments and drawing states are made one after the
+// other and each is changed by a thread of its own all the time.
+struct alignas(64) MapContext {
     // Declared first, so that the lists and texts in it go last.
     output::Arena arena;
     output::BlockList<output::DisplayEntry> displays;
