@@ -43,6 +43,9 @@ ogr2ogr -f DGN "$work/lines.dgn" "$work/lines.csv" -select "" 2>/dev/null
 rm "$work/lines.csv"
 echo "Bench $work/lines.dgn" > "$work/files.lst"
 cp "$here/lines.mdf" "$work/"
+# The new files reach the disk before anything is timed: their writeback
+# would otherwise fall into the first tool's runs.
+sync
 
 # Where GDAL put the master units in design units: a probe file with one line
 # from (0 0) to (100000 0), read back from its range (the last element before
