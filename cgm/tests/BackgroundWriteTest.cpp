@@ -273,24 +273,6 @@ TEST(BackgroundWrites, ArgumentsAndHandlesWithoutAThread)
     RTG_Terminate();
 }
 
-namespace {
-
-int allocations = 0, releases = 0, failAt = -1;
-
-void* countingAllocate(size_t bytes)
-{
-    if (allocations++ == failAt) return nullptr;
-    return std::malloc(bytes);
-}
-
-void countingRelease(void* block)
-{
-    ++releases;
-    std::free(block);
-}
-
-} // namespace
-
 // The writer's blocks come from the library's allocator and go back to it;
 // without one of them the caller writes its flushes itself, the same ones.
 TEST(BackgroundWrites, WithoutMemoryForTheWriterTheCallerWritesItself)

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,6 +36,21 @@ std::string bytes(std::initializer_list<int> values);
 std::string hex(const std::string& data);
 
 using testsupport::splitLines;
+
+// An allocator for RTG_Initialize that counts the blocks it gives and takes
+// back, and refuses the one numbered `failAt` (from 0; -1: none). A test
+// sets the counts before it uses it.
+inline int allocations = 0, releases = 0, failAt = -1;
+inline void* countingAllocate(std::size_t bytes)
+{
+    if (allocations++ == failAt) return nullptr;
+    return std::malloc(bytes);
+}
+inline void countingRelease(void* block)
+{
+    ++releases;
+    std::free(block);
+}
 
 // A stream of the test's on which the library writes: it keeps every write
 // (bytes and size, and whether the test's own thread made it) and refuses

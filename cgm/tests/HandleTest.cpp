@@ -151,24 +151,6 @@ TEST_F(Handles, AStreamOfTheCallersIsWrittenAndLeftOpen)
     EXPECT_EQ(testsupport::readFile(path), "ENDMF;\n");
 }
 
-namespace {
-
-int allocations = 0, releases = 0, failAt = -1;
-
-void* countingAllocate(size_t bytes)
-{
-    if (allocations++ == failAt) return nullptr;
-    return std::malloc(bytes);
-}
-
-void countingRelease(void* block)
-{
-    ++releases;
-    std::free(block);
-}
-
-} // namespace
-
 TEST(HandleMemory, CallbacksProvideAndReleaseEveryBlock)
 {
     testsupport::TempDir dir{"cgm"};

@@ -1,13 +1,11 @@
 // Compose.cpp: the composition of the translation list into one CGM
 // metafile: descriptor, background, overlay pictures, frame, hotspots.
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <exception>
 #include <cstdio>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CgmOut.h"

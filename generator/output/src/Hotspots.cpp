@@ -3,13 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <condition_variable>
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CgmOut.h"
