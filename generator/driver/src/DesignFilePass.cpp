@@ -136,12 +136,9 @@ private:
     std::size_t held_ = 0;     // in all blocks
 };
 
-bool ReadsAheadForColorTable(const FileListEntry& entry, const RunOptions& options)
+bool ReadsAheadForColorTable(const FileListEntry& entry, RunOptions& options)
 {
-    if (!options.clip || options.colorTableReadAhead == 0 || options.fileList.empty()) return false;
-    const std::string& table =
-        !options.colorTableFile.empty() ? options.colorTableFile : options.fileList.front().path;
-    return table == entry.path && PLXColorTableNeeded(options.context.get(), table.c_str());
+    return options.clip && options.colorTableReadAhead != 0 && ColorTableIsInFile(entry, options);
 }
 
 // Bytes of the element whose header is at `header` (4 bytes).

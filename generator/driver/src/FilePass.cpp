@@ -65,6 +65,14 @@ std::size_t BufferedOutsideClip(const elements::ElementStream& file, const ClipB
 
 } // namespace
 
+bool ColorTableIsInFile(const FileListEntry& entry, RunOptions& options)
+{
+    if (options.fileList.empty()) return false;
+    const std::string& table =
+        !options.colorTableFile.empty() ? options.colorTableFile : options.fileList.front().path;
+    return table == entry.path && PLXColorTableNeeded(options.context.get(), table.c_str());
+}
+
 elements::TranslationSettings TranslationSettingsOf(RunOptions& options)
 {
     elements::TranslationSettings settings;

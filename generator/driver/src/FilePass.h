@@ -42,6 +42,12 @@ struct ClipBounds {
 // components); false when the element there is to be read as usual.
 bool PassedOverOutsideClip(elements::ElementStream& file, const ClipBounds& clip);
 
+// Whether the first colour resolved would read the entry's design file for
+// its colour table (no COLORMAP, no -C, no seed file in the map definition,
+// and the table not loaded yet): a reader of that file may search for it on
+// its way (resources::ColorTableSearch).
+bool ColorTableIsInFile(const FileListEntry& entry, RunOptions& options);
+
 // The request for an element with what the match gave it.
 elements::TranslationRequest Request(const elements::RawElement& element, const mdf::ElementMatch& match,
                                      const mdf::ElementIdentity& identity, bool is3D);

@@ -118,18 +118,6 @@ std::vector<long> RunStarts(std::FILE* handle, long from, long firstBytes, long 
     return starts;
 }
 
-// Whether the first colour resolved would read this design file for its
-// colour table (no COLORMAP, no -C, no seed file in the map definition):
-// the scan for the runs looks for it on its way.
-bool ReadsColorTable(const FilePass& pass)
-{
-    const RunOptions& options = pass.options;
-    if (options.fileList.empty()) return false;
-    const std::string& table =
-        !options.colorTableFile.empty() ? options.colorTableFile : options.fileList.front().path;
-    return table == pass.entry.path && PLXColorTableNeeded(pass.settings.context, table.c_str());
-}
-
 struct SegmentRelease {
     void operator()(MapContext* segment) const { PLXTerminate(segment); }
 };
@@ -319,7 +307,7 @@ void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* han
     const long first = std::min<long>(kMostFirstBytes, rest / 16);
     const long runBytes = std::max<long>(1, (rest - first) / (long{threads} * kRunsPerThread));
     resources::ColorTableSearch search;
-    const bool searching = ReadsColorTable(pass);
+    const bool searching = ColorTableIsInFile(pass.entry, pass.options);
     const std::vector<long> starts =
         RunStarts(handle, file.Tell(), first, runBytes, searching ? &search : nullptr);
     if (searching && search.Done())

@@ -132,10 +132,8 @@ int WriteDisplays(const MapContext& list, MapContext* context, const std::vector
 // written, for a list too small to be worth it or with texts or symbols.
 bool WriteDisplaysOnThreads(MapContext* context, int handle, const std::vector<std::uint32_t>& order, int& rc)
 {
-    constexpr std::size_t kFrom = 50000; // display entries
-    if (context->threads < 2 || order.size() < kFrom) return false;
-    const std::size_t parts = std::size_t{context->threads} * RecordedParts::kPartsPerThread;
-    const std::size_t perPart = std::max<std::size_t>(1, order.size() / parts);
+    const std::size_t perPart = RecordedParts::PartSize(context, order.size());
+    if (perPart == 0) return false;
     std::vector<AttributeState> states;
     AttributeState state = context->attributes;
     const DisplayEntry* previous = nullptr;

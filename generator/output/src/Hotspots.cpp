@@ -96,10 +96,8 @@ int WriteGroups(const MapContext& list, MapContext* context, const std::vector<s
 // attribute state says).
 bool WriteGroupsOnThreads(MapContext* context, int handle, const std::vector<std::uint32_t>& order, int& rc)
 {
-    constexpr std::size_t kFrom = 50000; // hotspot entries
-    if (context->threads < 2 || order.size() < kFrom) return false;
-    const std::size_t parts = std::size_t{context->threads} * RecordedParts::kPartsPerThread;
-    const std::size_t perPart = std::max<std::size_t>(1, order.size() / parts);
+    const std::size_t perPart = RecordedParts::PartSize(context, order.size());
+    if (perPart == 0) return false;
     std::vector<std::size_t> starts; // where each part starts in the order, and the end
     std::vector<AttributeState> states;
     AttributeState state = context->attributes;

@@ -11,6 +11,7 @@
 // more than T parts.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -29,6 +30,16 @@ public:
     // Parts per thread: enough that threads seldom wait for each other, few
     // enough that a part is worth a hand-over.
     static constexpr std::size_t kPartsPerThread = 32;
+    // Fewer entries than this stay on the caller's thread.
+    static constexpr std::size_t kFrom = 50000;
+
+    // The entries per part of a picture of `entries` entries; 0 when it is
+    // written on the caller's thread (too few entries, or one thread).
+    static std::size_t PartSize(const MapContext* context, std::size_t entries)
+    {
+        if (context->threads < 2 || entries < kFrom) return 0;
+        return std::max<std::size_t>(1, entries / (std::size_t{context->threads} * kPartsPerThread));
+    }
 
     // Encodes part `part` with `draw` (its attribute state set to the
     // part's start); 0, or the failure of the call that failed.
