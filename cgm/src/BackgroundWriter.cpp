@@ -62,10 +62,12 @@ bool BackgroundWriter::HandOver(size_t length, const char* call)
         if (wake) work_.notify_one();
         return true;
     }
-    // Every buffer is the thread's: wait for the one it writes now.
+    // Every buffer is the thread's: wait until it has written half of them,
+    // so that the thread wakes the caller once per half a ring rather than
+    // once per buffer.
     if (wake) work_.notify_one();
     callerWaiting_ = true;
-    space_.wait(lock, [this] { return handed_ - written_ < kBuffers; });
+    space_.wait(lock, [this] { return handed_ - written_ <= kWakeCallerAt; });
     callerWaiting_ = false;
     return !failed_;
 }
@@ -110,7 +112,8 @@ void BackgroundWriter::Run()
             failedCall_ = slot.call;
         }
         ++written_;
-        if (callerWaiting_) space_.notify_one();
+        if (callerWaiting_ && (handed_ - written_ <= kWakeCallerAt || written_ == handed_))
+            space_.notify_one();
     }
 }
 

@@ -2,7 +2,8 @@
 // the caller hands each full output buffer over and goes on encoding into the
 // next one of a small ring, while the thread writes the buffers in the order
 // they came, one fwrite each, exactly as the caller's own flushes would have.
-// The caller waits only when every buffer of the ring is still to be written.
+// The caller waits only when every buffer of the ring is still to be written,
+// and then until half of them are.
 //
 // A write that fails is kept with the name the caller gave for the call that
 // flushed it. What is handed over after it is not written (the file has lost
@@ -20,13 +21,17 @@ namespace rtg {
 
 class BackgroundWriter {
 public:
-    static constexpr int kBuffers = 16;
+    static constexpr int kBuffers = 64;
     // The thread sleeps while it has nothing to write, and is woken once this
     // many buffers wait for it (or when the caller waits for it): each wake-up
     // costs the caller a system call, and the thread writes faster than the
     // caller fills. On the 1,000,000-line map a wake-up per 8 buffers of 16
-    // took the whole map from 0.56 to 0.52 s against one per 4 of 8.
-    static constexpr uint64_t kWakeAfter = 8;
+    // took the whole map from 0.56 to 0.52 s against one per 4 of 8, and one
+    // per 32 of 64 (half a megabyte) from 0.34 to 0.32 s written to /dev/null.
+    static constexpr uint64_t kWakeAfter = 32;
+    // A caller that found every buffer taken is woken when this many are
+    // still to be written.
+    static constexpr uint64_t kWakeCallerAt = kBuffers / 2;
 
     // A writer on `stream`, its buffers taken from the library's allocator;
     // nullptr when memory or a thread cannot be had. The stream is borrowed

@@ -33,7 +33,12 @@ int writeElementTo(CgmHandle& h, int row, Params&& params)
         {
             StagingWriter staged(h);
             params(staged);
-            if (staged.commit(h, element.elementClass, element.id)) return 0;
+            if (h.recording) {
+                const int status = staged.record(h, element.elementClass, element.id);
+                if (status != StagingWriter::kNotStaged) return status ? fail(status) : 0;
+            } else if (staged.commit(h, element.elementClass, element.id)) {
+                return 0;
+            }
         }
         SizeCounter counter(h);
         params(counter);

@@ -10,6 +10,7 @@
 // end() returns the code.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -259,14 +260,18 @@ public:
     explicit StagingWriter(const CgmHandle& h) : h_(h) {}
     const CgmHandle& handle() const { return h_; }
 
+    // The two-pass path writes an element's points in one write.
     void points(const RtgPoint* p, int32_t n)
     {
         if (h_.vdcType != RTG_VDC_INTEGER || h_.vdcIntegerPrecision != 1) {
+            const size_t starts = startCount_;
             for (int32_t i = 0; i < n; ++i) point(p[i]);
+            if (n > 0 && startCount_ > starts) startCount_ = starts + 1;
             return;
         }
         // The common case, 16-bit integer VDC.
         if (n < 0 || static_cast<size_t>(n) * 4 > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        if (n > 0) markWrite();
         uint8_t* out = bytes_ + kHeaderRoom + length_;
         for (int32_t i = 0; i < n; ++i, out += 4) {
             const auto x = static_cast<uint32_t>(p[i].x.i), y = static_cast<uint32_t>(p[i].y.i);
@@ -299,6 +304,7 @@ public:
     void raw(const uint8_t* data, size_t n)
     {
         if (n > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        if (n > 0) markWrite();
         std::memcpy(bytes_ + kHeaderRoom + length_, data, n);
         length_ += n;
     }
@@ -312,6 +318,7 @@ public:
     void countedRecord(Entries&& entries)
     {
         const size_t at = length_;
+        const size_t countStart = startCount_;
         raw(reinterpret_cast<const uint8_t*>(""), 1); // the count's place
         entries();
         if (error) return;
@@ -327,6 +334,7 @@ public:
         count[1] = static_cast<uint8_t>(n >> 8);
         count[2] = static_cast<uint8_t>(n);
         length_ += 2;
+        for (size_t i = countStart + 1; i < std::min(startCount_, kMaxStarts); ++i) starts_[i] += 2;
     }
 
     // Writes the element (command header, parameters, padding) when no
@@ -336,6 +344,42 @@ public:
     bool commit(CgmHandle& h, int elementClass, int id)
     {
         if (error || !h.Buffered()) return false;
+        size_t total;
+        const uint8_t* start = finish(elementClass, id, total);
+        if (kOutputBufferUsed - h.position < total + kOutputMinimumFree) return false;
+        std::memcpy(h.buffer + h.position, start, total);
+        h.position += total;
+        return true;
+    }
+
+    // On a recording: appends the element whole, with where each write of
+    // the two-pass path would have begun (the header, each value, the
+    // padding), so that writing the recording makes that path's flushes.
+    // kNotStaged when it was not staged whole; else 0 or the error code.
+    static constexpr int kNotStaged = -1;
+    int record(CgmHandle& h, int elementClass, int id)
+    {
+        if (error || !h.recording || startCount_ + 2 > kMaxStarts) return kNotStaged;
+        size_t total;
+        const uint8_t* start = finish(elementClass, id, total);
+        const size_t headerBytes = static_cast<size_t>(bytes_ + kHeaderRoom - start);
+        uint16_t starts[kMaxStarts];
+        size_t count = 0;
+        starts[count++] = 0;
+        for (size_t i = 0; i < startCount_; ++i)
+            starts[count++] = static_cast<uint16_t>(headerBytes + starts_[i]);
+        if (length_ & 1) starts[count++] = static_cast<uint16_t>(headerBytes + length_);
+        return recordWhole(h, start, total, starts, count);
+    }
+
+    int error = 0;
+
+private:
+    friend class BinaryValues<StagingWriter>;
+    // Puts the command header in front of the parameters and the padding
+    // after them; returns where the element begins and its bytes.
+    const uint8_t* finish(int elementClass, int id, size_t& total)
+    {
         const auto head = static_cast<uint16_t>((elementClass << 12) | (id << 5));
         size_t headerBytes;
         uint8_t* start;
@@ -353,21 +397,21 @@ public:
             start[3] = static_cast<uint8_t>(length_);
         }
         if (length_ & 1) bytes_[kHeaderRoom + length_] = 0;
-        const size_t total = headerBytes + length_ + (length_ & 1);
-        if (kOutputBufferUsed - h.position < total + kOutputMinimumFree) return false;
-        std::memcpy(h.buffer + h.position, start, total);
-        h.position += total;
-        return true;
+        total = headerBytes + length_ + (length_ & 1);
+        return start;
     }
-
-    int error = 0;
-
-private:
-    friend class BinaryValues<StagingWriter>;
+    // A write of the two-pass path begins at the current length (kept only
+    // as far as there is room; record() refuses an element with more).
+    void markWrite()
+    {
+        if (startCount_ < kMaxStarts) starts_[startCount_] = static_cast<uint16_t>(length_);
+        ++startCount_;
+    }
     void signedValue(int64_t v, int bytes)
     {
         if (bytes == 0) return setError(RTG_ERR_PRECISION);
         if (static_cast<size_t>(bytes) > kRoom - length_) return setError(RTG_ERR_LENGTH);
+        markWrite();
         uint8_t* b = bytes_ + kHeaderRoom + length_;
         for (int i = bytes - 1; i >= 0; --i) {
             b[i] = static_cast<uint8_t>(v & 0xFF);
@@ -388,9 +432,12 @@ private:
         if (!error) error = code;
     }
 
+    static constexpr size_t kMaxStarts = 256;
     const CgmHandle& h_;
     size_t length_ = 0;
     uint8_t bytes_[kHeaderRoom + kRoom + 1]; // header room, parameters, padding
+    size_t startCount_ = 0;
+    uint16_t starts_[kMaxStarts]; // parameter offsets where the writes begin
 };
 
 // ---------------------------------------------------------------------------

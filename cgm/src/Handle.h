@@ -112,6 +112,10 @@ inline CgmHandle*& threadHandle()
 
 // Appends a write to a recording; 0 or RTG_ERR_NO_MEMORY.
 int record(CgmHandle& h, const uint8_t* bytes, size_t count);
+// Appends the bytes of several writes made by one call to a recording in one
+// step: `starts` are the offsets in `bytes` where each write began,
+// increasing, the first 0. 0 or RTG_ERR_NO_MEMORY.
+int recordWhole(CgmHandle& h, const uint8_t* bytes, size_t count, const uint16_t* starts, size_t startCount);
 void releaseRecording(Recording* recording);
 
 // The lowest empty slot of the handle table; -1, with RTG_ERR_NO_FREE_HANDLE

@@ -40,22 +40,6 @@ public:
         }
         return to;
     }
-    // Bits set in [from, to).
-    size_t Count(size_t from, size_t to) const
-    {
-        size_t n = 0;
-        while (from < to) {
-            const size_t word = from / 64;
-            if (word >= words_.size()) break;
-            const size_t upto = std::min(to, (word + 1) * 64);
-            uint64_t bits = words_[word] >> (from % 64);
-            const size_t width = upto - from;
-            if (width < 64) bits &= (uint64_t{1} << width) - 1;
-            n += static_cast<size_t>(std::popcount(bits));
-            from = upto;
-        }
-        return n;
-    }
     // Room for offsets below `offsets`, so that Mark needs no check.
     void Reserve(size_t offsets)
     {
@@ -82,9 +66,12 @@ struct alignas(64) Recording {
     std::unique_ptr<uint8_t[]> store; // not cleared: only what is written is touched
     size_t capacity = 0;
     size_t size = 0;
-    OffsetBits writeStarts;             // a write began there (one past the end too)
-    OffsetBits callStarts;              // the caller's name of its call changed there
-    std::vector<const char*> callNames; // each call's name
+    OffsetBits writeStarts; // a write began there (one past the end too)
+    struct CallStart {
+        size_t offset; // where the caller's name of its call changed
+        const char* name;
+    };
+    std::vector<CallStart> calls; // in increasing offsets
     const char* const* callName = nullptr;
     const char* lastCall = nullptr; // the name of the last call recorded
     char pad[64] = {};              // nothing else on its last cache line
@@ -101,14 +88,12 @@ struct alignas(64) Recording {
         store = std::move(larger);
         capacity = room;
         writeStarts.Reserve(capacity + 1);
-        callStarts.Reserve(capacity + 1);
     }
     void Clear()
     {
         writeStarts.Clear(size + 1);
-        callStarts.Clear(size + 1);
         size = 0;
-        callNames.clear();
+        calls.clear();
     }
 };
 
@@ -119,39 +104,52 @@ public:
     const char* At(size_t offset)
     {
         // Calls that began up to and at `offset`.
-        calls_ += r_.callStarts.Count(scanned_, offset + 1);
-        scanned_ = offset + 1;
-        return calls_ == 0 ? nullptr : r_.callNames[calls_ - 1];
+        while (next_ < r_.calls.size() && r_.calls[next_].offset <= offset) ++next_;
+        return next_ == 0 ? nullptr : r_.calls[next_ - 1].name;
     }
 
 private:
     const Recording& r_;
-    size_t scanned_ = 0;
-    size_t calls_ = 0;
+    size_t next_ = 0;
 };
+
+namespace {
+
+// Room for `count` more bytes and the name of the call that writes them.
+int prepare(Recording& r, size_t count)
+{
+    try {
+        // One past the end too: an empty write at the end is one.
+        r.Grow(count + 1);
+        const char* call = r.callName ? *r.callName : nullptr;
+        if (call != r.lastCall || r.calls.empty()) {
+            r.calls.push_back({r.size, call});
+            r.lastCall = call;
+        }
+    } catch (const std::bad_alloc&) {
+        return RTG_ERR_NO_MEMORY;
+    }
+    return 0;
+}
+
+} // namespace
 
 int record(CgmHandle& h, const uint8_t* bytes, size_t count)
 {
     Recording& r = *h.recording;
-    try {
-        // One past the end too: an empty write at the end is one.
-        r.Grow(count + 1);
-    } catch (const std::bad_alloc&) {
-        return RTG_ERR_NO_MEMORY;
-    }
-    const size_t at = r.size;
-    r.writeStarts.Mark(at);
-    const char* call = r.callName ? *r.callName : nullptr;
-    if (call != r.lastCall || r.callNames.empty()) {
-        try {
-            r.callNames.push_back(call);
-        } catch (const std::bad_alloc&) {
-            return RTG_ERR_NO_MEMORY;
-        }
-        r.callStarts.Mark(at);
-        r.lastCall = call;
-    }
-    if (count) std::memcpy(r.store.get() + at, bytes, count);
+    if (int status = prepare(r, count)) return status;
+    r.writeStarts.Mark(r.size);
+    if (count) std::memcpy(r.store.get() + r.size, bytes, count);
+    r.size += count;
+    return 0;
+}
+
+int recordWhole(CgmHandle& h, const uint8_t* bytes, size_t count, const uint16_t* starts, size_t startCount)
+{
+    Recording& r = *h.recording;
+    if (int status = prepare(r, count)) return status;
+    for (size_t i = 0; i < startCount; ++i) r.writeStarts.Mark(r.size + starts[i]);
+    std::memcpy(r.store.get() + r.size, bytes, count);
     r.size += count;
     return 0;
 }

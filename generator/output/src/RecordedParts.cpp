@@ -47,7 +47,7 @@ void RecordedParts::Encode(Worker& worker, std::size_t first)
     for (std::size_t part = first; part < parts; part += workers_.size()) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !worker.ready; });
+            worker.changed.wait(lock, [&] { return stopping_ || !worker.ready; });
             if (stopping_) return;
         }
         MapContext& draw = *worker.draw;
@@ -68,7 +68,7 @@ void RecordedParts::Encode(Worker& worker, std::size_t first)
             worker.threw = threw;
             worker.ready = true;
         }
-        changed_.notify_all();
+        worker.changed.notify_one();
         if (rc != 0 || threw) return;
     }
 }
@@ -88,7 +88,7 @@ int RecordedParts::Write(const std::vector<AttributeState>& states, const Encode
         Worker& worker = *workers_[part % workers_.size()];
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return worker.ready && worker.part == part; });
+            worker.changed.wait(lock, [&] { return worker.ready && worker.part == part; });
         }
         if (worker.threw) {
             Stop();
@@ -114,7 +114,7 @@ int RecordedParts::Write(const std::vector<AttributeState>& states, const Encode
             std::lock_guard<std::mutex> lock(mutex_);
             worker.ready = false;
         }
-        changed_.notify_all();
+        worker.changed.notify_one();
     }
     Stop();
     return 0;
@@ -126,7 +126,7 @@ void RecordedParts::Stop()
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    for (auto& worker : workers_) worker->changed.notify_one();
     for (auto& worker : workers_) {
         if (worker->thread.joinable()) worker->thread.join();
         if (worker->recording >= 0) RTG_CloseCgmFile(worker->recording);

@@ -66,6 +66,9 @@ private:
         bool ready = false;   // the recording holds `part`, to be written
         bool failed = false;  // the part stopped at a call that failed
         bool threw = false;   // the thread ran out of memory
+        // The thread and the caller wait here for each other: one waiter at
+        // a time, so a hand-over wakes that one and no other thread.
+        std::condition_variable changed;
         std::thread thread;
     };
     void Encode(Worker& worker, std::size_t first);
@@ -77,7 +80,6 @@ private:
     const EncodePart* encode_ = nullptr;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     bool stopping_ = false;
 };
 
