@@ -1,5 +1,7 @@
 #include "common/AtomicFile.h"
 
+#include "PagesAhead.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +74,8 @@ bool ExchangeWithTarget(const std::string& temp, const std::string& target)
 
 } // namespace
 
+AtomicFile::AtomicFile() = default;
+
 AtomicFile::~AtomicFile()
 {
     Discard();
@@ -119,6 +123,13 @@ bool AtomicFile::Open(const std::string& target, std::string* error)
     return true;
 }
 
+bool AtomicFile::PrepareAhead()
+{
+    if (!stream_ || InPlace()) return false;
+    if (!ahead_) ahead_ = detail::PagesAhead::Start(::fileno(stream_));
+    return ahead_ != nullptr;
+}
+
 int AtomicFile::Descriptor() const
 {
     return stream_ ? ::fileno(stream_) : -1;
@@ -130,8 +141,19 @@ bool AtomicFile::Commit(Durability durability, std::string* error)
         if (error) *error = "no file open";
         return false;
     }
+    const bool prepared = ahead_ != nullptr;
+    ahead_.reset();
     bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
     int code = ok ? 0 : errno;
+    // The prepared pages past the last write go: every write was sequential
+    // from the start, so the stream's position is the file's end.
+    if (ok && prepared) {
+        const off_t end = ::ftello(stream_);
+        if (end < 0 || ::ftruncate(::fileno(stream_), end) != 0) {
+            ok = false;
+            code = errno;
+        }
+    }
     if (ok && durability == Durability::Sync && !tempPath_.empty() && ::fsync(::fileno(stream_)) != 0) {
         ok = false;
         code = errno;
@@ -161,6 +183,7 @@ bool AtomicFile::Commit(Durability durability, std::string* error)
 
 void AtomicFile::Discard()
 {
+    ahead_.reset();
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());

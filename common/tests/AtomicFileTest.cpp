@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +42,45 @@ void ExpectOnlyTarget(const TempDir& folder, const std::string& target, const st
     EXPECT_EQ(EntriesIn(folder), 1u);
 }
 
+// Runs `work` under a file-size limit of 4096 bytes, which makes a write fail
+// as a full disk would (SIGXFSZ ignored: the write returns EFBIG).
+void UnderAFileSizeLimit(const std::function<void()>& work)
+{
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    work();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+}
+
+// Waits (a few seconds at most) until the pages prepared ahead of the
+// writes show as a temporary file larger than what was written. False when
+// they never do; that is expected only of a file system short of room.
+bool PreparedTailAppears(const AtomicFile& file)
+{
+    for (int look = 0; look < 5000; ++look) {
+        struct stat st {};
+        if (::fstat(file.Descriptor(), &st) == 0 && st.st_size > ::lseek(file.Descriptor(), 0, SEEK_CUR))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Whether the file system of `folder` has ample room (the preparation keeps
+// a margin of free space and stays off without it).
+bool AmpleRoomIn(const TempDir& folder)
+{
+    struct statvfs fs {};
+    if (::statvfs(folder.str().c_str(), &fs) != 0) return false;
+    const double available = double(fs.f_bavail) * fs.f_frsize;
+    return available > 4e9 && available > 0.2 * double(fs.f_blocks) * fs.f_frsize;
+}
+
 } // namespace
 
 TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
@@ -54,36 +97,87 @@ TEST(AtomicFile, TheTargetChangesOnlyAtTheCommit)
     ExpectOnlyTarget(folder, target, "new picture");
 }
 
+// With or without pages prepared ahead of the writes.
 TEST(AtomicFile, DiscardOrDestructionLeavesThePreviousFile)
 {
-    TempDir folder;
-    const std::string target = folder.write("doc.mdf", "kept");
-    {
-        AtomicFile file;
-        ASSERT_TRUE(file.Open(target));
-        std::fputs("lost", file.Stream());
+    for (const bool prepared : {false, true}) {
+        for (const bool discarded : {false, true}) {
+            SCOPED_TRACE(std::string(prepared ? "prepared, " : "") + (discarded ? "discarded" : "destroyed"));
+            TempDir folder;
+            const std::string target = folder.write("doc.mdf", "kept");
+            {
+                AtomicFile file;
+                ASSERT_TRUE(file.Open(target));
+                if (prepared) {
+                    ASSERT_TRUE(file.PrepareAhead());
+                    PreparedTailAppears(file);
+                }
+                std::fputs("lost", file.Stream());
+                if (discarded) file.Discard();
+            }
+            ExpectOnlyTarget(folder, target, "kept");
+        }
     }
-    ExpectOnlyTarget(folder, target, "kept");
 }
 
-TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
+// The file holds what was written and nothing of the pages prepared past it,
+// whatever its size: none, a few bytes, or many writes of a size that is not
+// a multiple of the page (as the CGM writer makes them).
+TEST(AtomicFile, PreparedPagesLeaveExactlyTheWrittenBytes)
 {
     TempDir folder;
-    const std::string target = folder.write("big.bin", "previous");
-    // A file-size limit makes the write fail as a full disk would.
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    std::string error;
-    const bool written = WriteFileAtomically(target, std::string(100000, 'x'), Durability::Sync, &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(written);
-    EXPECT_NE(error.find(target), std::string::npos) << error;
-    ExpectOnlyTarget(folder, target, "previous");
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{40'000'003}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+        const std::string target = folder.write("map.cgm", "previous picture");
+        AtomicFile file;
+        ASSERT_TRUE(file.Open(target));
+        std::setvbuf(file.Stream(), nullptr, _IONBF, 0);
+        ASSERT_TRUE(file.PrepareAhead());
+        const bool tail = PreparedTailAppears(file);
+        if (AmpleRoomIn(folder)) EXPECT_TRUE(tail);
+        for (std::size_t at = 0; at < size; at += 8191) {
+            const std::size_t n = std::min<std::size_t>(8191, size - at);
+            ASSERT_EQ(std::fwrite(bytes.data() + at, 1, n, file.Stream()), n);
+        }
+        std::string error;
+        ASSERT_TRUE(file.Commit(Durability::Rename, &error)) << error;
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(static_cast<std::size_t>(st.st_size), size);
+        EXPECT_TRUE(readFile(target) == bytes);
+        EXPECT_EQ(EntriesIn(folder), 1u);
+    }
+}
+
+// Also when pages were asked to be prepared ahead: under a file-size limit
+// they are not (an allocation would fail, or raise SIGXFSZ), and the writes
+// fail exactly as they would without.
+TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheTargetAlone)
+{
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+        TempDir folder;
+        const std::string target = folder.write("big.bin", "previous");
+        bool written = true;
+        std::string error;
+        UnderAFileSizeLimit([&] {
+            if (!prepared) {
+                written = WriteFileAtomically(target, std::string(100000, 'x'), Durability::Sync, &error);
+                return;
+            }
+            AtomicFile file;
+            ASSERT_TRUE(file.Open(target));
+            EXPECT_FALSE(file.PrepareAhead());
+            const std::string bytes(100000, 'x');
+            std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
+            written = file.Commit(Durability::Sync, &error);
+        });
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find(target), std::string::npos) << error;
+        ExpectOnlyTarget(folder, target, "previous");
+    }
 }
 
 TEST(AtomicFile, KeepsTheTargetsPermissionsAndRefusesAMissingFolder)
@@ -189,12 +283,18 @@ TEST(AtomicFile, ACommitOntoAFolderFailsAndLeavesIt)
 }
 
 // A device or a FIFO is written in place, never renamed over (as root,
-// renaming over /dev/full would put a regular file in its place), and its
-// errors are still reported; a folder cannot be a target.
+// renaming over /dev/full would put a regular file in its place), with no
+// pages prepared ahead, and its errors are still reported; a folder cannot
+// be a target.
 TEST(AtomicFile, TargetsThatAreNotRegularFilesAreWrittenInPlace)
 {
     std::string error;
     EXPECT_TRUE(WriteFileAtomically("/dev/null", "picture", Durability::Sync, &error)) << error;
+    AtomicFile device;
+    ASSERT_TRUE(device.Open("/dev/null"));
+    EXPECT_FALSE(device.PrepareAhead());
+    std::fputs("picture", device.Stream());
+    EXPECT_TRUE(device.Commit(Durability::Rename, &error)) << error;
     EXPECT_FALSE(WriteFileAtomically("/dev/full", "picture", Durability::Rename, &error));
     EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
     struct stat st {};

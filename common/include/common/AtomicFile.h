@@ -10,10 +10,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace common {
+
+namespace detail {
+class PagesAhead;
+}
 
 // Whether Commit waits until the bytes are on the disk (fsync of the file and
 // its folder) before the rename: for documents a person edits; pictures and
@@ -22,7 +27,7 @@ enum class Durability { Rename, Sync };
 
 class AtomicFile {
 public:
-    AtomicFile() = default;
+    AtomicFile();
     // Discards the temporary file unless Commit succeeded.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -34,6 +39,17 @@ public:
     // text naming the path) when it cannot be created, or when the target is
     // a folder.
     bool Open(const std::string& target, std::string* error = nullptr);
+
+    // For a large file written in many small sequential writes from its
+    // start (a picture): a thread of the file's own prepares the temporary
+    // file's page cache a little ahead of the writes (allocated, read once),
+    // which makes writes of sizes that are not a multiple of the page much
+    // cheaper; the writes themselves are unchanged. Commit stops it and cuts
+    // the file at the stream's position; Discard stops it. Off (false, and
+    // nothing changes) for a target written in place, under a file-size
+    // limit, or without a thread; it stops by itself when the file system
+    // cannot allocate or has little free space left.
+    bool PrepareAhead();
 
     std::FILE* Stream() const { return stream_; }
     int Descriptor() const;
@@ -57,6 +73,7 @@ private:
     std::string target_;
     std::string tempPath_;
     std::FILE* stream_ = nullptr;
+    std::unique_ptr<detail::PagesAhead> ahead_;
 };
 
 // The whole file in one call, with AtomicFile's guarantee.

@@ -287,6 +287,10 @@ int ComposeMap(MapContext* context)
         SetMessage(context, "Open failed with error: %d\n", RTG_ERR_OPEN_FILE);
         return 1;
     }
+    // The picture's writes are of the library's buffer size, which is not a
+    // multiple of the page: its file's pages are prepared ahead of them while
+    // the composition begins (the display order is made after this).
+    picture.PrepareAhead();
     // Memory that runs out while the picture is drawn ends the run (the run
     // driver turns it into the failure protocol): the library lets go of the
     // picture's stream first, and the temporary file goes with `picture`.
