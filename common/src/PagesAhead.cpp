@@ -1,11 +1,13 @@
 #include "PagesAhead.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +22,11 @@ constexpr off_t kLead = off_t{32} << 20;
 // page cache turns into large folios.
 constexpr off_t kAllocationStep = off_t{64} << 20;
 constexpr off_t kReadStep = off_t{1} << 20;
+// What is read is thrown away: each read step goes into the same small
+// buffer many times over (one request of the whole step for the kernel), so
+// the helper adds next to nothing to the program's memory.
+constexpr std::size_t kReadPiece = std::size_t{64} << 10;
+constexpr int kPiecesPerStep = static_cast<int>(kReadStep / kReadPiece);
 // Free space the file system keeps after an allocation step: a nearly full
 // disk is written exactly as without the preparation, so the allocated tail
 // never makes a write fail that would have succeeded.
@@ -85,7 +92,9 @@ bool PagesAhead::WaitOrStop(bool writerMoved)
 void PagesAhead::Run()
 {
     try {
-        std::vector<char> buffer(kReadStep);
+        std::vector<char> buffer(kReadPiece);
+        std::array<iovec, kPiecesPerStep> pieces;
+        pieces.fill(iovec{buffer.data(), buffer.size()});
         off_t prepared = 0;  // read into the page cache up to here
         off_t allocated = 0; // allocated up to here
         off_t lastPosition = -1;
@@ -112,7 +121,7 @@ void PagesAhead::Run()
                 if (!RoomFor(kAllocationStep) || ::fallocate(fd_, 0, from, kAllocationStep) != 0) return;
                 allocated = from + kAllocationStep;
             }
-            if (::pread(fd_, buffer.data(), buffer.size(), prepared) <= 0) return;
+            if (::preadv(fd_, pieces.data(), kPiecesPerStep, prepared) <= 0) return;
             prepared += kReadStep;
         }
     } catch (...) {
