@@ -89,39 +89,47 @@ int WriteGroups(const MapContext& list, MapContext* context, const std::vector<s
     return 0;
 }
 
-// The groups on several threads (RecordedParts): parts of about the same
-// number of entries, cut between groups, each from the attribute state the
-// groups before it leave. False, with nothing written, for a list too small
-// to be worth it or with texts or symbols (whose glyphs set more than the
-// attribute state says).
-bool WriteGroupsOnThreads(MapContext* context, int handle, const std::vector<std::uint32_t>& order, int& rc)
+// The groups on several threads (RecordedParts), part by part. False, with
+// nothing written, when the picture has no parts or no threads.
+bool WriteGroupsOnThreads(MapContext* context, int handle, const std::vector<std::uint32_t>& order,
+                          const HotspotParts& parts, int& rc)
 {
-    const std::size_t perPart = RecordedParts::PartSize(context, order.size());
-    if (perPart == 0) return false;
-    std::vector<std::size_t> starts; // where each part starts in the order, and the end
-    std::vector<AttributeState> states;
-    AttributeState state = context->attributes;
-    for (std::size_t j = 0; j < order.size();) {
-        if (starts.empty() || j - starts.back() >= perPart) {
-            starts.push_back(j);
-            states.push_back(state);
-        }
-        const std::size_t end = GroupEnd(*context, order, j);
-        for (; j < end; ++j) {
-            const HotspotEntry& e = context->hotspots[order[j]];
-            if (!TrackAttributes(context, state, e.geometry, context->symbologies[e.symbology])) return false;
-        }
-    }
-    starts.push_back(order.size());
+    if (parts.states.empty()) return false;
     RecordedParts threads(context, handle);
     if (!threads.Open(context->threads)) return false;
-    rc = threads.Write(states, [&](MapContext* draw, std::size_t part, std::string& action) {
-        return WriteGroups(*context, draw, order, starts[part], starts[part + 1], action);
+    rc = threads.Write(parts.states, [&](MapContext* draw, std::size_t part, std::string& action) {
+        return WriteGroups(*context, draw, order, parts.starts[part], parts.starts[part + 1], action);
     });
     return true;
 }
 
 } // namespace
+
+// Parts of about the same number of entries, cut between groups, each from
+// the attribute state the groups before it leave.
+bool PlanHotspotParts(const MapContext* context, const std::vector<std::uint32_t>& order, HotspotParts& parts)
+{
+    parts = {};
+    const std::size_t perPart = RecordedParts::PartSize(context, order.size());
+    if (perPart == 0) return false;
+    AttributeState state = AttributesAfterReset();
+    for (std::size_t j = 0; j < order.size();) {
+        if (parts.starts.empty() || j - parts.starts.back() >= perPart) {
+            parts.starts.push_back(j);
+            parts.states.push_back(state);
+        }
+        const std::size_t end = GroupEnd(*context, order, j);
+        for (; j < end; ++j) {
+            const HotspotEntry& e = context->hotspots[order[j]];
+            if (!TrackAttributes(context, state, e.geometry, context->symbologies[e.symbology])) {
+                parts = {};
+                return false;
+            }
+        }
+    }
+    parts.starts.push_back(order.size());
+    return true;
+}
 
 int WriteHotspots(MapContext* context, int handle, HotspotOrderAhead& hotspotOrder)
 {
@@ -131,13 +139,14 @@ int WriteHotspots(MapContext* context, int handle, HotspotOrderAhead& hotspotOrd
     if (int rc = ResetAttributes(context)) return rc;
     if (context->hotspots.Count() != 0) {
         std::vector<std::uint32_t> order;
-        if (!hotspotOrder.Take(context, order)) {
+        HotspotParts parts;
+        if (!hotspotOrder.Take(context, order, parts)) {
             SetMessage(context, "Unable to allocate memory for output hotspot list\n");
             return 1;
         }
         int rc = 0;
         std::string action;
-        if (!WriteGroupsOnThreads(context, handle, order, rc))
+        if (!WriteGroupsOnThreads(context, handle, order, parts, rc))
             rc = WriteGroups(*context, context, order, 0, order.size(), action);
         if (rc != 0) return rc;
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -11,10 +12,24 @@
 
 namespace output {
 
-// The hotspot order of a large list, made on a thread of its own while the
-// overlays are written: it only reads the list. Started once the display
-// order is made, so that the two sorts' working memory is never held at
-// once.
+// Where the parts of a hotspot picture encoded on threads begin in the
+// hotspot order (and its end), and the attribute state each part starts
+// from, the picture starting after ResetAttributes. Empty when the picture
+// stays on one thread.
+struct HotspotParts {
+    std::vector<std::size_t> starts;
+    std::vector<AttributeState> states;
+};
+// The parts of the hotspot picture of `order`; false when it is not worth
+// threads (too few entries, one thread) or cannot be (texts or symbols,
+// whose glyphs set more than the attribute state says).
+bool PlanHotspotParts(const MapContext* context, const std::vector<std::uint32_t>& order,
+                      HotspotParts& parts);
+
+// The hotspot order of a large list and its parts, made on a thread of its
+// own while the overlays are written: it only reads the list. Started once
+// the display order is made, so that the two sorts' working memory is never
+// held at once.
 class HotspotOrderAhead {
 public:
     ~HotspotOrderAhead()
@@ -30,14 +45,20 @@ public:
             // No thread: the order is made when it is taken.
         }
     }
-    // The order (as HotspotOrder gives it); false when memory is exhausted.
-    bool Take(const MapContext* context, std::vector<std::uint32_t>& order)
+    // The order (as HotspotOrder gives it) and its parts; false when memory
+    // is exhausted.
+    bool Take(const MapContext* context, std::vector<std::uint32_t>& order, HotspotParts& parts)
     {
         if (thread_.joinable())
             thread_.join();
         else
             made_ = Make(context);
+        // Memory exhausted in the planning ends the run as it would have
+        // on the caller's thread.
+        if (planFailure_) std::rethrow_exception(planFailure_);
         order.swap(order_);
+        parts.starts.swap(parts_.starts);
+        parts.states.swap(parts_.states);
         return made_;
     }
 
@@ -46,13 +67,21 @@ private:
     bool Make(const MapContext* context)
     {
         try {
-            return HotspotOrder(context, order_);
+            if (!HotspotOrder(context, order_)) return false;
         } catch (...) {
             return false;
         }
+        try {
+            PlanHotspotParts(context, order_, parts_);
+        } catch (...) {
+            planFailure_ = std::current_exception();
+        }
+        return true;
     }
     std::thread thread_;
     std::vector<std::uint32_t> order_;
+    HotspotParts parts_;
+    std::exception_ptr planFailure_;
     bool made_ = false;
 };
 
