@@ -18,6 +18,21 @@ void SetError(std::string* error, const std::string& what, const std::string& pa
     if (error) *error = what + " " + path + ": " + std::strerror(code);
 }
 
+// Removes the file an exchange replaced, on a thread left in `removal` when
+// there is one to be had.
+void RemoveReplaced(std::string path, std::jthread* removal)
+{
+    if (removal) {
+        try {
+            *removal = std::jthread([path] { ::unlink(path.c_str()); });
+            return;
+        } catch (...) {
+            // No thread: removed here.
+        }
+    }
+    ::unlink(path.c_str());
+}
+
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -60,11 +75,7 @@ bool ExchangeWithTarget(const std::string& temp, const std::string& target)
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
-    // The exchange needed the rights to remove both names, so this removal
-    // is not refused.
-    ::unlink(temp.c_str());
-    return true;
+    return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
 #else
     (void)temp;
     (void)target;
@@ -137,6 +148,16 @@ int AtomicFile::Descriptor() const
 
 bool AtomicFile::Commit(Durability durability, std::string* error)
 {
+    return PutInPlace(durability, error, nullptr);
+}
+
+bool AtomicFile::Commit(Durability durability, std::string* error, std::jthread& removal)
+{
+    return PutInPlace(durability, error, &removal);
+}
+
+bool AtomicFile::PutInPlace(Durability durability, std::string* error, std::jthread* removal)
+{
     if (!stream_) {
         if (error) *error = "no file open";
         return false;
@@ -170,12 +191,16 @@ bool AtomicFile::Commit(Durability durability, std::string* error)
         return false;
     }
     if (tempPath_.empty()) return true; // written in place
-    if (!ExchangeWithTarget(tempPath_, target_) && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    const bool exchanged = ExchangeWithTarget(tempPath_, target_);
+    if (!exchanged && ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         SetError(error, "cannot replace", target_, errno);
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
         return false;
     }
+    // The old file now has the temporary name. The exchange needed the
+    // rights to remove both names, so its removal is not refused.
+    if (exchanged) RemoveReplaced(std::move(tempPath_), removal);
     tempPath_.clear();
     if (durability == Durability::Sync) SyncFolder(FolderOf(target_));
     return true;

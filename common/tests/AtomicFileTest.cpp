@@ -214,50 +214,59 @@ TEST(AtomicFile, TheCommitPutsTheNewFileInThePlaceOfWhatWasThere)
         {"over a link to a file", Before::LinkToAFile, 0640},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir folder;
-        const std::string target = folder / "map.cgm";
-        const std::string linked = folder / "linked.cgm";
-        std::FILE* reader = nullptr;
-        if (c.before == Before::File) {
-            folder.write("map.cgm", "old");
-            ::chmod(target.c_str(), c.mode);
-            reader = std::fopen(target.c_str(), "rb");
-        }
-        if (c.before == Before::LinkToAFile) {
-            folder.write("linked.cgm", "linked");
-            ::chmod(linked.c_str(), c.mode);
-            ASSERT_EQ(::symlink("linked.cgm", target.c_str()), 0);
-        }
-        AtomicFile file;
-        ASSERT_TRUE(file.Open(target));
-        std::fputs("new picture", file.Stream());
-        struct stat written {};
-        ASSERT_EQ(::fstat(file.Descriptor(), &written), 0);
-        std::string error;
-        ASSERT_TRUE(file.Commit(Durability::Rename, &error)) << error;
+        // The file replaced removed at the commit, or by a thread it leaves.
+        for (const bool removalOnAThread : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (removalOnAThread ? ", removal on a thread" : ""));
+            TempDir folder;
+            const std::string target = folder / "map.cgm";
+            const std::string linked = folder / "linked.cgm";
+            std::FILE* reader = nullptr;
+            if (c.before == Before::File) {
+                folder.write("map.cgm", "old");
+                ::chmod(target.c_str(), c.mode);
+                reader = std::fopen(target.c_str(), "rb");
+            }
+            if (c.before == Before::LinkToAFile) {
+                folder.write("linked.cgm", "linked");
+                ::chmod(linked.c_str(), c.mode);
+                ASSERT_EQ(::symlink("linked.cgm", target.c_str()), 0);
+            }
+            AtomicFile file;
+            ASSERT_TRUE(file.Open(target));
+            std::fputs("new picture", file.Stream());
+            struct stat written {};
+            ASSERT_EQ(::fstat(file.Descriptor(), &written), 0);
+            std::string error;
+            std::jthread removal;
+            ASSERT_TRUE(removalOnAThread ? file.Commit(Durability::Rename, &error, removal)
+                                         : file.Commit(Durability::Rename, &error))
+                << error;
+            // Only a file exchanged for the new one is left to a thread.
+            EXPECT_EQ(removal.joinable(), removalOnAThread && c.before == Before::File);
+            if (removal.joinable()) removal.join();
 
-        struct stat st {};
-        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_ino, written.st_ino);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
-        EXPECT_EQ(readFile(target), "new picture");
-        if (reader) {
-            char bytes[8] = {};
-            EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, reader), 3u);
-            EXPECT_STREQ(bytes, "old");
-            std::fclose(reader);
-        }
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        if (c.before == Before::LinkToAFile) {
-            EXPECT_EQ(names, (std::vector<std::string>{"linked.cgm", "map.cgm"}));
-            EXPECT_EQ(readFile(linked), "linked");
-        } else {
-            EXPECT_EQ(names, std::vector<std::string>{"map.cgm"});
+            struct stat st {};
+            ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_ino, written.st_ino);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_EQ(readFile(target), "new picture");
+            if (reader) {
+                char bytes[8] = {};
+                EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, reader), 3u);
+                EXPECT_STREQ(bytes, "old");
+                std::fclose(reader);
+            }
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                names.push_back(entry.path().filename());
+            std::sort(names.begin(), names.end());
+            if (c.before == Before::LinkToAFile) {
+                EXPECT_EQ(names, (std::vector<std::string>{"linked.cgm", "map.cgm"}));
+                EXPECT_EQ(readFile(linked), "linked");
+            } else {
+                EXPECT_EQ(names, std::vector<std::string>{"map.cgm"});
+            }
         }
     }
     ::umask(mask);

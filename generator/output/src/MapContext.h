@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <thread>
 #include <vector>
 
 #include "output/Plx.h"
@@ -277,7 +278,11 @@ enum : unsigned char { kGroupRead = 1, kGroupWritten = 2, kGroupSizeRead = 4, kG
 // lines of its own: list segments and drawing states are made one after the
 // other and each is changed by a thread of its own all the time.
 struct alignas(64) MapContext {
-    // Declared first, so that the lists and texts in it go last.
+    // The removal of the picture the run's picture replaced (see
+    // common::AtomicFile::Commit), waited for once everything else is
+    // released: the two overlap.
+    std::jthread replacedPictureRemoval;
+    // Declared next, so that the lists and texts in it go last but for it.
     output::Arena arena;
     output::BlockList<output::DisplayEntry> displays;
     output::BlockList<output::HotspotEntry> hotspots;
