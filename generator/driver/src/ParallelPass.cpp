@@ -23,7 +23,9 @@ namespace driver {
 
 namespace {
 
-constexpr unsigned kMostThreads = 8;
+// More threads than this gave the 1,000,000-line map no more speed on a
+// machine of 15 cores (0.21 s on 8 threads, 0.19 s on 12, 0.21 s on 15).
+constexpr unsigned kMostThreads = 12;
 constexpr std::size_t kParallelFrom = std::size_t{4} << 20;
 // Read by the pass itself first, so that the colour tables and the rules'
 // state the threads share are there before they start.

@@ -25,7 +25,7 @@ namespace driver {
 void TranslateRest(FilePass& pass, elements::ElementStream& file, std::FILE* handle);
 
 // The threads a run may use (RunOptions::passThreads, else PLENWEB_THREADS,
-// else the machine's cores, at most 8).
+// else the machine's cores, at most 12).
 unsigned RunThreads(const RunOptions& options);
 
 } // namespace driver
