@@ -193,7 +193,6 @@ int RTG_SetDebug(int level)
 
 int RTG_OpenCgmFile(const char* path, int encoding)
 {
-    rtg::Library& lib = library();
     if (encoding != RTG_ENCODING_BINARY && encoding != RTG_ENCODING_CLEARTEXT) {
         fail(RTG_ERR_ENCODING);
         return -1;
