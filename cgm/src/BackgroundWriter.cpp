@@ -112,8 +112,7 @@ void BackgroundWriter::Run()
             failedCall_ = slot.call;
         }
         ++written_;
-        if (callerWaiting_ && (handed_ - written_ <= kWakeCallerAt || written_ == handed_))
-            space_.notify_one();
+        if (callerWaiting_ && handed_ - written_ <= kWakeCallerAt) space_.notify_one();
     }
 }
 

@@ -146,17 +146,7 @@ int AtomicFile::Descriptor() const
     return stream_ ? ::fileno(stream_) : -1;
 }
 
-bool AtomicFile::Commit(Durability durability, std::string* error)
-{
-    return PutInPlace(durability, error, nullptr);
-}
-
-bool AtomicFile::Commit(Durability durability, std::string* error, std::jthread& removal)
-{
-    return PutInPlace(durability, error, &removal);
-}
-
-bool AtomicFile::PutInPlace(Durability durability, std::string* error, std::jthread* removal)
+bool AtomicFile::Commit(Durability durability, std::string* error, std::jthread* removal)
 {
     if (!stream_) {
         if (error) *error = "no file open";

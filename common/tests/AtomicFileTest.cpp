@@ -136,7 +136,9 @@ TEST(AtomicFile, PreparedPagesLeaveExactlyTheWrittenBytes)
         std::setvbuf(file.Stream(), nullptr, _IONBF, 0);
         ASSERT_TRUE(file.PrepareAhead());
         const bool tail = PreparedTailAppears(file);
-        if (AmpleRoomIn(folder)) EXPECT_TRUE(tail);
+        if (AmpleRoomIn(folder)) {
+            EXPECT_TRUE(tail);
+        }
         for (std::size_t at = 0; at < size; at += 8191) {
             const std::size_t n = std::min<std::size_t>(8191, size - at);
             ASSERT_EQ(std::fwrite(bytes.data() + at, 1, n, file.Stream()), n);
@@ -238,7 +240,7 @@ TEST(AtomicFile, TheCommitPutsTheNewFileInThePlaceOfWhatWasThere)
             ASSERT_EQ(::fstat(file.Descriptor(), &written), 0);
             std::string error;
             std::jthread removal;
-            ASSERT_TRUE(removalOnAThread ? file.Commit(Durability::Rename, &error, removal)
+            ASSERT_TRUE(removalOnAThread ? file.Commit(Durability::Rename, &error, &removal)
                                          : file.Commit(Durability::Rename, &error))
                 << error;
             // Only a file exchanged for the new one is left to a thread.

@@ -62,13 +62,13 @@ public:
     // exchanging the two names and removing the old file (where the system
     // offers the exchange), else by a rename. On any failure the temporary
     // file is removed, the target is untouched and error says what failed.
-    bool Commit(Durability durability = Durability::Rename, std::string* error = nullptr);
-    // As Commit, but the file an exchange replaced is removed by a thread
-    // left in `removal` (a std::jthread waits for it when it goes), or here
-    // when no thread can be had: the removal frees the old file's cached
-    // pages, which takes a while for a large file, and the caller can go on
-    // meanwhile. Until then the old file has the temporary name.
-    bool Commit(Durability durability, std::string* error, std::jthread& removal);
+    // With `removal`, the file an exchange replaced is removed by a thread
+    // left there (a std::jthread waits for it when it goes), or here when no
+    // thread can be had: the removal frees the old file's cached pages, which
+    // takes a while for a large file, and the caller can go on meanwhile.
+    // Until then the old file has the temporary name.
+    bool Commit(Durability durability = Durability::Rename, std::string* error = nullptr,
+                std::jthread* removal = nullptr);
 
     // Closes and removes the temporary file; the target is untouched.
     void Discard();
@@ -77,7 +77,6 @@ public:
     bool InPlace() const { return stream_ && tempPath_.empty(); }
 
 private:
-    bool PutInPlace(Durability durability, std::string* error, std::jthread* removal);
     std::string target_;
     std::string tempPath_;
     std::FILE* stream_ = nullptr;

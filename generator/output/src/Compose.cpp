@@ -344,7 +344,7 @@ int ComposeMap(MapContext* context)
     }
     // The last bytes reach the file, and the file its name, at the commit:
     // a failure there is the close's, with the system's reason.
-    if (!picture.Commit(common::Durability::Rename, &error, context->replacedPictureRemoval)) {
+    if (!picture.Commit(common::Durability::Rename, &error, &context->replacedPictureRemoval)) {
         SetMessage(context, "RTG_CloseCgmFile failed: %d (%s)\n", RTG_ERR_WRITE, error.c_str());
         return 1;
     }

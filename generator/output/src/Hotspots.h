@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "EntryOrder.h"
@@ -57,8 +58,7 @@ public:
         // on the caller's thread.
         if (planFailure_) std::rethrow_exception(planFailure_);
         order.swap(order_);
-        parts.starts.swap(parts_.starts);
-        parts.states.swap(parts_.states);
+        parts = std::move(parts_);
         return made_;
     }
 
